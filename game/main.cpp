@@ -1,2 +1,11 @@
-#include <cstdio>
-int main() { std::puts("bantovelle"); return 0; }
+// Start-up: read the command line, then run the game in its window or headless.
+#include <variant>
+
+#include "game/app/game_app.h"
+#include "game/app/launch_options.h"
+
+int main(int argc, char** argv) {
+  app::ParsedLaunch parsed = app::ParseLaunchOptions(argc, argv);
+  if (const int* status = std::get_if<int>(&parsed)) return *status;
+  return app::RunGame(std::get<app::LaunchOptions>(parsed));
+}

@@ -1,0 +1,36 @@
+#include "game/app/game_app.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "game/app/event_log.h"
+#include "game/app/headless_run.h"
+#include "game/app/window_run.h"
+#include "game/scenes/game_scenes.h"
+#include "platform/files/files.h"
+#include "platform/resources/resources.h"
+
+namespace app {
+
+int RunGame(const LaunchOptions& o) {
+  if (!o.dataDir.empty()) platform::SetDataFolderOverride(o.dataDir);
+  if (!o.resources.empty()) platform::SetResourceRoot(o.resources);
+
+  scenes::SceneSettings settings;
+  settings.testingLevel = o.level;
+  if (!o.levelFile.empty()) {
+    auto text = platform::ReadTextFile(o.levelFile);
+    if (!text) {
+      std::cerr << "bantovelle: " << text.error() << "\n";
+      return 1;
+    }
+    settings.testingLevelText = std::move(text).value();
+  }
+  std::string startScene = o.scene;
+  if (startScene.empty()) {
+    startScene = (o.level > 0 || !o.levelFile.empty()) ? scenes::kIngame : scenes::kHome;
+  }
+  return o.headless ? RunHeadless(o, settings, startScene) : RunWindow(o, settings, startScene);
+}
+
+}  // namespace app

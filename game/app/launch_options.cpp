@@ -1,0 +1,57 @@
+#include "game/app/launch_options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+
+namespace app {
+
+ParsedLaunch ParseLaunchOptions(int argc, char** argv) {
+  LaunchOptions o;
+  CLI::App cli{"Bantovelle: place the ball, drag to aim, let go; fade enough reflect objects.",
+               "bantovelle"};
+  cli.set_version_flag("--version", std::string("bantovelle ") + BANTOVELLE_VERSION);
+  cli.add_flag("--headless", o.headless,
+               "Run without a window or sound at fixed 1/60 s steps; print the game's events "
+               "as JSON lines on stdout");
+  cli.add_option("--level", o.level, "Play level N as the testing level (saved level untouched)")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--level-file", o.levelFile, "Play a level file from anywhere, as --level does")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--scene", o.scene, "Start in this scene: Home, Loading or Ingame")
+      ->check(CLI::IsMember({"Home", "Loading", "Ingame"}));
+  cli.add_option("--replay", o.replayFile,
+                 "Feed pointer input from a file: lines 'FRAME down|move|up X Y' in world "
+                 "units; '#' starts a comment")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--record", o.recordFile, "In the window, write the pointer input as a replay");
+  auto* seconds = cli.add_option("--seconds", o.seconds, "Stop a headless run after S seconds")
+                      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", o.frames, "Stop a headless run after N frames")
+      ->check(CLI::NonNegativeNumber)
+      ->excludes(seconds);
+  cli.add_option("--ads", o.ads, "Simulated ad network: on, off, ready or never")
+      ->check(CLI::IsMember({"on", "off", "ready", "never"}));
+  cli.add_option("--data-dir", o.dataDir,
+                 "Keep saved progress in DIR (also BANTOVELLE_DATA_DIR)");
+  cli.add_option("--resources", o.resources, "Read levels and other resources from DIR")
+      ->check(CLI::ExistingDirectory);
+  cli.add_flag("--render-demo", o.renderDemo, "Show the drawing demo scene (not the game)");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int status = cli.exit(e);
+    return status == 0 ? 0 : 2;
+  }
+  if (o.level > 0 && !o.levelFile.empty()) {
+    std::cerr << "bantovelle: --level and --level-file cannot be used together\n";
+    return 2;
+  }
+  if (!o.recordFile.empty() && o.headless) {
+    std::cerr << "bantovelle: --record records the window's input; use --replay with --headless\n";
+    return 2;
+  }
+  return o;
+}
+
+}  // namespace app

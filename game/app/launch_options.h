@@ -1,0 +1,39 @@
+// The game's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace app {
+
+/// What the player (or a test) asked for on the command line.
+struct LaunchOptions {
+  bool headless = false;
+  bool renderDemo = false;
+  /// Play this level as the testing level (completing it leaves the saved level alone).
+  int level = 0;
+  /// Play this level file, from anywhere, as the testing level.
+  std::string levelFile;
+  /// Start in this scene ("Home" unless a level is asked for).
+  std::string scene;
+  /// Pointer input to feed, one event a line.
+  std::string replayFile;
+  /// In the window: write the real pointer input as a replay.
+  std::string recordFile;
+  /// When to stop a headless run; by default when the attempt ends.
+  std::optional<double> seconds;
+  std::optional<long long> frames;
+  /// Mode of the simulated ad network: on, off, ready or never.
+  std::string ads = "on";
+  std::string dataDir;
+  std::string resources;
+};
+
+/// Parsed options, or the exit status to leave with (after --help, --version or a usage error).
+using ParsedLaunch = std::variant<LaunchOptions, int>;
+
+/// Parses argv; prints help, version or the usage error itself.
+ParsedLaunch ParseLaunchOptions(int argc, char** argv);
+
+}  // namespace app

@@ -1,0 +1,91 @@
+#include "game/app/replay.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "game/app/event_log.h"
+
+namespace app {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string_view::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string_view> Words(std::string_view s) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    size_t j = i;
+    while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
+    if (j > i) words.push_back(s.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+bool ParseFloat(std::string_view w, float& out) {
+  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+  return ec == std::errc() && p == w.data() + w.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+platform::Result<std::vector<ReplayEvent>> ParseReplay(std::string_view text) {
+  std::vector<ReplayEvent> events;
+  size_t lineNo = 0;
+  uint64_t lastFrame = 0;
+  while (!text.empty()) {
+    size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+    ++lineNo;
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    line = Trim(line);
+    if (line.empty()) continue;
+    auto fail = [&](const std::string& why) {
+      return platform::Failure{"line " + std::to_string(lineNo) + ": " + why};
+    };
+    std::vector<std::string_view> w = Words(line);
+    if (w.size() != 4) return fail("expected 'FRAME down|move|up X Y', found '" + std::string(line) + "'");
+    ReplayEvent e;
+    auto [p, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), e.frame);
+    if (ec != std::errc() || p != w[0].data() + w[0].size()) {
+      return fail("the frame must be a whole number from 0, found '" + std::string(w[0]) + "'");
+    }
+    if (w[1] == "down") {
+      e.kind = platform::PointerEvent::Kind::kDown;
+    } else if (w[1] == "move") {
+      e.kind = platform::PointerEvent::Kind::kMove;
+    } else if (w[1] == "up") {
+      e.kind = platform::PointerEvent::Kind::kUp;
+    } else {
+      return fail("the event must be down, move or up, found '" + std::string(w[1]) + "'");
+    }
+    if (!ParseFloat(w[2], e.world.x) || !ParseFloat(w[3], e.world.y)) {
+      return fail("X and Y must be numbers (world units), found '" + std::string(w[2]) + " " +
+                  std::string(w[3]) + "'");
+    }
+    if (!events.empty() && e.frame < lastFrame) {
+      return fail("frame " + std::to_string(e.frame) + " comes before frame " +
+                  std::to_string(lastFrame) + " of an earlier line");
+    }
+    lastFrame = e.frame;
+    events.push_back(e);
+  }
+  return events;
+}
+
+std::string FormatReplayLine(const ReplayEvent& e) {
+  const char* kind = e.kind == platform::PointerEvent::Kind::kDown ? "down"
+                     : e.kind == platform::PointerEvent::Kind::kUp ? "up"
+                                                                     : "move";
+  return std::to_string(e.frame) + " " + kind + " " + ShortestFloat(e.world.x) + " " +
+         ShortestFloat(e.world.y);
+}
+
+}  // namespace app

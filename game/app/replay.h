@@ -1,0 +1,36 @@
+// Replays: pointer input as text, one event a line, so a shot can be played
+// again headless, frame for frame.
+//   # a comment
+//   30 down 0.5 -2
+//   31 move 0.5 -3
+//   40 up 0.5 -3
+// FRAME is the frame the event lands in (0 is the first frame), X and Y are
+// world units. Frames never go back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/result.h"
+#include "platform/input/pointer.h"
+#include "platform/math/math.h"
+
+namespace app {
+
+struct ReplayEvent {
+  uint64_t frame = 0;
+  platform::PointerEvent::Kind kind = platform::PointerEvent::Kind::kMove;
+  platform::Vec2 world;
+
+  friend bool operator==(const ReplayEvent&, const ReplayEvent&) = default;
+};
+
+/// Parses a replay text; a bad line is an error naming its line number.
+platform::Result<std::vector<ReplayEvent>> ParseReplay(std::string_view text);
+
+/// One replay line for an event (no newline), as ParseReplay reads it back.
+std::string FormatReplayLine(const ReplayEvent& event);
+
+}  // namespace app

@@ -1,0 +1,36 @@
+// The authoring of the game's three scenes and of the long-lived root, in code.
+//
+// Each builder creates its scene's objects with their components and settings.
+// The root (services hub and view manager) is built once, before the first
+// scene, and survives every scene load.
+#pragma once
+
+#include <string>
+
+#include "platform/core/engine.h"
+
+namespace scenes {
+
+/// What the command line changes in the authored scenes.
+struct SceneSettings {
+  /// When not 0, the Ingame scene builds this level instead of the saved one.
+  int testingLevel = 0;
+  /// When not empty, the Ingame scene builds this level text (a --level-file) as the testing level.
+  std::string testingLevelText;
+};
+
+inline constexpr const char* kHome = "Home";
+inline constexpr const char* kLoading = "Loading";
+inline constexpr const char* kIngame = "Ingame";
+
+/// Registers "Home", "Loading" and "Ingame" with the engine.
+void RegisterGameScenes(platform::Engine& engine, const SceneSettings& settings);
+/// Builds the long-lived root objects now.
+void BuildRoot(platform::Engine& engine);
+
+// One builder per scene, each in its own file.
+void BuildHomeScene(platform::Engine& engine);
+void BuildLoadingScene(platform::Engine& engine);
+void BuildIngameScene(platform::Engine& engine, const SceneSettings& settings);
+
+}  // namespace scenes

@@ -1,0 +1,7 @@
+#include "game/scenes/game_scenes.h"
+
+namespace scenes {
+
+void BuildLoadingScene(platform::Engine& engine) { engine.CreateObject("SceneLoader"); }
+
+}  // namespace scenes
