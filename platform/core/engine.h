@@ -22,6 +22,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/routine.h"
@@ -146,6 +148,15 @@ class Engine {
   std::function<void(const std::string&)> onSceneLoaded;
 
   Scheduler& Routines() { return scheduler_; }
+
+  /// The engine's one T (a collision world, the UI's state...), made on first use. Services
+  /// outlive every object, so components may use them up to their destruction step.
+  template <class T>
+  T& Service() {
+    auto& slot = services_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
   /// Live (not destroyed) objects, templates included, in creation order.
   size_t ObjectCount() const;
 
@@ -162,6 +173,8 @@ class Engine {
   void Sweep();
   void DestroyTree(SceneObject& o);
 
+  // Declared first so it is destroyed last, after the objects.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;     // creation order; nullptr once destroyed
   std::vector<Component*> awaitingFirst_;  // created, first-frame step not yet run

@@ -23,11 +23,13 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  ++version_;
 }
 
 void Transform::SetLocalRotation(Quat q) {
   localRotation_ = q.Normalized();
   localEulerAsSet_.reset();
+  ++version_;
 }
 
 Quat Transform::Rotation() const {
@@ -46,6 +48,7 @@ Vec3 Transform::LocalEulerAngles() const {
 void Transform::SetLocalEulerAngles(Vec3 d) {
   localRotation_ = Quat::Euler(d);
   localEulerAsSet_ = Vec3{Wrap360(d.x), Wrap360(d.y), Wrap360(d.z)};
+  ++version_;
 }
 
 Vec3 Transform::EulerAngles() const {
@@ -88,12 +91,14 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  ++version_;
   if (keepWorldPose) {
     std::optional<Vec3> euler = localEulerAsSet_;
     SetPosition(worldPos);
     SetRotation(worldRot);
     if (!parent_) localEulerAsSet_ = euler;
     Vec3 ps = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
+    ++version_;
     localScale_ = {worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y),
                    worldScale.z * SafeInverse(ps.z)};
   }

@@ -6,6 +6,7 @@
 // saved from the scene keeps its numbers.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -25,7 +26,10 @@ class Transform {
 
   /// Position relative to the parent, world units.
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    ++version_;
+  }
   /// World position.
   Vec3 Position() const;
   void SetPosition(Vec3 world);
@@ -43,7 +47,10 @@ class Transform {
   void SetEulerAngles(Vec3 degrees);
 
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    ++version_;
+  }
   /// Product of the scales up the parent chain (exact without rotated, non-uniform parents).
   Vec3 LossyScale() const;
 
@@ -54,6 +61,9 @@ class Transform {
 
   Transform* Parent() const { return parent_; }
   const std::vector<Transform*>& Children() const { return children_; }
+  /// Changes whenever this pose or an ancestor's changes (cheap test for caches of world poses).
+  uint64_t PoseStamp() const { return version_ + (parent_ ? parent_->PoseStamp() : 0); }
+
   /// Re-parents; with keepWorldPose the world position, rotation and (approximately) scale stay.
   void SetParent(Transform* parent, bool keepWorldPose = true);
 
@@ -65,6 +75,7 @@ class Transform {
   Quat localRotation_{};
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
   std::optional<Vec3> localEulerAsSet_;  // cleared whenever the rotation is set otherwise
+  uint64_t version_ = 0;
 };
 
 }  // namespace platform
