@@ -1,0 +1,69 @@
+// Results of work that can fail because of a file or of input.
+//
+// A Result<T> holds either a value or a message that says what failed and where, written for
+// the person who reads it in a log. Functions of the engine layer return one instead of
+// throwing; callers test it with ok() (or in a condition), then use value() or pass error() on.
+#pragma once
+
+#include <cassert>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace platform {
+
+/// The message of a failure: what failed, where, and what to do about it when that is known.
+struct Failure {
+  std::string message;
+};
+
+/// A value of type T, or the message of a failure.
+template <class T>
+class Result {
+ public:
+  Result(T value) : value_(std::move(value)) {}                    // NOLINT: success converts
+  Result(Failure failure) : error_(std::move(failure.message)) {}  // NOLINT: so does a failure
+
+  bool ok() const { return value_.has_value(); }
+  explicit operator bool() const { return ok(); }
+
+  /// The value; only for a result that is ok().
+  T& value() & {
+    assert(ok() && "Result::value() of a failure: test ok() first");
+    return *value_;
+  }
+  const T& value() const& {
+    assert(ok() && "Result::value() of a failure: test ok() first");
+    return *value_;
+  }
+  T&& value() && {
+    assert(ok() && "Result::value() of a failure: test ok() first");
+    return std::move(*value_);
+  }
+
+  /// The failure's message; empty when ok().
+  const std::string& error() const { return error_; }
+
+ private:
+  std::optional<T> value_;
+  std::string error_;
+};
+
+/// Success, or the message of a failure.
+template <>
+class Result<void> {
+ public:
+  Result() = default;
+  Result(Failure failure) : ok_(false), error_(std::move(failure.message)) {}  // NOLINT
+
+  bool ok() const { return ok_; }
+  explicit operator bool() const { return ok_; }
+  /// The failure's message; empty when ok().
+  const std::string& error() const { return error_; }
+
+ private:
+  bool ok_ = true;
+  std::string error_;
+};
+
+}  // namespace platform

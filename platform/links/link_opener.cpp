@@ -1,0 +1,75 @@
+#include "platform/links/link_opener.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kReserved = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
+
+LinkOpener* g_current = nullptr;
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
+           return std::tolower(static_cast<unsigned char>(t)) == p;
+         });
+}
+
+}  // namespace
+
+std::string EscapeForUrl(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte == ' ') {
+      out += '+';
+    } else if (byte < 32 || byte > 126 || kReserved.find(c) != std::string_view::npos) {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+Result<void> RecordingLinkOpener::Open(const std::string& address) {
+  opened_.push_back(address);
+  if (listener_) listener_(address);
+  return {};
+}
+
+LinkOpener& CurrentLinkOpener() {
+  if (g_current != nullptr) return *g_current;
+  static RecordingLinkOpener fallback;
+  return fallback;
+}
+
+LinkOpener* SetCurrentLinkOpener(LinkOpener* opener) {
+  LinkOpener* before = g_current;
+  g_current = opener;
+  return before;
+}
+
+Result<void> OpenUrl(std::string_view address) {
+  // The address goes to another program; keep it to plain web addresses on one line.
+  if (!StartsWithNoCase(address, "http://") && !StartsWithNoCase(address, "https://")) {
+    return Failure{"not opening \"" + std::string(address) + "\": only http and https addresses"};
+  }
+  bool hasControl = std::any_of(address.begin(), address.end(), [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte < 32 || byte == 127;
+  });
+  if (hasControl) {
+    return Failure{"not opening \"" + EscapeForUrl(address) +
+                   "\" (shown escaped): it holds control characters"};
+  }
+  return CurrentLinkOpener().Open(std::string(address));
+}
+
+}  // namespace platform

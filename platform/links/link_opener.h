@@ -1,0 +1,66 @@
+// Opening web addresses, and escaping a text for one.
+//
+// The game opens an address through OpenUrl, which checks it and hands it to the process's
+// current LinkOpener. Start-up picks the opener once: SdlLinkOpener in a window (the system's
+// browser, through SDL and never through a shell), RecordingLinkOpener in headless runs and
+// tests, where nothing is opened and each address is kept and reported to a listener (the
+// event log). Until start-up picks, a recording opener is current, so nothing opens by
+// accident.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/result.h"
+
+namespace platform {
+
+/// `text` escaped for a query value of a web address: its UTF-8 bytes are copied, except that
+/// a space becomes "+" and a byte below 32 or above 126, or one of @&;:<>=?"'/\!#%+$,{}|^[]`,
+/// becomes "%" and two lower-case hex digits. An empty text stays empty.
+std::string EscapeForUrl(std::string_view text);
+
+/// Something that opens web addresses.
+class LinkOpener {
+ public:
+  virtual ~LinkOpener() = default;
+  /// Opens `address`, which OpenUrl has checked already.
+  virtual Result<void> Open(const std::string& address) = 0;
+};
+
+/// Opens addresses in the system's browser or app (SDL_OpenURL).
+class SdlLinkOpener final : public LinkOpener {
+ public:
+  Result<void> Open(const std::string& address) override;
+};
+
+/// Opens nothing: keeps each address, and tells the listener about it when there is one.
+class RecordingLinkOpener final : public LinkOpener {
+ public:
+  using Listener = std::function<void(const std::string& address)>;
+
+  explicit RecordingLinkOpener(Listener listener = {}) : listener_(std::move(listener)) {}
+  Result<void> Open(const std::string& address) override;
+
+  /// Every address opened so far, oldest first.
+  const std::vector<std::string>& Opened() const { return opened_; }
+  void SetListener(Listener listener) { listener_ = std::move(listener); }
+
+ private:
+  Listener listener_;
+  std::vector<std::string> opened_;
+};
+
+/// The opener of the run: the installed one, else a recording one.
+LinkOpener& CurrentLinkOpener();
+/// Installs `opener` (not owned; it must outlive its use), or the default recording one with
+/// nullptr. Returns the opener installed before, or nullptr.
+LinkOpener* SetCurrentLinkOpener(LinkOpener* opener);
+
+/// Opens `address` with the current opener. Only http and https addresses without control
+/// characters are opened; anything else is refused with a message and nothing happens.
+Result<void> OpenUrl(std::string_view address);
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+// The preferences store: integers under string keys that outlive the run.
+//
+// A store lives in one small JSON file, prefs.json, in a folder (for the game, the persistent
+// data folder). Every SetInt is on the disk before it returns, through an atomic replace of the
+// file, so a crash or a power cut at any moment leaves either the value just set or the one
+// before it. A file that cannot be read, or that is not a store, is never fatal: it is moved
+// aside under a time-stamped name (prefs.json.damaged-20261223-115500), that is said once on
+// stderr, and the store starts empty. Keys are any UTF-8 texts.
+//
+// The game reaches the one store of the run through Preferences::Current(). Start-up (or a
+// test) may install its own store with SetCurrent; otherwise the first call opens the store in
+// the persistent data folder.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/files/result.h"
+
+namespace platform {
+
+class Preferences {
+ public:
+  /// Name of the store's file inside its folder.
+  static constexpr const char* kFileName = "prefs.json";
+
+  /// Opens the store kept in `folder`; a missing file or folder is an empty store, and the
+  /// folder is created by the first SetInt.
+  explicit Preferences(std::filesystem::path folder);
+  /// A store that keeps its values in memory only: nothing is read or written.
+  static Preferences InMemory();
+
+  /// Whether a value is stored under `key`.
+  bool HasKey(std::string_view key) const;
+  /// The value stored under `key`, or `defaultValue` when there is none.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  /// Stores `value` under `key` and writes the file before returning. When the write fails the
+  /// value still holds for this run, the failure is returned and said on stderr (once, until a
+  /// write succeeds again). A key that is not valid UTF-8 is refused and nothing changes.
+  Result<void> SetInt(std::string_view key, int value);
+
+  /// The file the store lives in; empty for an in-memory store.
+  const std::filesystem::path& FilePath() const { return file_; }
+
+  /// The store of the run: the installed one, else the one in the persistent data folder
+  /// (opened on first use; in memory only, with a message, when there is no such folder).
+  static Preferences& Current();
+  /// Installs `store` (not owned; it must outlive its use) as the store of the run, or goes
+  /// back to the default store with nullptr. Returns the store installed before, or nullptr.
+  static Preferences* SetCurrent(Preferences* store);
+
+ private:
+  Preferences() = default;
+  void Load();
+  Result<void> Save();
+
+  std::filesystem::path folder_;
+  std::filesystem::path file_;
+  std::map<std::string, int, std::less<>> values_;
+  bool inMemory_ = false;
+  // A damaged file that could not be moved aside must not be overwritten: the store then
+  // keeps its values in memory for the rest of the run.
+  bool leftDamagedFile_ = false;
+  bool writeFailureSaid_ = false;
+};
+
+}  // namespace platform

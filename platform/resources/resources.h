@@ -1,0 +1,35 @@
+// Text resources of the game, found by name below one root folder.
+//
+// A resource name is a path below the root, with "/" between folders and no extension:
+// "Levels/3" is the file Levels/3.json (or, failing that, Levels/3.txt) below the root. The
+// root is the folder given with --resources (SetResourceRoot) when there is one, else the
+// source tree's Assets/_Bantovelle/Resources in a development build, else the Resources folder
+// beside the executable. Names that would leave the root (absolute, or with "." or ".."
+// parts) are refused. Every failure names the resource and the files it looked for.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/result.h"
+
+namespace platform {
+
+/// Reads resources below `root` from now on (the --resources option); an empty path goes back
+/// to the default root.
+void SetResourceRoot(const std::filesystem::path& root);
+
+/// The folder that resources are read from now.
+std::filesystem::path ResourceRoot();
+
+/// The text of the resource `name` ("Levels/3"), byte for byte.
+[[nodiscard]] Result<std::string> LoadText(std::string_view name);
+
+/// The names of every resource below `folder` ("Levels"), subfolders included, as full names
+/// ("Levels/1", "Levels/2", ..., "Levels/10") in natural order: runs of digits compare by
+/// their number. An empty folder name lists the whole root.
+[[nodiscard]] Result<std::vector<std::string>> ListFolder(std::string_view folder);
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#include "platform/links/link_opener.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(EscapeForUrl, FollowsTheTweetLinkRule) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string escaped;
+  };
+  const Case cases[] = {
+      {"empty", "", ""},
+      {"default tweet", "Hey Guys! Check out my score: 0", "Hey+Guys%21+Check+out+my+score%3a+0"},
+      {"copied as they are", "AZaz09()*-._~", "AZaz09()*-._~"},
+      {"every reserved character", "@&;:<>=?\"'/\\!#%+$,{}|^[]`",
+       "%40%26%3b%3a%3c%3e%3d%3f%22%27%2f%5c%21%23%25%2b%24%2c%7b%7d%7c%5e%5b%5d%60"},
+      {"spaces", "  a b ", "++a+b+"},
+      {"control bytes and DEL", std::string("\0\t\n\x1f\x7f", 5), "%00%09%0a%1f%7f"},
+      {"UTF-8 bytes, lower-case hex", "caf\xC3\xA9 \xE2\x9C\x93", "caf%c3%a9+%e2%9c%93"},
+      {"already escaped text is escaped again", "%2B+", "%252B%2b"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::EscapeForUrl(c.text), c.escaped) << c.name;
+  }
+}
+
+class OpenUrlTest : public testing::Test {
+ protected:
+  void SetUp() override { before_ = platform::SetCurrentLinkOpener(&recorder_); }
+  void TearDown() override { platform::SetCurrentLinkOpener(before_); }
+
+  platform::RecordingLinkOpener recorder_;
+  platform::LinkOpener* before_ = nullptr;
+};
+
+TEST_F(OpenUrlTest, WebAddressesReachTheCurrentOpenerAndItsListener) {
+  std::vector<std::string> heard;
+  recorder_.SetListener([&heard](const std::string& address) { heard.push_back(address); });
+  const std::vector<std::string> addresses = {
+      "https://example.com/intent/tweet?text=Hey+Guys%21&lang=en",
+      "http://example.com/dialog/feed?app_id=1&caption=spaces are passed on",
+      "HTTPS://EXAMPLE.COM/",
+  };
+  for (const std::string& address : addresses) {
+    auto opened = platform::OpenUrl(address);
+    EXPECT_TRUE(opened.ok()) << address << ": " << opened.error();
+  }
+  EXPECT_EQ(recorder_.Opened(), addresses);
+  EXPECT_EQ(heard, addresses);
+}
+
+TEST_F(OpenUrlTest, AnythingButAWebAddressIsRefusedAndNothingOpens) {
+  const std::string refused[] = {
+      "",
+      "file:///Levels/1.json",
+      "javascript:alert(1)",
+      "--help",
+      "example.com",
+      "https://example.com/\nsecond line",
+      std::string("https://example.com/\0after", 25),
+  };
+  for (const std::string& address : refused) {
+    auto opened = platform::OpenUrl(address);
+    EXPECT_FALSE(opened.ok()) << "opened \"" << address << "\"";
+    EXPECT_FALSE(opened.error().empty());
+  }
+  EXPECT_TRUE(recorder_.Opened().empty());
+}
+
+TEST(CurrentLinkOpener, IsARecordingOneUntilStartUpPicks) {
+  platform::LinkOpener* before = platform::SetCurrentLinkOpener(nullptr);
+  EXPECT_NE(dynamic_cast<platform::RecordingLinkOpener*>(&platform::CurrentLinkOpener()), nullptr);
+  platform::SetCurrentLinkOpener(before);
+}

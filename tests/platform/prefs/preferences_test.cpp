@@ -1,0 +1,245 @@
+#include "platform/prefs/preferences.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/files/files.h"
+
+namespace fs = std::filesystem;
+using platform::Preferences;
+
+namespace {
+
+struct TempFolder {
+  fs::path path;
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "bantovelle-prefs-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempFolder() { fs::remove_all(path); }
+};
+
+std::vector<fs::path> DamagedFiles(const fs::path& folder) {
+  static const std::regex kName(R"(prefs\.json\.damaged-\d{8}-\d{6}(-\d+)?)");
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (std::regex_match(entry.path().filename().string(), kName)) found.push_back(entry.path());
+  }
+  return found;
+}
+
+int CountLines(const std::string& text) {
+  int lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines;
+}
+
+}  // namespace
+
+TEST(Preferences, ValuesUnderAnyKeySurviveReopening) {
+  TempFolder dir;
+  const std::vector<std::pair<std::string, int>> values = {
+      {"ZENDRIX_SAVED_LEVEL", 12},
+      {"SOUND_KEY", 0},
+      {"", 7},
+      {"quote \" backslash \\ slash /", -3},
+      {std::string("new\nline\ttab\x01", 14), INT_MAX},
+      {"caf\xC3\xA9 \xE2\x9C\x93", INT_MIN},
+  };
+  {
+    Preferences store(dir.path);
+    for (const auto& [key, value] : values) {
+      EXPECT_FALSE(store.HasKey(key));
+      EXPECT_EQ(store.GetInt(key, 42), 42);
+      ASSERT_TRUE(store.SetInt(key, value).ok()) << key;
+    }
+    ASSERT_TRUE(store.SetInt("SOUND_KEY", 1).ok());  // overwriting keeps one entry
+  }
+  testing::internal::CaptureStderr();
+  Preferences reopened(dir.path);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  for (const auto& [key, value] : values) {
+    EXPECT_TRUE(reopened.HasKey(key)) << key;
+    EXPECT_EQ(reopened.GetInt(key, 42), key == "SOUND_KEY" ? 1 : value) << key;
+  }
+  EXPECT_FALSE(reopened.HasKey("MUSIC_KEY"));
+  EXPECT_FALSE(reopened.HasKey("sound_key"));
+}
+
+TEST(Preferences, KeyThatIsNotUtf8IsRefused) {
+  TempFolder dir;
+  Preferences store(dir.path);
+  auto set = store.SetInt("bad \xFF key", 1);
+  EXPECT_FALSE(set.ok());
+  EXPECT_FALSE(store.HasKey("bad \xFF key"));
+  EXPECT_FALSE(fs::exists(store.FilePath()));
+}
+
+TEST(Preferences, DamagedFileIsMovedAsideOnceAndTheStoreStartsEmpty) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"garbage", std::string("\x89\x00\xFF garbage \x01", 13)},
+      {"empty", ""},
+      {"truncated", R"({"ZENDRIX_SAVED_LEVEL": 4, "SOU)"},
+      {"not an object", "[1, 2, 3]"},
+      {"text value", R"({"ZENDRIX_SAVED_LEVEL": "4"})"},
+      {"fraction", R"({"ZENDRIX_SAVED_LEVEL": 4.5})"},
+      {"too big", R"({"ZENDRIX_SAVED_LEVEL": 4294967296})"},
+      {"wraps to -1", R"({"ZENDRIX_SAVED_LEVEL": 18446744073709551615})"},
+      {"too small", R"({"ZENDRIX_SAVED_LEVEL": -2147483649})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const fs::path file = dir.path / Preferences::kFileName;
+    ASSERT_TRUE(platform::WriteFileAtomically(file, c.bytes).ok());
+
+    testing::internal::CaptureStderr();
+    Preferences store(dir.path);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(store.HasKey("ZENDRIX_SAVED_LEVEL"));
+    EXPECT_EQ(CountLines(said), 1) << said;
+    EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+
+    // The damaged bytes are kept, byte for byte, under a time-stamped name.
+    std::vector<fs::path> aside = DamagedFiles(dir.path);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(platform::ReadTextFile(aside[0]).value(), c.bytes);
+    EXPECT_NE(said.find(aside[0].string()), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(file));
+
+    // The store works as new, and the kept file is left alone.
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(store.SetInt("ZENDRIX_SAVED_LEVEL", 2).ok());
+    EXPECT_EQ(Preferences(dir.path).GetInt("ZENDRIX_SAVED_LEVEL"), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(DamagedFiles(dir.path).size(), 1u);
+  }
+}
+
+TEST(Preferences, DamagedTwiceInOneSecondKeepsBothFiles) {
+  TempFolder dir;
+  const fs::path file = dir.path / Preferences::kFileName;
+  for (const char* bytes : {"first", "second"}) {
+    ASSERT_TRUE(platform::WriteFileAtomically(file, std::string_view(bytes)).ok());
+    testing::internal::CaptureStderr();
+    Preferences store(dir.path);
+    testing::internal::GetCapturedStderr();
+  }
+  std::vector<std::string> kept;
+  for (const fs::path& p : DamagedFiles(dir.path))
+    kept.push_back(platform::ReadTextFile(p).value());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(Preferences, FailedWriteKeepsTheValueForTheRunAndSaysSoOnce) {
+  TempFolder dir;
+  // A file where the store's folder should be: nothing can be written below it.
+  ASSERT_TRUE(platform::WriteFileAtomically(dir.path / "blocked", std::string_view("x")).ok());
+  Preferences store(dir.path / "blocked");
+
+  testing::internal::CaptureStderr();
+  auto first = store.SetInt("MUSIC_KEY", 0);
+  auto second = store.SetInt("MUSIC_KEY", 1);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(first.ok());
+  EXPECT_FALSE(second.ok());
+  EXPECT_NE(first.error().find("blocked"), std::string::npos) << first.error();
+  EXPECT_EQ(CountLines(said), 1) << said;
+  EXPECT_EQ(store.GetInt("MUSIC_KEY"), 1);
+}
+
+TEST(Preferences, InMemoryStoreWritesNothing) {
+  Preferences store = Preferences::InMemory();
+  EXPECT_TRUE(store.SetInt("SOUND_KEY", 0).ok());
+  EXPECT_TRUE(store.HasKey("SOUND_KEY"));
+  EXPECT_EQ(store.GetInt("SOUND_KEY", 1), 0);
+  EXPECT_TRUE(store.FilePath().empty());
+}
+
+TEST(Preferences, CurrentIsTheInstalledStoreElseTheOneInTheDataFolder) {
+  TempFolder dir;
+  Preferences mine = Preferences::InMemory();
+  EXPECT_EQ(Preferences::SetCurrent(&mine), nullptr);
+  Preferences::Current().SetInt("ZENDRIX_SAVED_LEVEL", 5);
+  EXPECT_EQ(mine.GetInt("ZENDRIX_SAVED_LEVEL"), 5);
+  EXPECT_EQ(Preferences::SetCurrent(nullptr), &mine);
+
+  platform::SetDataFolderOverride(dir.path / "data");
+  Preferences& fallback = Preferences::Current();
+  platform::SetDataFolderOverride({});
+  EXPECT_EQ(fallback.FilePath(), dir.path / "data" / Preferences::kFileName);
+  EXPECT_FALSE(fallback.HasKey("ZENDRIX_SAVED_LEVEL"));
+}
+
+// A writer killed at any moment leaves a readable file with the last value it confirmed, or
+// the one it was writing. The writer is a forked copy of this test process.
+TEST(PreferencesCrashSafety, KilledWriterLeavesTheLastConfirmedValueOrTheNext) {
+  TempFolder dir;
+  const int seed = testing::UnitTest::GetInstance()->random_seed();  // --gtest_random_seed
+  SCOPED_TRACE("random seed " + std::to_string(seed));
+  std::mt19937 random(static_cast<unsigned>(seed));
+  int confirmed = 0;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      Preferences store(dir.path);
+      for (int value = store.GetInt("counter") + 1;; ++value) {
+        // Two keys, so that a file mixing two writes would show.
+        if (!store.SetInt("counter", value).ok() ||
+            !store.SetInt("twice \"counter\"", 2 * value).ok())
+          _exit(2);
+        if (write(pipeFds[1], &value, sizeof value) != sizeof value) _exit(3);
+      }
+    }
+    close(pipeFds[1]);
+
+    // Let the writer confirm a few values, then kill it at a random moment.
+    int wanted = std::uniform_int_distribution<int>(1, 20)(random);
+    int value = 0;
+    for (int seen = 0; seen < wanted && read(pipeFds[0], &value, sizeof value) == sizeof value;
+         ++seen) {
+      confirmed = value;
+    }
+    usleep(std::uniform_int_distribution<int>(0, 3000)(random));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer failed: " << status;
+    while (read(pipeFds[0], &value, sizeof value) == sizeof value) confirmed = value;
+    close(pipeFds[0]);
+
+    testing::internal::CaptureStderr();
+    Preferences store(dir.path);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    int counter = store.GetInt("counter", -1);
+    int twice = store.GetInt("twice \"counter\"", 0);
+    EXPECT_TRUE(counter == confirmed || counter == confirmed + 1)
+        << "confirmed " << confirmed << ", found " << counter;
+    // The second key is written after the first: it lags by at most one write.
+    EXPECT_TRUE(twice == 2 * counter || twice == 2 * (counter - 1))
+        << "counter " << counter << ", twice " << twice;
+    confirmed = counter;
+  }
+  EXPECT_TRUE(DamagedFiles(dir.path).empty());
+}

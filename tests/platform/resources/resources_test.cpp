@@ -1,0 +1,119 @@
+#include "platform/resources/resources.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ResourcesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "bantovelle-res-XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+    for (const char* name :
+         {"Levels/1.json", "Levels/2.json", "Levels/10.json", "Levels/11.json", "Levels/100.json",
+          "Levels/3.txt", "Levels/3.json", "Levels/sub/5.json", "Levels/notes.md", "Levels/.7.json",
+          "Levels/.backup/8.json", "Other/readme.txt"}) {
+      Write(name, std::string("text of ") + name);
+    }
+    fs::create_symlink(root_ / "nowhere.json", root_ / "Levels" / "dangling.json");
+    platform::SetResourceRoot(root_);
+  }
+  void TearDown() override {
+    platform::SetResourceRoot({});
+    fs::remove_all(root_);
+  }
+  void Write(const fs::path& name, const std::string& text) {
+    fs::create_directories((root_ / name).parent_path());
+    ASSERT_TRUE(platform::WriteFileAtomically(root_ / name, text).ok());
+  }
+
+  fs::path root_;
+};
+
+}  // namespace
+
+TEST_F(ResourcesTest, LoadsByNameTryingJsonThenTxt) {
+  EXPECT_EQ(platform::ResourceRoot(), root_);
+  struct Case {
+    const char* name;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Levels/1", "text of Levels/1.json"},
+      {"Levels/3", "text of Levels/3.json"},
+      {"Levels/sub/5", "text of Levels/sub/5.json"},
+      {"Other/readme", "text of Other/readme.txt"},
+  };
+  for (const Case& c : cases) {
+    auto text = platform::LoadText(c.name);
+    ASSERT_TRUE(text.ok()) << c.name << ": " << text.error();
+    EXPECT_EQ(text.value(), c.text) << c.name;
+  }
+}
+
+TEST_F(ResourcesTest, MissingResourceNamesItAndTheFilesTried) {
+  auto text = platform::LoadText("Levels/99");
+  ASSERT_FALSE(text.ok());
+  EXPECT_NE(text.error().find("\"Levels/99\""), std::string::npos) << text.error();
+  EXPECT_NE(text.error().find((root_ / "Levels/99.json").string()), std::string::npos)
+      << text.error();
+  EXPECT_NE(text.error().find((root_ / "Levels/99.txt").string()), std::string::npos)
+      << text.error();
+
+  // A folder or an unknown extension is not a text resource.
+  EXPECT_FALSE(platform::LoadText("Levels/sub").ok());
+  EXPECT_FALSE(platform::LoadText("Levels/notes").ok());
+}
+
+TEST_F(ResourcesTest, NamesThatLeaveTheRootAreRefused) {
+  Write("../outside.json", "secret");  // beside the root, reachable only with ..
+  const char* names[] = {"",           "/Levels/1", "../outside", "Levels/../../outside",
+                         "Levels/./1", "Levels//1", "Levels\\1",  "Levels/1/",
+                         "./Levels/1", "Levels/.."};
+  for (const char* name : names) {
+    auto text = platform::LoadText(name);
+    ASSERT_FALSE(text.ok()) << "accepted \"" << name << "\"";
+    EXPECT_NE(text.error().find("\"" + std::string(name) + "\""), std::string::npos)
+        << text.error();
+  }
+  for (const char* folder : {"..", "/", "Levels/../..", "/Levels"}) {
+    EXPECT_FALSE(platform::ListFolder(folder).ok()) << "listed \"" << folder << "\"";
+  }
+  fs::remove(root_.parent_path() / "outside.json");
+}
+
+TEST_F(ResourcesTest, ListsEveryResourceBelowAFolderInNaturalOrder) {
+  const std::vector<std::string> levels = {"Levels/1",  "Levels/2",   "Levels/3",    "Levels/10",
+                                           "Levels/11", "Levels/100", "Levels/sub/5"};
+  for (const char* folder : {"Levels", "Levels/"}) {
+    auto names = platform::ListFolder(folder);
+    ASSERT_TRUE(names.ok()) << names.error();
+    EXPECT_EQ(names.value(), levels) << folder;
+  }
+  auto everything = platform::ListFolder("");
+  ASSERT_TRUE(everything.ok()) << everything.error();
+  EXPECT_EQ(everything.value().size(), levels.size() + 1);
+  EXPECT_EQ(everything.value().back(), "Other/readme");
+
+  auto missing = platform::ListFolder("Nothing");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.error().find("\"Nothing\""), std::string::npos) << missing.error();
+}
+
+TEST(ResourceRoot, DefaultsToTheSourceTreesResourceFolder) {
+  const char* source = std::getenv("BANTOVELLE_SOURCE_DIR");
+  if (source == nullptr) GTEST_SKIP() << "BANTOVELLE_SOURCE_DIR is set by CTest";
+  platform::SetResourceRoot({});
+  EXPECT_EQ(fs::weakly_canonical(platform::ResourceRoot()),
+            fs::weakly_canonical(fs::path(source) / "Assets/_Bantovelle/Resources"));
+}
