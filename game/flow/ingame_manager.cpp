@@ -1,0 +1,217 @@
+#include "game/flow/ingame_manager.h"
+
+#include <cassert>
+#include <climits>
+#include <cstdio>
+#include <utility>
+
+#include "game/objects/hint_controller.h"
+#include "game/objects/reflect_object_controller.h"
+#include "game/player/player_controller.h"
+#include "game/services/ad_manager.h"
+#include "game/services/preference_keys.h"
+#include "game/services/services_manager.h"
+#include "game/services/sound_manager.h"
+#include "game/views/ingame_view_controller.h"
+#include "game/views/view_manager.h"
+#include "platform/core/engine.h"
+#include "platform/math/math.h"
+#include "platform/prefs/preferences.h"
+
+using Zendrix::IngameState;
+using Zendrix::PreferenceKeys;
+
+namespace {
+
+// The parts below are required by the game scene: without one the scene is broken. Debug
+// builds stop at the assert; release builds skip the call instead of crashing.
+
+Zendrix::SoundManager* Sound() {
+  Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance();
+  assert(hub && "no ServicesManager: the long-lived root must be built before the game scene");
+  return hub ? &hub->GetSoundManager() : nullptr;
+}
+
+PlayerController* Player() {
+  PlayerController* player = PlayerController::Instance();
+  assert(player && "no PlayerController in the game scene");
+  return player;
+}
+
+PlayingViewController* PlayingView() {
+  ViewManager* views = ViewManager::Instance();
+  assert(views && "no ViewManager: the long-lived root must be built before the game scene");
+  return views ? &views->GetIngameViewController().PlayingViewControl() : nullptr;
+}
+
+}  // namespace
+
+void IngameManager::OnFirstFrame() {
+  GetEngine().SetTargetFrameRate(60);
+  // Reported first: showing the in-game view subscribes it to the state change below.
+  ViewManager* views = ViewManager::Instance();
+  assert(views && "no ViewManager: the long-lived root must be built before the game scene");
+  if (views) views->OnLoadingSceneDone(GetEngine().ActiveSceneName());
+  isRevived = false;
+  assert(hintControl && "IngameManager::hintControl is not set");
+  if (hintControl) hintControl->Object().SetActive(false);
+  platform::Preferences& prefs = platform::Preferences::Current();
+  if (!prefs.HasKey(PreferenceKeys::SAVED_LEVEL_PPK)) {
+    (void)prefs.SetInt(PreferenceKeys::SAVED_LEVEL_PPK, 1);
+  }
+  PlayingGame();
+}
+
+void IngameManager::SetIngameState(Zendrix::IngameState state) {
+  if (state == ingameState) return;
+  ingameState = state;
+  GameStateChanged.Raise(state);
+}
+
+int IngameManager::RemainingPercentage() const {
+  if (totalReflectObjectFadedTemp == 0) return 0;
+  // Single precision on purpose: the thresholds of the level files were tuned against it.
+  const float share = static_cast<float>(totalReflectObjectFaded) /
+                      static_cast<float>(totalReflectObjectFadedTemp) * 100.0f;
+  return platform::RoundToInt(share);
+}
+
+bool IngameManager::PassedPercentage() const {
+  return RemainingPercentage() <= percentToCpmpleteLevel;
+}
+
+void IngameManager::PlayingGame() {
+  SetIngameState(IngameState::Ingame_Playing);
+  if (!isRevived) {
+    StartRoutine(CRPlayBGMusic(0.5f));
+    if (PlayingViewController* view = PlayingView()) {
+      view->StartRoutine(view->CRMovingLevelNumberTxt());
+    }
+    StartRoutine(CRWaitAndCreateLevel());
+    return;
+  }
+  StartRoutine(CRResumeBGMusic(0.5f));
+  ResetFadedReflectObjects();
+  if (PlayerController* player = Player()) player->SetNumberOfMoves(numberOfMoves);
+  if (PlayingViewController* view = PlayingView()) view->ShowNumberOfMovesTxt();
+  StartRoutine(CRWaitAndResetPlayer());
+  totalReflectObjectFaded = static_cast<int32_t>(listReflectObjectControl.size());
+  totalReflectObjectFadedTemp = totalReflectObjectFaded;
+}
+
+void IngameManager::SetContinueGame() {
+  isRevived = true;
+  PlayingGame();
+}
+
+void IngameManager::Revive() {
+  SetIngameState(IngameState::Ingame_Revive);
+  StartRoutine(CRPauseBGMusic(0.5f));
+  reflectSoundIndex = 0;
+  assert(hintControl && "IngameManager::hintControl is not set");
+  if (hintControl) hintControl->DisableThisObject();
+}
+
+void IngameManager::GameOver() {
+  SetIngameState(IngameState::Ingame_GameOver);
+  StartRoutine(CRStopBGMusic(0.0f));
+}
+
+void IngameManager::CompletedLevel() {
+  SetIngameState(IngameState::Ingame_CompletedLevel);
+  StartRoutine(CRStopBGMusic(0.0f));
+  // The player's own reaction to this state plays the same clip: both start in this frame.
+  if (Zendrix::SoundManager* sound = Sound()) sound->PlayOneSound(sound->completedLevel);
+  if (testingLevel != 0) return;
+  platform::Preferences& prefs = platform::Preferences::Current();
+  const int saved = prefs.GetInt(PreferenceKeys::SAVED_LEVEL_PPK, 0);
+  // No upper bound, but a damaged store holding the largest int must not overflow.
+  if (saved < INT_MAX) (void)prefs.SetInt(PreferenceKeys::SAVED_LEVEL_PPK, saved + 1);
+}
+
+void IngameManager::ShowHint() {
+  assert(hintControl && "IngameManager::hintControl is not set");
+  if (!hintControl) return;
+  hintControl->Object().SetActive(true);
+  hintControl->StartRoutine(hintControl->CRLoopFading());
+}
+
+void IngameManager::CountReflectObjectFaded() {
+  --totalReflectObjectFaded;
+  Zendrix::SoundManager* sound = Sound();
+  if (!sound) return;
+  const auto clips = static_cast<int32_t>(sound->reflects.size());
+  assert(clips > 0 && "SoundManager::reflects is empty: the scene must give at least one clip");
+  if (clips == 0) return;
+  if (reflectSoundIndex >= clips) reflectSoundIndex = 0;  // the scene shortened the list
+  sound->PlayOneSound(sound->reflects[static_cast<size_t>(reflectSoundIndex)]);
+  if (++reflectSoundIndex == clips) reflectSoundIndex = 0;
+}
+
+void IngameManager::HandlePlayerMoveOut() {
+  if (PassedPercentage()) {
+    CompletedLevel();
+    return;
+  }
+  ResetFadedReflectObjects();
+  StartRoutine(CRWaitAndResetPlayer());
+  reflectSoundIndex = 0;
+  totalReflectObjectFaded = static_cast<int32_t>(listReflectObjectControl.size());
+}
+
+void IngameManager::HandlePlayerDied() {
+  if (isRevived) {
+    GameOver();
+    return;
+  }
+  Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance();
+  assert(hub && "no ServicesManager: the long-lived root must be built before the game scene");
+  if (hub && hub->GetAdManager().IsRewardedVideoAdReady()) {
+    Revive();
+  } else {
+    GameOver();
+  }
+}
+
+void IngameManager::ResetFadedReflectObjects() {
+  for (ReflectObjectController* reflect : listReflectObjectControl) {
+    if (reflect->IsFaded) reflect->OnReset();
+  }
+}
+
+platform::Routine IngameManager::CRWaitAndCreateLevel() {
+  co_await platform::WaitSeconds{1.0f};
+  LevelBuildOutcome outcome = levelBuilder ? levelBuilder(*this)
+                                           : LevelBuildOutcome{LevelBuildOutcome::Kind::kFailed, 0,
+                                                               "no level builder is set"};
+  if (outcome.kind == LevelBuildOutcome::Kind::kFailed) {
+    std::fprintf(stderr, "level %d: %s\n", outcome.level, outcome.reason.c_str());
+  }
+  lastBuildOutcome_ = std::move(outcome);
+  LevelBuildFinished.Raise(*lastBuildOutcome_);
+}
+
+platform::Routine IngameManager::CRWaitAndResetPlayer() {
+  co_await platform::WaitSeconds{objectShowUpTime + 0.15f};
+  if (PlayerController* player = Player()) player->OnReset();
+}
+
+platform::Routine IngameManager::CRPlayBGMusic(float delay) {
+  co_await platform::WaitSeconds{delay};
+  if (Zendrix::SoundManager* sound = Sound()) sound->PlayMusic(sound->background, 0.5f);
+}
+
+platform::Routine IngameManager::CRStopBGMusic(float delay) {
+  co_await platform::WaitSeconds{delay};
+  if (Zendrix::SoundManager* sound = Sound()) sound->StopMusic(0.5f);
+}
+
+platform::Routine IngameManager::CRPauseBGMusic(float delay) {
+  co_await platform::WaitSeconds{delay};
+  if (Zendrix::SoundManager* sound = Sound()) sound->PauseMusic();
+}
+
+platform::Routine IngameManager::CRResumeBGMusic(float delay) {
+  co_await platform::WaitSeconds{delay};
+  if (Zendrix::SoundManager* sound = Sound()) sound->ResumeMusic();
+}

@@ -1,0 +1,97 @@
+#include "game/services/sound_manager.h"
+
+#include "game/services/preference_keys.h"
+#include "platform/math/math.h"
+#include "platform/prefs/preferences.h"
+
+namespace Zendrix {
+
+namespace {
+
+bool IsSwitchOff(std::string_view key) {
+  return platform::Preferences::Current().GetInt(key, 1) == 0;
+}
+
+// Stores the flipped switch and returns whether the source should now be muted.
+bool FlipSwitch(std::string_view key) {
+  const bool wasOff = IsSwitchOff(key);
+  // A failed write is reported by the store and still holds for this run.
+  (void)platform::Preferences::Current().SetInt(key, wasOff ? 1 : 0);
+  return !wasOff;
+}
+
+}  // namespace
+
+SoundManager::SoundManager() {
+  musicSource.SetVolume(kFullMusicVolume);
+}
+
+void SoundManager::OnFirstFrame() {
+  platform::Preferences& prefs = platform::Preferences::Current();
+  if (!prefs.HasKey(PreferenceKeys::SOUND_PPK)) (void)prefs.SetInt(PreferenceKeys::SOUND_PPK, 1);
+  if (!prefs.HasKey(PreferenceKeys::MUSIC_PPK)) (void)prefs.SetInt(PreferenceKeys::MUSIC_PPK, 1);
+  soundSource.SetMute(IsSoundOff());
+  musicSource.SetMute(IsMusicOff());
+}
+
+bool SoundManager::IsSoundOff() const {
+  return IsSwitchOff(PreferenceKeys::SOUND_PPK);
+}
+
+bool SoundManager::IsMusicOff() const {
+  return IsSwitchOff(PreferenceKeys::MUSIC_PPK);
+}
+
+void SoundManager::PlayOneSound(const SoundClip& clip) {
+  soundSource.PlayOneShot(clip.AudioClip());
+}
+
+void SoundManager::PlayMusic(const SoundClip& clip, float volumeUpTime) {
+  if (IsMusicOff()) return;
+  musicSource.SetClip(clip.AudioClip());
+  musicSource.SetLoop(true);
+  musicSource.Play();
+  StartRoutine(CRVolumeUp(volumeUpTime));
+}
+
+void SoundManager::PauseMusic() {
+  musicSource.Pause();
+}
+
+void SoundManager::ResumeMusic() {
+  musicSource.Resume();
+}
+
+void SoundManager::StopMusic(float volumeDownTime) {
+  musicSource.Stop();
+  StartRoutine(CRVolumeDown(volumeDownTime));
+}
+
+void SoundManager::ToggleSound() {
+  soundSource.SetMute(FlipSwitch(PreferenceKeys::SOUND_PPK));
+}
+
+void SoundManager::ToggleMusic() {
+  musicSource.SetMute(FlipSwitch(PreferenceKeys::MUSIC_PPK));
+}
+
+platform::Routine SoundManager::CRVolumeUp(float time) {
+  float t = 0.0f;
+  while (t < time) {
+    t += DeltaTime();
+    musicSource.SetVolume(platform::Lerp(0.0f, kFullMusicVolume, t / time));
+    co_await platform::NextFrame{};
+  }
+}
+
+platform::Routine SoundManager::CRVolumeDown(float time) {
+  const float from = musicSource.Volume();
+  float t = 0.0f;
+  while (t < time) {
+    t += DeltaTime();
+    musicSource.SetVolume(platform::Lerp(from, 0.0f, t / time));
+    co_await platform::NextFrame{};
+  }
+}
+
+}  // namespace Zendrix

@@ -1,0 +1,204 @@
+#include "platform/audio/sdl_mixer_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+constexpr int kEffectGroup = 1;
+bool g_open = false;  // SDL_mixer's channels are process-wide
+
+int MixerVolume(float gain) {
+  return static_cast<int>(std::lround(gain * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+Result<std::shared_ptr<SdlMixerBackend>> SdlMixerBackend::Open() {
+  if (g_open) return Failure{"the sound card is already open in this process"};
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    return Failure{std::string("SDL audio did not start: ") + SDL_GetError()};
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::string message = std::string("the sound card did not open: ") + Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return Failure{message};
+  }
+  Mix_AllocateChannels(kChannels);
+  Mix_ReserveChannels(kSourceChannels);  // so nothing else lands on a source's channel
+  Mix_GroupChannels(kSourceChannels, kChannels - 1, kEffectGroup);
+  g_open = true;
+  return std::shared_ptr<SdlMixerBackend>(new SdlMixerBackend());
+}
+
+SdlMixerBackend::~SdlMixerBackend() {
+  // After SDL_Quit the device is gone already; only the chunks' memory is left to give back.
+  bool audioUp = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+  if (audioUp) Mix_HaltChannel(-1);
+  for (auto& cached : chunks_) {
+    if (cached.chunk) Mix_FreeChunk(cached.chunk);
+  }
+  if (audioUp) {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  g_open = false;
+}
+
+void SdlMixerBackend::Apply(const AudioSource& source, AudioCall call, const AudioClipPtr& clip) {
+  int channel = ChannelOf(source);
+  switch (call) {
+    case AudioCall::OneShot: {
+      Mix_Chunk* chunk = ChunkFor(clip);
+      if (!chunk) return;
+      int effect = FreeEffectChannel();
+      // The volume goes on before the sound so that not one sample plays too loud.
+      Mix_Volume(effect, MixerVolume(source.Gain()));
+      if (Mix_PlayChannel(effect, chunk, 0) < 0) return;
+      // A one-shot started muted is not raised by a later unmute.
+      oneShotOwner_[effect] = source.Mute() ? 0 : source.Id();
+      return;
+    }
+    case AudioCall::Play: {
+      if (channel >= 0) Mix_HaltChannel(channel);
+      Mix_Chunk* chunk = ChunkFor(clip);
+      if (!chunk) return;
+      if (channel < 0) channel = TakeSourceChannel(source.Id());
+      if (channel < 0) return;
+      Mix_Volume(channel, MixerVolume(source.Gain()));
+      Mix_PlayChannel(channel, chunk, source.Loop() ? -1 : 0);
+      return;
+    }
+    case AudioCall::SetClip:
+    case AudioCall::Stop:
+      if (channel >= 0) Mix_HaltChannel(channel);
+      return;
+    case AudioCall::Pause:
+      if (channel >= 0) Mix_Pause(channel);
+      return;
+    case AudioCall::Resume:
+      if (channel >= 0) Mix_Resume(channel);
+      return;
+    case AudioCall::SetMute:
+    case AudioCall::SetVolume:
+      ApplyGain(source);
+      return;
+    case AudioCall::SetLoop:
+      return;  // a mixer channel's loop count is fixed when it starts; the next Play uses it
+  }
+}
+
+bool SdlMixerBackend::IsSounding(const AudioSource& source) const {
+  int channel = ChannelOf(source);
+  return channel >= 0 && Mix_Playing(channel) != 0;  // a paused channel counts as playing
+}
+
+void SdlMixerBackend::Release(const AudioSource& source) {
+  if (source.Id() == 0) return;
+  int channel = ChannelOf(source);
+  if (channel >= 0) {
+    Mix_HaltChannel(channel);
+    sourceOfChannel_[channel] = 0;
+  }
+  for (auto& owner : oneShotOwner_) {
+    if (owner == source.Id()) owner = 0;
+  }
+}
+
+int SdlMixerBackend::ChannelOf(const AudioSource& source) const {
+  if (source.Id() == 0) return -1;
+  for (int c = 0; c < kSourceChannels; ++c) {
+    if (sourceOfChannel_[c] == source.Id()) return c;
+  }
+  return -1;
+}
+
+std::vector<int> SdlMixerBackend::OneShotChannelsOf(const AudioSource& source) const {
+  std::vector<int> channels;
+  for (int c = kSourceChannels; c < kChannels; ++c) {
+    if (oneShotOwner_[c] == source.Id() && Mix_Playing(c)) channels.push_back(c);
+  }
+  return channels;
+}
+
+void SdlMixerBackend::ApplyGain(const AudioSource& source) {
+  int volume = MixerVolume(source.Gain());
+  int channel = ChannelOf(source);
+  if (channel >= 0) Mix_Volume(channel, volume);
+  for (int c = kSourceChannels; c < kChannels; ++c) {
+    if (oneShotOwner_[c] == source.Id() && Mix_Playing(c)) Mix_Volume(c, volume);
+  }
+}
+
+int SdlMixerBackend::TakeSourceChannel(std::uint64_t id) {
+  for (int c = 0; c < kSourceChannels; ++c) {
+    if (sourceOfChannel_[c] == 0) {
+      sourceOfChannel_[c] = id;
+      return c;
+    }
+  }
+  if (!toldNoChannel_) {
+    toldNoChannel_ = true;
+    std::fprintf(stderr, "bantovelle: more than %d sound sources play clips; the rest are silent\n",
+                 kSourceChannels);
+  }
+  return -1;
+}
+
+int SdlMixerBackend::FreeEffectChannel() {
+  for (int c = kSourceChannels; c < kChannels; ++c) {
+    if (!Mix_Playing(c)) {
+      oneShotOwner_[c] = 0;
+      return c;
+    }
+  }
+  int oldest = Mix_GroupOldest(kEffectGroup);
+  if (oldest < kSourceChannels) oldest = kSourceChannels;
+  Mix_HaltChannel(oldest);
+  oneShotOwner_[oldest] = 0;
+  return oldest;
+}
+
+Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClipPtr& clip) {
+  if (!clip || clip->FrameCount() == 0) return nullptr;
+  for (const auto& cached : chunks_) {
+    if (cached.clip == clip) return cached.chunk;
+  }
+  DropUnusedChunks();
+  // The mixer converts a WAV to the card's rate and layout as it loads it.
+  std::vector<std::uint8_t> wav = clip->EncodeWav();
+  Mix_Chunk* chunk =
+      Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+  if (!chunk) {
+    std::fprintf(stderr, "bantovelle: sound \"%s\" cannot play: %s\n", clip->Name().c_str(),
+                 Mix_GetError());
+  }
+  chunks_.push_back({clip, chunk});
+  return chunk;
+}
+
+void SdlMixerBackend::DropUnusedChunks() {
+  for (std::size_t i = 0; i < chunks_.size();) {
+    CachedChunk& cached = chunks_[i];
+    bool held = cached.clip.use_count() > 1;
+    bool heard = false;
+    for (int c = 0; c < kChannels && !held && cached.chunk; ++c) {
+      heard = heard || (Mix_Playing(c) && Mix_GetChunk(c) == cached.chunk);
+    }
+    if (held || heard) {
+      ++i;
+      continue;
+    }
+    if (cached.chunk) Mix_FreeChunk(cached.chunk);
+    chunks_[i] = std::move(chunks_.back());
+    chunks_.pop_back();
+  }
+}
+
+}  // namespace platform

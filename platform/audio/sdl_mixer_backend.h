@@ -1,0 +1,69 @@
+// The sound card through SDL_mixer.
+//
+// Channel plan: the first kSourceChannels mixer channels are reserved, one for each source
+// that plays a clip of its own (taken at its first Play, given back when the source goes);
+// the rest play one-shots, each on a free channel, the oldest one giving way when all are
+// busy. A channel's volume is its source's gain, so mute is volume 0 on the mixer while the
+// source keeps its volume. Clips become mixer chunks (converted to the card's format) the
+// first time they play (or on Preload), and stay cached while anyone holds the clip.
+//
+// One backend at a time per process: SDL_mixer's channels are global.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio.h"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+class SdlMixerBackend final : public AudioBackend {
+ public:
+  /// Channels reserved for the sources' own clips.
+  static constexpr int kSourceChannels = 8;
+  /// Channels shared by all one-shots.
+  static constexpr int kEffectChannels = 24;
+
+  /// Opens the default sound card (44.1 kHz stereo unless the card wants otherwise).
+  static Result<std::shared_ptr<SdlMixerBackend>> Open();
+  ~SdlMixerBackend() override;
+  SdlMixerBackend(const SdlMixerBackend&) = delete;
+  SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
+
+  void Apply(const AudioSource& source, AudioCall call, const AudioClipPtr& clip) override;
+  bool IsSounding(const AudioSource& source) const override;
+  void Release(const AudioSource& source) override;
+  void Preload(const AudioClipPtr& clip) override { ChunkFor(clip); }
+  std::string_view Name() const override { return "sdl_mixer"; }
+
+  /// The mixer channel of `source`'s own clip, or -1 before its first Play.
+  int ChannelOf(const AudioSource& source) const;
+  /// Mixer channels that play one-shots of `source` now (muted ones not counted).
+  std::vector<int> OneShotChannelsOf(const AudioSource& source) const;
+
+ private:
+  SdlMixerBackend() = default;
+
+  struct CachedChunk {
+    AudioClipPtr clip;
+    Mix_Chunk* chunk = nullptr;  // null when the clip could not be converted
+  };
+
+  Mix_Chunk* ChunkFor(const AudioClipPtr& clip);
+  void DropUnusedChunks();
+  int TakeSourceChannel(std::uint64_t id);
+  int FreeEffectChannel();
+  void ApplyGain(const AudioSource& source);
+
+  static constexpr int kChannels = kSourceChannels + kEffectChannels;
+  std::array<std::uint64_t, kSourceChannels> sourceOfChannel_{};  // 0: free
+  std::array<std::uint64_t, kChannels> oneShotOwner_{};           // 0: none or muted
+  std::vector<CachedChunk> chunks_;
+  bool toldNoChannel_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,441 @@
+#include "game/flow/ingame_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/objects/hint_controller.h"
+#include "game/objects/reflect_object_controller.h"
+#include "game/player/player_controller.h"
+#include "game/services/ad_manager.h"
+#include "game/services/preference_keys.h"
+#include "game/services/services_manager.h"
+#include "game/services/share_manager.h"
+#include "game/services/sound_manager.h"
+#include "game/views/ingame_view_controller.h"
+#include "game/views/playing_view_controller.h"
+#include "game/views/view_manager.h"
+#include "platform/audio/audio.h"
+#include "platform/prefs/preferences.h"
+#include "tests/support/harness.h"
+
+using platform::AudioCall;
+using platform::AudioClip;
+using platform::AudioRecord;
+using Zendrix::IngameState;
+using Zendrix::PreferenceKeys;
+
+namespace {
+
+constexpr auto kSaved = PreferenceKeys::SAVED_LEVEL_PPK;
+
+platform::AudioClipPtr Clip(const std::string& name) {
+  return AudioClip::FromPcm(name, std::vector<int16_t>(8, 0), 8000, 1);
+}
+
+// Puts an in-memory store in place for one test and the previous one back after it.
+struct ScopedStore {
+  platform::Preferences store = platform::Preferences::InMemory();
+  platform::Preferences* previous = platform::Preferences::SetCurrent(&store);
+  ~ScopedStore() { platform::Preferences::SetCurrent(previous); }
+};
+
+// What the test level holds; the builder below lays it out as level construction does.
+struct TestLevel {
+  int reflects = 8;
+  int percent = 0;
+  int moves = 3;
+  bool fails = false;
+  bool readiesPlayer = true;
+};
+
+// The long-lived root (hub with its services, view manager with the playing view) and the
+// game scene (player, hint marker, controller), on a silent audio output and an in-memory store.
+struct World {
+  std::shared_ptr<platform::SilentAudioBackend> audio =
+      std::make_shared<platform::SilentAudioBackend>();
+  platform::ScopedAudio scopedAudio{audio};
+  ScopedStore prefs;
+  testing_support::Harness h;
+
+  Zendrix::ServicesManager* hub = nullptr;
+  Zendrix::SoundManager* sound = nullptr;
+  Zendrix::ShareManager* share = nullptr;
+  Zendrix::AdManager* ads = nullptr;
+  ViewManager* views = nullptr;
+  PlayingViewController* playingView = nullptr;
+
+  PlayerController* player = nullptr;
+  HintController* hint = nullptr;
+  IngameManager* game = nullptr;
+
+  TestLevel level;
+  int testingLevel = 0;
+  int builds = 0;
+  std::vector<ReflectObjectController*> reflects;
+  std::vector<IngameState> states;
+  platform::Subscription stateLog =
+      IngameManager::GameStateChanged.Subscribe([this](IngameState s) { states.push_back(s); });
+
+  World() {
+    platform::SceneObject& root = h.engine.CreateObject("Services");
+    hub = &root.AddComponent<Zendrix::ServicesManager>();
+    sound = &root.CreateChild("Sound").AddComponent<Zendrix::SoundManager>();
+    share = &root.CreateChild("Share").AddComponent<Zendrix::ShareManager>();
+    ads = &root.CreateChild("Ads").AddComponent<Zendrix::AdManager>();
+    hub->soundManager = sound;
+    hub->shareManager = share;
+    hub->adManager = ads;
+    sound->background.audioClip = Clip("background");
+    sound->completedLevel.audioClip = Clip("completedLevel");
+    sound->levelFailed.audioClip = Clip("levelFailed");
+    for (const char* name : {"reflect0", "reflect1", "reflect2"}) {
+      sound->reflects.push_back({Clip(name)});
+    }
+
+    platform::SceneObject& ui = h.engine.CreateObject("UI");
+    views = &ui.AddComponent<ViewManager>();
+    platform::SceneObject& ingameView = ui.CreateChild("IngameView");
+    auto& container = ingameView.AddComponent<IngameViewController>();
+    playingView = &ingameView.CreateChild("PlayingView").AddComponent<PlayingViewController>();
+    container.playingViewControl = playingView;
+    views->ingameViewControl = &container;
+  }
+
+  // Loads the game scene and runs its first frame: the controller starts playing.
+  void Start() {
+    h.LoadScene("Ingame", [this](platform::Engine& e) {
+      player = &e.CreateObject("Player").AddComponent<PlayerController>();
+      hint = &e.CreateObject("Hint").AddComponent<HintController>();
+      game = &e.CreateObject("IngameManager").AddComponent<IngameManager>();
+      game->hintControl = hint;
+      game->testingLevel = testingLevel;
+      game->levelBuilder = [this](IngameManager& m) { return Build(m); };
+    });
+    h.Step();
+  }
+  // Starts and waits until the level stands.
+  void StartAndBuild() {
+    Start();
+    h.StepSeconds(1.0f);
+    ASSERT_EQ(builds, 1);
+  }
+
+  LevelBuildOutcome Build(IngameManager& m) {
+    ++builds;
+    const int n =
+        m.testingLevel != 0 ? m.testingLevel : platform::Preferences::Current().GetInt(kSaved, 0);
+    if (level.fails) return {LevelBuildOutcome::Kind::kFailed, n, "no level file"};
+    m.percentToCpmpleteLevel = level.percent;
+    for (int i = 0; i < level.reflects; ++i) {
+      auto* r = &h.engine.CreateObject("Reflect").AddComponent<ReflectObjectController>();
+      m.listReflectObjectControl.push_back(r);
+      reflects.push_back(r);
+    }
+    m.totalReflectObjectFaded = static_cast<int32_t>(m.listReflectObjectControl.size());
+    m.totalReflectObjectFadedTemp = m.totalReflectObjectFaded;
+    m.numberOfMoves = level.moves;
+    if (level.readiesPlayer) PlayerController::Instance()->OnReset();
+    PlayerController::Instance()->SetNumberOfMoves(level.moves);
+    playingView->ShowNumberOfMovesTxt();
+    return {LevelBuildOutcome::Kind::kBuilt, n, ""};
+  }
+
+  // The ball hits `count` unfaded reflect objects, in list order.
+  void Fade(int count) {
+    for (ReflectObjectController* r : reflects) {
+      if (count == 0) break;
+      if (r->IsFaded) continue;
+      r->IsFaded = true;
+      game->CountReflectObjectFaded();
+      --count;
+    }
+  }
+
+  int Saved() const { return platform::Preferences::Current().GetInt(kSaved, 0); }
+  int FadedCount() const {
+    int n = 0;
+    for (auto* r : reflects) n += r->IsFaded ? 1 : 0;
+    return n;
+  }
+  // Calls of one kind on one source since the records were last cleared.
+  std::vector<AudioRecord> Calls(const std::string& source, AudioCall call) const {
+    std::vector<AudioRecord> out;
+    for (const AudioRecord& r : audio->Records()) {
+      if (r.source == source && r.call == call) out.push_back(r);
+    }
+    return out;
+  }
+  std::vector<std::string> OneShotClips() const {
+    std::vector<std::string> out;
+    for (const AudioRecord& r : Calls("sound", AudioCall::OneShot)) out.push_back(r.clip);
+    return out;
+  }
+};
+
+TEST(IngameManager, StartUpOnAnEmptyStoreCreatesTheSavedLevelAndPlaysLevelOne) {
+  World w;
+  w.Start();
+  EXPECT_EQ(w.Saved(), 1);
+  EXPECT_EQ(w.h.engine.TargetFrameRate(), 60);
+  EXPECT_EQ(w.views->LoadedSceneNames(), (std::vector<std::string>{"Ingame"}));
+  EXPECT_EQ(w.states, (std::vector<IngameState>{IngameState::Ingame_Playing}));
+  EXPECT_EQ(w.game->IngameState(), IngameState::Ingame_Playing);
+  EXPECT_FALSE(w.game->IsRevived());
+  EXPECT_FALSE(w.hint->Object().ActiveSelf());
+  EXPECT_EQ(w.player->PlayerState(), Zendrix::PlayerState::Player_Living);
+  EXPECT_EQ(w.playingView->LevelNumberPasses(), 1);
+  EXPECT_TRUE(w.player->IsOutOfTheScreen());
+
+  // Music half a second in, the build one second in.
+  w.h.StepSeconds(0.48f);
+  EXPECT_FALSE(w.sound->musicSource.IsPlaying());
+  w.h.StepSeconds(0.05f);
+  EXPECT_TRUE(w.sound->musicSource.IsPlaying());
+  EXPECT_EQ(w.sound->musicSource.Clip(), w.sound->background.AudioClip());
+  EXPECT_TRUE(w.sound->musicSource.Loop());
+  w.h.StepSeconds(0.45f);
+  EXPECT_EQ(w.builds, 0);
+  EXPECT_FALSE(w.game->LastBuildOutcome().has_value());
+  w.h.StepSeconds(0.05f);
+  EXPECT_EQ(w.builds, 1);
+  ASSERT_TRUE(w.game->LastBuildOutcome().has_value());
+  EXPECT_EQ(w.game->LastBuildOutcome()->kind, LevelBuildOutcome::Kind::kBuilt);
+  EXPECT_EQ(w.game->LastBuildOutcome()->level, 1);
+  EXPECT_FALSE(w.player->IsOutOfTheScreen());
+  EXPECT_EQ(w.player->numberOfMoves, 3);
+  EXPECT_EQ(w.playingView->ShownNumberOfMoves(), 3);
+  EXPECT_EQ(w.game->totalReflectObjectFadedTemp, 8);
+  EXPECT_EQ(w.game->totalReflectObjectFaded, 8);
+  EXPECT_EQ(w.states.size(), 1u);
+}
+
+TEST(IngameManager, AStoredLevelIsKeptAndATestingLevelIsBuiltAndNeverAdvancesIt) {
+  {
+    World w;
+    (void)w.prefs.store.SetInt(kSaved, 7);
+    w.StartAndBuild();
+    EXPECT_EQ(w.game->LastBuildOutcome()->level, 7);
+    w.Fade(8);
+    w.game->HandlePlayerMoveOut();
+    EXPECT_EQ(w.game->IngameState(), IngameState::Ingame_CompletedLevel);
+    EXPECT_EQ(w.Saved(), 8);
+  }
+  {
+    World w;
+    (void)w.prefs.store.SetInt(kSaved, 2);
+    w.testingLevel = 4;
+    w.StartAndBuild();
+    EXPECT_EQ(w.game->LastBuildOutcome()->level, 4);
+    w.Fade(8);
+    w.game->HandlePlayerMoveOut();
+    EXPECT_EQ(w.game->IngameState(), IngameState::Ingame_CompletedLevel);
+    EXPECT_EQ(w.Saved(), 2);
+  }
+}
+
+TEST(IngameManager, RemainingPercentageDecidesTheShot) {
+  struct Case {
+    const char* name;
+    int objects;
+    int threshold;
+    int left;
+    int percent;
+    bool completes;
+  };
+  const Case cases[] = {
+      {"12.5 rounds to even 12", 8, 12, 1, 12, true},
+      {"37.5 rounds to even 38", 8, 37, 3, 38, false},
+      {"33.33 rounds to 33", 3, 33, 1, 33, true},
+      {"66.67 rounds to 67", 3, 33, 2, 67, false},
+      {"equal to the threshold", 4, 25, 1, 25, true},
+      {"threshold 0 with one left", 8, 0, 1, 12, false},
+      {"threshold 0 with all faded", 8, 0, 0, 0, true},
+      {"nothing faded", 5, 99, 5, 100, false},
+      {"no reflect objects counts as 0", 0, 0, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    World w;
+    w.level = {.reflects = c.objects, .percent = c.threshold, .moves = 3};
+    w.StartAndBuild();
+    w.Fade(c.objects - c.left);
+    EXPECT_EQ(w.game->RemainingPercentage(), c.percent) << c.name;
+    EXPECT_EQ(w.game->PassedPercentage(), c.completes) << c.name;
+    w.game->HandlePlayerMoveOut();
+    if (c.completes) {
+      EXPECT_EQ(w.game->IngameState(), IngameState::Ingame_CompletedLevel) << c.name;
+      EXPECT_EQ(w.Saved(), 2) << c.name;
+      EXPECT_EQ(w.FadedCount(), c.objects - c.left) << c.name << ": objects were reset";
+    } else {
+      EXPECT_EQ(w.game->IngameState(), IngameState::Ingame_Playing) << c.name;
+      EXPECT_EQ(w.Saved(), 1) << c.name;
+      EXPECT_EQ(w.FadedCount(), 0) << c.name;
+      EXPECT_EQ(w.game->totalReflectObjectFaded, c.objects) << c.name;
+      EXPECT_EQ(w.game->totalReflectObjectFadedTemp, c.objects) << c.name;
+    }
+  }
+}
+
+TEST(IngameManager, AFailedShotWithMovesLeftRaisesNoEventAndReadiesThePlayerAfterTheDelay) {
+  World w;
+  w.level.readiesPlayer = false;  // so the ball is still out of the screen, as after a shot
+  w.StartAndBuild();
+  ASSERT_TRUE(w.player->IsOutOfTheScreen());
+  w.Fade(2);
+  w.game->HandlePlayerMoveOut();
+  EXPECT_EQ(w.states.size(), 1u);
+  EXPECT_EQ(w.FadedCount(), 0);
+  // objectShowUpTime + 0.15 = 0.5 s.
+  w.h.StepSeconds(0.48f);
+  EXPECT_TRUE(w.player->IsOutOfTheScreen());
+  w.h.StepSeconds(0.05f);
+  EXPECT_FALSE(w.player->IsOutOfTheScreen());
+}
+
+TEST(IngameManager, GameOverIsAnnouncedOnceAndStopsTheMusicEachTime) {
+  World w;
+  w.StartAndBuild();
+  ASSERT_TRUE(w.sound->musicSource.IsPlaying());
+  w.audio->ClearRecords();
+  w.game->GameOver();
+  w.game->GameOver();
+  EXPECT_EQ(w.states,
+            (std::vector<IngameState>{IngameState::Ingame_Playing, IngameState::Ingame_GameOver}));
+  EXPECT_TRUE(w.Calls("music", AudioCall::Stop).empty());  // a delay of 0 still waits a frame
+  w.h.Step();
+  EXPECT_EQ(w.Calls("music", AudioCall::Stop).size(), 2u);
+  EXPECT_FALSE(w.sound->musicSource.IsPlaying());
+  w.h.StepSeconds(0.55f);
+  EXPECT_EQ(w.sound->musicSource.Volume(), 0.0f);
+}
+
+TEST(IngameManager, ALostLastShotOffersOneReviveOnlyWhileAVideoIsReady) {
+  struct Case {
+    const char* name;
+    bool videoReady;
+    IngameState after;
+  };
+  const Case cases[] = {
+      {"no video ready", false, IngameState::Ingame_GameOver},
+      {"video ready", true, IngameState::Ingame_Revive},
+  };
+  for (const Case& c : cases) {
+    World w;
+    w.StartAndBuild();
+    w.ads->SetRewardedVideoReady(c.videoReady);
+    w.game->HandlePlayerDied();
+    EXPECT_EQ(w.game->IngameState(), c.after) << c.name;
+    EXPECT_EQ(w.states.size(), 2u) << c.name;
+  }
+}
+
+TEST(IngameManager, AReviveRestoresTheFullMovesAndEveryObjectAndASecondLossEndsTheGame) {
+  World w;
+  w.level = {.reflects = 4, .percent = 0, .moves = 3};
+  w.StartAndBuild();
+  w.ads->SetRewardedVideoReady(true);
+  w.game->ShowHint();
+  ASSERT_TRUE(w.hint->Object().ActiveSelf());
+
+  // Three shots spent, the last one lost with two objects faded.
+  w.player->SetNumberOfMoves(0);
+  w.Fade(2);
+  ASSERT_EQ(w.game->ReflectSoundIndex(), 2);
+  w.game->HandlePlayerDied();
+  EXPECT_EQ(w.game->IngameState(), IngameState::Ingame_Revive);
+  EXPECT_FALSE(w.hint->Object().ActiveSelf());
+  EXPECT_EQ(w.game->ReflectSoundIndex(), 0);
+  w.h.StepSeconds(0.48f);
+  EXPECT_TRUE(w.sound->musicSource.IsPlaying());
+  w.h.StepSeconds(0.05f);
+  EXPECT_TRUE(w.sound->musicSource.IsPaused());
+
+  // The video pays out.
+  const int movesShows = w.playingView->NumberOfMovesShows();
+  w.game->SetContinueGame();
+  EXPECT_TRUE(w.game->IsRevived());
+  EXPECT_EQ(w.game->IngameState(), IngameState::Ingame_Playing);
+  EXPECT_EQ(w.player->PlayerState(), Zendrix::PlayerState::Player_Living);
+  EXPECT_FALSE(w.player->IsOutOfTheScreen());  // a revived player may place the ball at once
+  EXPECT_EQ(w.player->numberOfMoves, 3);
+  EXPECT_EQ(w.playingView->ShownNumberOfMoves(), 3);
+  EXPECT_EQ(w.playingView->NumberOfMovesShows(), movesShows + 1);
+  EXPECT_EQ(w.playingView->LevelNumberPasses(), 1);
+  EXPECT_EQ(w.FadedCount(), 0);
+  EXPECT_EQ(w.game->totalReflectObjectFaded, 4);
+  EXPECT_EQ(w.game->totalReflectObjectFadedTemp, 4);
+  w.h.StepSeconds(0.55f);
+  EXPECT_TRUE(w.sound->musicSource.IsPlaying());
+  w.h.StepSeconds(2.0f);
+  EXPECT_EQ(w.builds, 1);  // a revive continues the attempt, it does not rebuild
+
+  // The second lost last shot ends the game though a video is still ready.
+  w.game->HandlePlayerDied();
+  EXPECT_EQ(w.game->IngameState(), IngameState::Ingame_GameOver);
+  EXPECT_EQ(w.states,
+            (std::vector<IngameState>{IngameState::Ingame_Playing, IngameState::Ingame_Revive,
+                                      IngameState::Ingame_Playing, IngameState::Ingame_GameOver}));
+}
+
+TEST(IngameManager, CompletingALevelPlaysTheJingleTwiceTakesAScreenshotAndStopsTheMusic) {
+  World w;
+  w.StartAndBuild();
+  w.Fade(8);
+  w.audio->ClearRecords();
+  w.game->HandlePlayerMoveOut();
+  EXPECT_EQ(w.player->PlayerState(), Zendrix::PlayerState::Player_CompletedLevel);
+  EXPECT_EQ(w.OneShotClips(), (std::vector<std::string>{"completedLevel", "completedLevel"}));
+  EXPECT_EQ(w.share->ScreenshotsTaken(), 0);
+  w.h.Step();
+  EXPECT_EQ(w.share->ScreenshotsTaken(), 1);
+  EXPECT_FALSE(w.sound->musicSource.IsPlaying());
+  EXPECT_EQ(w.Saved(), 2);
+}
+
+TEST(IngameManager, ReflectClipsCycleWithinAShotAndStartOverWithTheNext) {
+  World w;
+  w.level = {.reflects = 8, .percent = 0, .moves = 3};
+  w.StartAndBuild();
+  w.audio->ClearRecords();
+  w.Fade(5);
+  EXPECT_EQ(w.OneShotClips(),
+            (std::vector<std::string>{"reflect0", "reflect1", "reflect2", "reflect0", "reflect1"}));
+  EXPECT_EQ(w.game->totalReflectObjectFaded, 3);
+  w.game->HandlePlayerMoveOut();  // 38 % left: another shot
+  w.audio->ClearRecords();
+  w.Fade(1);
+  EXPECT_EQ(w.OneShotClips(), (std::vector<std::string>{"reflect0"}));
+}
+
+TEST(IngameManager, AFailedBuildIsReportedAndLeavesTheSavedLevel) {
+  World w;
+  (void)w.prefs.store.SetInt(kSaved, 7);
+  w.level.fails = true;
+  std::vector<LevelBuildOutcome> finished;
+  platform::Subscription sub = IngameManager::LevelBuildFinished.Subscribe(
+      [&](const LevelBuildOutcome& o) { finished.push_back(o); });
+  testing::internal::CaptureStderr();
+  w.StartAndBuild();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("level 7: no level file"), std::string::npos) << err;
+  ASSERT_EQ(finished.size(), 1u);
+  EXPECT_EQ(finished[0].kind, LevelBuildOutcome::Kind::kFailed);
+  EXPECT_EQ(finished[0].level, 7);
+  EXPECT_EQ(w.game->LastBuildOutcome()->reason, "no level file");
+  EXPECT_EQ(w.Saved(), 7);
+}
+
+TEST(IngameManager, ShowHintActivatesTheMarkerAndAReviveHidesIt) {
+  World w;
+  w.StartAndBuild();
+  w.game->ShowHint();
+  EXPECT_TRUE(w.hint->Object().ActiveSelf());
+  w.h.StepSeconds(1.0f);
+  EXPECT_TRUE(w.hint->Object().ActiveSelf());  // stays until a revive or the scene ends
+  w.game->Revive();
+  EXPECT_FALSE(w.hint->Object().ActiveSelf());
+}
+
+}  // namespace
