@@ -18,6 +18,7 @@ int RunGame(const LaunchOptions& o) {
 
   scenes::SceneSettings settings;
   settings.testingLevel = o.level;
+  settings.adsMode = o.ads;
   if (!o.levelFile.empty()) {
     auto text = platform::ReadTextFile(o.levelFile);
     if (!text) {

@@ -1,65 +1,83 @@
 #include "game/app/headless_run.h"
 
+#include <cmath>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "game/app/event_log.h"
+#include "game/app/headless_log.h"
 #include "game/app/replay.h"
 #include "platform/app/headless.h"
+#include "platform/audio/audio.h"
 #include "platform/files/files.h"
+#include "platform/links/link_opener.h"
 
 namespace app {
 namespace {
 
-// With no stop asked for and no attempt to end, a run stops after this much game time.
+// With no stop asked for and no attempt that ends, a run stops after ten minutes of game time.
 constexpr long long kSafetyFrames = 60LL * 60 * 10;
+
+platform::Result<std::vector<ReplayEvent>> LoadReplay(const std::string& file) {
+  if (file.empty()) return std::vector<ReplayEvent>{};
+  auto text = platform::ReadTextFile(file);
+  if (!text) return platform::Failure{text.error()};
+  auto parsed = ParseReplay(text.value());
+  if (!parsed) return platform::Failure{file + ": " + parsed.error()};
+  return parsed;
+}
 
 }  // namespace
 
 int RunHeadless(const LaunchOptions& o, const scenes::SceneSettings& settings,
                 const std::string& startScene) {
-  std::vector<ReplayEvent> replay;
-  if (!o.replayFile.empty()) {
-    auto text = platform::ReadTextFile(o.replayFile);
-    if (!text) {
-      std::cerr << "bantovelle: " << text.error() << "\n";
-      return 1;
-    }
-    auto parsed = ParseReplay(text.value());
-    if (!parsed) {
-      std::cerr << "bantovelle: " << o.replayFile << ": " << parsed.error() << "\n";
-      return 1;
-    }
-    replay = std::move(parsed).value();
+  auto replay = LoadReplay(o.replayFile);
+  if (!replay) {
+    std::cerr << "bantovelle: " << replay.error() << "\n";
+    return 1;
   }
 
   EventLog log(std::cout);
   EventLog::SetCurrent(&log);
-  int status = 0;
+  // Sound and links are only written down, never played or opened.
+  auto audio = std::make_shared<platform::SilentAudioBackend>(
+      platform::SilentAudioBackend::Listener{}, /*keepRecords=*/false);
+  platform::ScopedAudio scopedAudio(audio);
+  platform::RecordingLinkOpener links;
+  platform::LinkOpener* previousLinks = platform::SetCurrentLinkOpener(&links);
   {
     platform::Engine engine;
+    HeadlessLog events(engine);
+    audio->SetListener([&events](const platform::AudioRecord& r) { events.OnAudio(r); });
+    links.SetListener([&events](const std::string& a) { events.OnLink(a); });
     engine.onSceneLoaded = [&engine](const std::string& name) {
       LogEvent(engine.FrameNumber(), "scene", [&](EventLine& l) { l.Str("name", name); });
     };
     scenes::RegisterGameScenes(engine, settings);
-    scenes::BuildRoot(engine);
+    scenes::BuildRoot(engine, settings);
     engine.LoadScene(startScene);
 
     std::optional<long long> stopAfter = o.frames;
     if (o.seconds) stopAfter = static_cast<long long>(std::ceil(*o.seconds * 60.0 - 1e-6));
-    long long limit = stopAfter.value_or(kSafetyFrames);
+    const long long limit = stopAfter.value_or(kSafetyFrames);
+    const std::vector<ReplayEvent>& input = replay.value();
     size_t next = 0;
     for (long long frame = 0; frame < limit; ++frame) {
-      while (next < replay.size() && replay[next].frame == static_cast<uint64_t>(frame)) {
-        platform::QueueWorldPointer(engine, replay[next].kind, replay[next].world);
+      while (next < input.size() && input[next].frame == static_cast<uint64_t>(frame)) {
+        platform::QueueWorldPointer(engine, input[next].kind, input[next].world);
         ++next;
       }
       engine.Step(platform::kHeadlessStep);
+      if (!stopAfter && events.AttemptEnded()) break;
     }
+    audio->SetListener({});
+    links.SetListener({});
   }
+  platform::SetCurrentLinkOpener(previousLinks);
   EventLog::SetCurrent(nullptr);
   std::cout.flush();
-  return status;
+  return 0;
 }
 
 }  // namespace app

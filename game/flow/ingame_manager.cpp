@@ -1,5 +1,7 @@
 #include "game/flow/ingame_manager.h"
 
+#include "game/flow/game_trace.h"
+
 #include <cassert>
 #include <climits>
 #include <cstdio>
@@ -58,6 +60,7 @@ void IngameManager::OnFirstFrame() {
   platform::Preferences& prefs = platform::Preferences::Current();
   if (!prefs.HasKey(PreferenceKeys::SAVED_LEVEL_PPK)) {
     (void)prefs.SetInt(PreferenceKeys::SAVED_LEVEL_PPK, 1);
+    GameTrace::SavedLevelWritten.Raise(1);
   }
   PlayingGame();
 }
@@ -126,7 +129,10 @@ void IngameManager::CompletedLevel() {
   platform::Preferences& prefs = platform::Preferences::Current();
   const int saved = prefs.GetInt(PreferenceKeys::SAVED_LEVEL_PPK, 0);
   // No upper bound, but a damaged store holding the largest int must not overflow.
-  if (saved < INT_MAX) (void)prefs.SetInt(PreferenceKeys::SAVED_LEVEL_PPK, saved + 1);
+  if (saved < INT_MAX) {
+    (void)prefs.SetInt(PreferenceKeys::SAVED_LEVEL_PPK, saved + 1);
+    GameTrace::SavedLevelWritten.Raise(saved + 1);
+  }
 }
 
 void IngameManager::ShowHint() {

@@ -17,6 +17,8 @@ struct SceneSettings {
   int testingLevel = 0;
   /// When not empty, the Ingame scene builds this level text (a --level-file) as the testing level.
   std::string testingLevelText;
+  /// Mode of the simulated ad network: "on", "off", "ready" or "never".
+  std::string adsMode = "on";
 };
 
 inline constexpr const char* kHome = "Home";
@@ -25,8 +27,8 @@ inline constexpr const char* kIngame = "Ingame";
 
 /// Registers "Home", "Loading" and "Ingame" with the engine.
 void RegisterGameScenes(platform::Engine& engine, const SceneSettings& settings);
-/// Builds the long-lived root objects now.
-void BuildRoot(platform::Engine& engine);
+/// Builds the long-lived root objects now: the services hub and the view manager.
+void BuildRoot(platform::Engine& engine, const SceneSettings& settings);
 
 // One builder per scene, each in its own file.
 void BuildHomeScene(platform::Engine& engine);

@@ -1,10 +1,66 @@
 #include "game/scenes/game_scenes.h"
 
-namespace scenes {
+#include "game/services/ad_manager.h"
+#include "game/services/services_manager.h"
+#include "game/services/share_manager.h"
+#include "game/services/sound_manager.h"
+#include "game/services/sound_synth.h"
+#include "game/views/ingame_view_controller.h"
+#include "game/views/playing_view_controller.h"
+#include "game/views/view_manager.h"
+#include "platform/audio/audio.h"
 
-void BuildRoot(platform::Engine& engine) {
+namespace scenes {
+namespace {
+
+// The game's sounds are synthesized once per run; every later root shares them.
+const Zendrix::SynthesizedSounds& GameSounds() {
+  static const Zendrix::SynthesizedSounds sounds = [] {
+    Zendrix::SynthesizedSounds s = Zendrix::MakeGameSounds();
+    for (const auto& clip : s.All()) platform::Audio::Current().Preload(clip);
+    return s;
+  }();
+  return sounds;
+}
+
+void BuildServices(platform::Engine& engine, const SceneSettings& settings) {
+  platform::SceneObject& hubObject = engine.CreateObject("ServicesManager");
+  auto& hub = hubObject.AddComponent<Zendrix::ServicesManager>();
+
+  auto& sound = hubObject.CreateChild("SoundManager").AddComponent<Zendrix::SoundManager>();
+  const Zendrix::SynthesizedSounds& clips = GameSounds();
+  sound.background.audioClip = clips.background;
+  sound.button.audioClip = clips.button;
+  sound.hitObstacle.audioClip = clips.hitObstacle;
+  sound.completedLevel.audioClip = clips.completedLevel;
+  sound.levelFailed.audioClip = clips.levelFailed;
+  for (const auto& reflect : clips.reflects) sound.reflects.push_back({reflect});
+
+  auto& share = hubObject.CreateChild("ShareManager").AddComponent<Zendrix::ShareManager>();
+  auto& ads = hubObject.CreateChild("AdManager").AddComponent<Zendrix::AdManager>();
+  ads.SetRewardedVideoReady(settings.adsMode == "ready");
+
+  hub.soundManager = &sound;
+  hub.shareManager = &share;
+  hub.adManager = &ads;
+}
+
+void BuildViews(platform::Engine& engine) {
+  platform::SceneObject& viewObject = engine.CreateObject("ViewManager");
+  auto& views = viewObject.AddComponent<ViewManager>();
+  platform::SceneObject& ingameObject = viewObject.CreateChild("IngameView");
+  auto& ingame = ingameObject.AddComponent<IngameViewController>();
+  ingame.playingViewControl =
+      &ingameObject.CreateChild("PlayingView").AddComponent<PlayingViewController>();
+  views.ingameViewControl = &ingame;
+}
+
+}  // namespace
+
+void BuildRoot(platform::Engine& engine, const SceneSettings& settings) {
   platform::Engine::BuildBatch batch(engine);
-  // The services hub and the view manager live here.
+  BuildServices(engine, settings);
+  BuildViews(engine);
 }
 
 }  // namespace scenes

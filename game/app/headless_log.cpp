@@ -1,0 +1,104 @@
+#include "game/app/headless_log.h"
+
+#include "game/app/event_log.h"
+#include "game/flow/game_trace.h"
+#include "game/flow/ingame_manager.h"
+#include "game/flow/ingame_state.h"
+#include "game/flow/level_construction.h"
+#include "game/objects/obstacle_controller.h"
+#include "game/player/player_controller.h"
+
+namespace app {
+
+using Zendrix::IngameState;
+
+HeadlessLog::HeadlessLog(platform::Engine& engine) : engine_(engine) {
+  subscriptions_.push_back(IngameManager::GameStateChanged.Subscribe([this](IngameState s) {
+    LogEvent(Frame(), "state", [&](EventLine& l) { l.Str("value", Zendrix::ToString(s)); });
+    if (s == IngameState::Ingame_CompletedLevel || s == IngameState::Ingame_GameOver) {
+      attemptEnded_ = true;
+    }
+  }));
+  subscriptions_.push_back(
+      PlayerController::PlayerStateChanged.Subscribe([this](Zendrix::PlayerState s) {
+        LogEvent(Frame(), "player", [&](EventLine& l) { l.Str("value", Zendrix::ToString(s)); });
+      }));
+  subscriptions_.push_back(
+      IngameManager::LevelBuildFinished.Subscribe([this](const LevelBuildOutcome& o) {
+        switch (o.kind) {
+          case LevelBuildOutcome::Kind::kBuilt: {
+            IngameManager* m = IngameManager::Instance();
+            int obstacles = static_cast<int>(engine_.FindComponents<ObstacleController>().size());
+            LogEvent(Frame(), "level_built", [&](EventLine& l) {
+              l.Int("level", o.level)
+                  .Int("reflect_objects", m ? m->totalReflectObjectFadedTemp : 0)
+                  .Int("obstacles", obstacles)
+                  .Int("moves", m ? m->numberOfMoves : 0)
+                  .Int("threshold", m ? m->percentToCpmpleteLevel : 0);
+            });
+            break;
+          }
+          case LevelBuildOutcome::Kind::kFailed:
+            LogEvent(Frame(), "level_failed",
+                     [&](EventLine& l) { l.Int("level", o.level).Str("reason", o.reason); });
+            attemptEnded_ = true;
+            break;
+          case LevelBuildOutcome::Kind::kAllLevelsCompleted:
+            LogEvent(Frame(), "all_levels_completed", [&](EventLine& l) { l.Int("level", o.level); });
+            attemptEnded_ = true;
+            break;
+        }
+      }));
+  subscriptions_.push_back(GameTrace::Launched.Subscribe([this](const LaunchTrace& t) {
+    LogEvent(Frame(), "launch", [&](EventLine& l) {
+      l.Num("x", t.position.x)
+          .Num("y", t.position.y)
+          .Num("dx", t.direction.x)
+          .Num("dy", t.direction.y)
+          .Int("moves_left", t.movesLeft);
+    });
+  }));
+  subscriptions_.push_back(GameTrace::Hit.Subscribe([this](const HitTrace& t) {
+    LogEvent(Frame(), "hit", [&](EventLine& l) {
+      l.Str("kind", t.kind == HitTrace::Kind::kReflect ? "reflect" : "obstacle")
+          .Str("id", t.id)
+          .Int("index", t.index);
+    });
+  }));
+  subscriptions_.push_back(GameTrace::LeftScreen.Subscribe([this](platform::Vec2 p) {
+    LogEvent(Frame(), "left_screen", [&](EventLine& l) { l.Num("x", p.x).Num("y", p.y); });
+  }));
+  subscriptions_.push_back(GameTrace::Judged.Subscribe([this](const JudgedTrace& t) {
+    const char* outcome = t.outcome == JudgedTrace::Outcome::kCompleted ? "completed"
+                          : t.outcome == JudgedTrace::Outcome::kRetry   ? "retry"
+                                                                        : "died";
+    LogEvent(Frame(), "judged",
+             [&](EventLine& l) { l.Int("percent", t.percent).Str("outcome", outcome); });
+  }));
+  subscriptions_.push_back(GameTrace::SavedLevelWritten.Subscribe([this](int value) {
+    LogEvent(Frame(), "saved_level", [&](EventLine& l) { l.Int("value", value); });
+  }));
+}
+
+void HeadlessLog::OnAudio(const platform::AudioRecord& r) {
+  using platform::AudioCall;
+  if (r.call == AudioCall::OneShot) {
+    LogEvent(Frame(), "sound", [&](EventLine& l) { l.Str("clip", r.clip); });
+    return;
+  }
+  // The music's own clip: what a listener would notice. Volume ramps and switches are left out.
+  if (r.source != "music") return;
+  if (r.call == AudioCall::Play || r.call == AudioCall::Pause || r.call == AudioCall::Resume ||
+      r.call == AudioCall::Stop) {
+    LogEvent(Frame(), "music", [&](EventLine& l) {
+      l.Str("action", platform::ToString(r.call));
+      if (r.call == AudioCall::Play) l.Str("clip", r.clip);
+    });
+  }
+}
+
+void HeadlessLog::OnLink(const std::string& address) {
+  LogEvent(Frame(), "link", [&](EventLine& l) { l.Str("url", address); });
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+// Writes the game's events to the event log while a headless run plays, and
+// tells the run when the attempt has ended.
+#pragma once
+
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/event.h"
+
+namespace app {
+
+class HeadlessLog {
+ public:
+  /// Subscribes to every event the log reports; writes through EventLog::Current().
+  explicit HeadlessLog(platform::Engine& engine);
+  HeadlessLog(const HeadlessLog&) = delete;
+  HeadlessLog& operator=(const HeadlessLog&) = delete;
+
+  /// Level completed, game over, or a level that could not be played.
+  bool AttemptEnded() const { return attemptEnded_; }
+  /// For the silent audio backend's listener: logs sound effects and music actions.
+  void OnAudio(const platform::AudioRecord& record);
+  /// For the recording link opener.
+  void OnLink(const std::string& address);
+
+ private:
+  uint64_t Frame() const { return engine_.FrameNumber(); }
+
+  platform::Engine& engine_;
+  std::vector<platform::Subscription> subscriptions_;
+  bool attemptEnded_ = false;
+};
+
+}  // namespace app

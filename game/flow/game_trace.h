@@ -1,0 +1,44 @@
+// What happens in play, told to whoever watches: the headless event log, the
+// replay tests, the solver. The game raises these beside its own rules; nothing
+// in the game listens to them, so they change nothing about play.
+#pragma once
+
+#include <string>
+
+#include "platform/core/event.h"
+#include "platform/math/math.h"
+
+/// The ball was launched.
+struct LaunchTrace {
+  platform::Vec2 position;
+  platform::Vec2 direction;
+  int movesLeft = 0;
+};
+
+/// The ball hit a level object.
+struct HitTrace {
+  enum class Kind { kReflect, kObstacle };
+  Kind kind = Kind::kReflect;
+  /// The object's template identifier.
+  std::string id;
+  /// The object's place in its list of the level file (-1 when it was not built from one).
+  int index = -1;
+};
+
+/// A shot was judged when the ball left the screen.
+struct JudgedTrace {
+  enum class Outcome { kCompleted, kRetry, kDied };
+  /// The remaining share of reflect objects, rounded, in percent.
+  int percent = 0;
+  Outcome outcome = Outcome::kRetry;
+};
+
+struct GameTrace {
+  static inline platform::Event<const LaunchTrace&> Launched;
+  static inline platform::Event<const HitTrace&> Hit;
+  /// The ball's position when it left the screen.
+  static inline platform::Event<platform::Vec2> LeftScreen;
+  static inline platform::Event<const JudgedTrace&> Judged;
+  /// The saved level was written: the new value.
+  static inline platform::Event<int> SavedLevelWritten;
+};
