@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "game/app/event_log.h"
+#include "game/app/replay.h"
+
+using app::ParseReplay;
+using app::ReplayEvent;
+using Kind = platform::PointerEvent::Kind;
+
+TEST(Replay, ReadsEventsCommentsAndBlankLines) {
+  auto r = ParseReplay("# a shot\n\n60 down 0.5 -2\n61 move 0.5 -3   # aim\n61 up 0.5 -3\r\n");
+  ASSERT_TRUE(r) << r.error();
+  std::vector<ReplayEvent> expected = {
+      {60, Kind::kDown, {0.5f, -2}}, {61, Kind::kMove, {0.5f, -3}}, {61, Kind::kUp, {0.5f, -3}}};
+  EXPECT_EQ(r.value(), expected);
+  for (const ReplayEvent& e : expected) {
+    auto back = ParseReplay(app::FormatReplayLine(e));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back.value().at(0), e);
+  }
+}
+
+TEST(Replay, BadLinesNameTheirLineNumber) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"1 down 0 0\n2 hover 0 0\n", "line 2: the event must be down, move or up"},
+      {"x down 0 0", "line 1: the frame must be a whole number"},
+      {"-1 down 0 0", "line 1: the frame must be a whole number"},
+      {"# c\n1 down 0", "line 2: expected 'FRAME down|move|up X Y'"},
+      {"1 down 0 0 0", "line 1: expected"},
+      {"1 up a 0", "line 1: X and Y must be numbers"},
+      {"1 up nan 0", "line 1: X and Y must be numbers"},
+      {"5 down 0 0\n4 up 0 0", "line 2: frame 4 comes before frame 5"},
+  };
+  for (const Case& c : cases) {
+    auto r = ParseReplay(c.text);
+    ASSERT_FALSE(r) << c.text;
+    EXPECT_NE(r.error().find(c.error), std::string::npos) << c.text << " gave: " << r.error();
+  }
+}
+
+TEST(EventLog, LinesAreCompactJsonWithShortestFloats) {
+  std::vector<std::string> lines;
+  app::EventLog log([&](const std::string& l) { lines.push_back(l); });
+  app::EventLog::SetCurrent(&log);
+  app::LogEvent(3, "launch", [](app::EventLine& l) {
+    l.Num("x", 0.1f).Num("dy", -1.0f).Int("moves_left", 2).Str("id", "a\"b\n");
+  });
+  app::LogEvent(4, "scene");
+  app::EventLog::SetCurrent(nullptr);
+  app::LogEvent(5, "ignored");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
+            R"({"frame":3,"event":"launch","x":0.1,"dy":-1,"moves_left":2,"id":"a\"b\n"})");
+  EXPECT_EQ(lines[1], R"({"frame":4,"event":"scene"})");
+  EXPECT_EQ(app::ShortestFloat(-0.0f), "0");
+  EXPECT_EQ(app::ShortestFloat(1e-7f), "1e-07");
+}
