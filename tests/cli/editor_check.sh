@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# `bantovelle-editor check`: what it prints for good and bad level files, and its exit status.
+# Usage: editor_check.sh BIN_DIR
+set -uo pipefail
+
+bin_dir="${1:?usage: editor_check.sh BIN_DIR}"
+editor="$(cd "$bin_dir" && pwd)/bantovelle-editor"
+if [[ ! -x "$editor" ]]; then
+  echo "FAIL: no editor at $bin_dir/bantovelle-editor" >&2
+  exit 1
+fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# run NAME EXPECTED_STATUS ARGS...: runs the editor, keeping stdout and stderr in $work.
+run() {
+  local name="$1" expected="$2"
+  shift 2
+  "$editor" "$@" >"$work/out" 2>"$work/err"
+  local status=$?
+  [[ $status -eq $expected ]] || fail "$name: exit status $status, expected $expected"
+}
+
+expect_out() { [[ "$(cat "$work/out")" == "$2" ]] || fail "$1: stdout was: $(cat "$work/out")"; }
+expect_err() { [[ "$(cat "$work/err")" == "$2" ]] || fail "$1: stderr was: $(cat "$work/err")"; }
+expect_err_has() { grep -qF -- "$2" "$work/err" || fail "$1: stderr lacks '$2': $(cat "$work/err")"; }
+expect_out_has() { grep -qF -- "$2" "$work/out" || fail "$1: stdout lacks '$2': $(cat "$work/out")"; }
+
+default_text='{"LevelNumber":1,"NumberOfMoves":3,"PercentToCompleteLevel":50,"HintData":{"Position":{"x":0,"y":0,"z":0},"Angles":{"x":0,"y":0,"z":0}},"ListReflectObjectData":[],"ListObstacleData":[]}'
+printf '\n  {}  \n\n' >"$work/empty-object.json"
+cat >"$work/two.json" <<'LEVEL'
+{
+  "LevelNumber": 2, "NumberOfMoves": 4,
+  "ListReflectObjectData": [
+    { "ReflectObjectID": "Circle", "Position": { "x": 0.10, "y": -2, "z": 0 }, "HexColor": "ff8000",
+      "Unknown": [1, 2, 3] }
+  ]
+}
+LEVEL
+two_text='{"LevelNumber":2,"NumberOfMoves":4,"PercentToCompleteLevel":50,"HintData":{"Position":{"x":0,"y":0,"z":0},"Angles":{"x":0,"y":0,"z":0}},"ListReflectObjectData":[{"ReflectObjectID":"Circle","Position":{"x":0.1,"y":-2,"z":0},"Angles":{"x":0,"y":0,"z":0},"Scale":{"x":1,"y":1,"z":1},"HexColor":"ff8000","ActionData":{"ActionType":0,"RotatingType":0,"EndValue":{"x":0,"y":0,"z":0},"ActionTime":1,"ActionDelay":0,"LerpType":0}}],"ListObstacleData":[]}'
+printf '{"ListReflectObjectData":[{"HexColor":"FF8000"},{"HexColor":"#00FF7F"}]}' >"$work/bad-colour.json"
+printf '{"ListObstacleData":[{"Scale":{"x":"big"}}]}' >"$work/bad-type.json"
+printf '{"LevelNumber":1,' >"$work/cut-short.json"
+: >"$work/blank.json"
+
+cd "$work" || exit 1
+
+run "good files" 0 check empty-object.json two.json
+expect_out "good files" "$default_text"$'\n'"$two_text"
+expect_err "good files" ""
+
+run "a bad colour" 1 check bad-colour.json
+expect_out "a bad colour" ""
+expect_err "a bad colour" 'bad-colour.json: ListReflectObjectData[1].HexColor: "#00FF7F" is not a colour: "#0" is not a hex number; expected six hex digits RRGGBB'
+
+run "good and bad together" 1 check two.json bad-type.json missing.json cut-short.json blank.json empty-object.json
+expect_out "good and bad together" "$two_text"$'\n'"$default_text"
+expect_err_has "good and bad together" 'bad-type.json: ListObstacleData[0].Scale.x: expected a number, found a string'
+expect_err_has "good and bad together" 'missing.json: cannot read'
+expect_err_has "good and bad together" 'cut-short.json: line 1, column 18: syntax error'
+expect_err_has "good and bad together" 'blank.json: the text is empty'
+[[ $(wc -l <"$work/err") -eq 4 ]] || fail "good and bad together: expected one line per bad file"
+
+run "a directory" 1 check .
+expect_err_has "a directory" '.: cannot read'
+
+run "no files" 2 check
+run "no command" 2
+run "unknown command" 2 frobnicate two.json
+run "unknown option" 2 check --frobnicate two.json
+expect_out "unknown option" ""
+
+run "help" 0 --help
+expect_out_has "help" "check"
+run "check help" 0 check --help
+expect_out_has "check help" "FILE"
+run "version" 0 --version
+[[ -s "$work/out" ]] || fail "version: nothing printed"
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "editor check: all passed"
