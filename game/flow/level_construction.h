@@ -1,7 +1,16 @@
 // Level construction: turns the level number of an attempt into a laid-out level.
+//
+// The whole level is read and checked first (its text, every colour, every identifier against
+// the pool's templates), so a level that cannot be built places nothing. Then, in one go: the
+// hint marker takes the level's hint pose (it stays hidden), every reflect object and then
+// every obstacle is taken from the pool, posed through the manager's own transform (which keeps
+// the last pose afterwards), activated and set up, the counters and moves are filled in, and
+// the player is readied for the first shot.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 class IngameManager;
 
@@ -12,5 +21,16 @@ struct LevelBuildOutcome {
   std::string reason;
 };
 
-/// Builds the level the manager should play now (testing level or saved level); see IngameManager.
+/// Folder of the level resources; level n is the resource "Levels/n".
+inline constexpr std::string_view kLevelsFolder = "Levels";
+
+/// Builds the level the manager should play now: the testing level if it is not 0, else the
+/// saved level. A saved level past the last level resource gives kAllLevelsCompleted.
 LevelBuildOutcome BuildLevel(IngameManager& manager);
+
+/// Builds the level held by `text` (a level file given on the command line), reported as level
+/// `level`.
+LevelBuildOutcome BuildLevelFromText(IngameManager& manager, std::string_view text, int level);
+
+/// A level builder for the manager that builds `text` instead of a level resource.
+std::function<LevelBuildOutcome(IngameManager&)> LevelTextBuilder(std::string text);

@@ -1,0 +1,32 @@
+// The score: a counter for the whole run, and the text that shows it.
+//
+// Every hit on a reflect object adds 10 to the counter; it lives in memory only and starts
+// over with the application. A ScoreScript on a scene object keeps its text "Score: N" up to
+// date each frame; the interface draws that text once it has one to draw it with.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/core/scene_object.h"
+
+class ScoreScript : public platform::Component {
+ public:
+  /// Points scored since the application started; +10 per hit on a reflect object.
+  static inline int32_t scoreValue = 0;
+
+  /// "Score: " followed by the counter, as of this component's last frame.
+  std::string_view Text() const { return {text_, static_cast<size_t>(length_)}; }
+
+ protected:
+  void OnActivated() override { Refresh(); }
+  void OnFrame() override { Refresh(); }
+
+ private:
+  void Refresh();
+
+  // A fixed buffer: the text is rewritten every frame and must not touch the heap.
+  char text_[32] = "Score: 0";
+  int length_ = 8;
+  int32_t shown_ = 0;
+};

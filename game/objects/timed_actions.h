@@ -1,0 +1,74 @@
+// The timed action a level object may carry: it moves back and forth, turns, or changes size,
+// in legs of `actionTime` seconds with a pause of `actionDelay` after each.
+//
+// Reflect objects and obstacles both derive from TimedActions, so the six settings and the
+// three routines are one piece of code for both. Each leg steps once per frame: test t <
+// actionTime, add the frame's time, write the eased interpolation (the ratio is not clamped;
+// the interpolation clamps its factor), wait for the next frame. The routines write the
+// transform directly; another routine of the object writing the same property in the same
+// frame wins if it runs later.
+#pragma once
+
+#include "game/level/level_data.h"
+#include "game/level/level_types.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
+#include "platform/math/math.h"
+
+/// Seconds a level object grows in when no game state controller says otherwise (the level
+/// editor lays objects out without one); the controller's own default.
+inline constexpr float kDefaultObjectShowUpTime = 0.35f;
+
+/// The grow-in time of the game scene's controller, or kDefaultObjectShowUpTime without one.
+float CurrentObjectShowUpTime();
+
+/// A level object's action settings and its three action routines.
+class TimedActions : public platform::Component {
+ public:
+  // The settings; the spellings of these types inside the class are qualified because the
+  // accessors below carry the types' own names.
+
+  /// Which action runs once the object has appeared; only MOVE, ROTATE and SCALE start one.
+  Zendrix::ActionType actionType = Zendrix::ActionType::NONE;
+  /// ROTATE only: CONTINUOUS turns on by endValue each leg; every other value swings back.
+  Zendrix::RotatingType rotatingType = Zendrix::RotatingType::CONTINUOUS;
+  /// Target: world position (x, y) for MOVE, Euler angles in degrees for ROTATE, scale (x, y)
+  /// for SCALE.
+  platform::Vec3 endValue{0.0f, 0.0f, 0.0f};
+  /// Seconds of one leg; 0 or less: the legs change nothing.
+  float actionTime = 1.0f;
+  /// Seconds of the pause after every leg.
+  float actionDelay = 0.0f;
+  /// Easing curve of every leg.
+  ::LerpType lerpType = ::LerpType::Liner;
+
+  // Read accessors of the six settings (the level editor saves a level through them).
+  /// actionType.
+  Zendrix::ActionType ActionType() const { return actionType; }
+  /// rotatingType.
+  Zendrix::RotatingType RotatingType() const { return rotatingType; }
+  /// endValue.
+  platform::Vec3 EndValue() const { return endValue; }
+  /// actionTime, seconds.
+  float ActionTime() const { return actionTime; }
+  /// actionDelay, seconds.
+  float ActionDelay() const { return actionDelay; }
+  /// lerpType.
+  ::LerpType LerpType() const { return lerpType; }
+
+  /// Copies the record's six action values into the settings; starts nothing.
+  void OnSetupActionData(const ::ActionData& data);
+
+  /// Moves between the position at the start and endValue (x, y), at z 0, back and forth.
+  platform::Routine CRMovingAction();
+  /// Turns to endValue and on by endValue every leg (CONTINUOUS), or swings between the start
+  /// rotation and endValue (any other rotatingType).
+  platform::Routine CRRotatingAction();
+  /// Scales between the scale at the start and endValue (x, y), back and forth.
+  platform::Routine CRScalingAction();
+
+ protected:
+  /// The start rule, once the object has appeared: starts the routine that actionType names;
+  /// NONE and unknown values start nothing.
+  void StartAction();
+};

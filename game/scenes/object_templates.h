@@ -1,0 +1,42 @@
+// The object templates of the game scene, authored in code: the kinds of reflect object and
+// obstacle that level files name, the dot of the aiming path and the hint marker's look.
+//
+// Shapes carry meaning, so the game reads without colour: reflect objects are bright, solid
+// shapes whose colour comes from the level (circle, rounded square, triangle, hexagon, bar,
+// star, capsule); obstacles are dark grey with a light outline (block, wall, post, triangle).
+// Every collider matches its shape, reflect objects on layers::kReflectLayer and obstacles on
+// layers::kObstacleLayer, and nothing is thinner than 0.4 world units at scale 1.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/engine.h"
+
+class ReflectObjectController;
+class ObstacleController;
+class HintController;
+
+namespace scenes {
+
+/// The templates of one engine.
+struct ObjectTemplates {
+  /// "Reflect_Object_0" upwards, in identifier order.
+  std::vector<ReflectObjectController*> reflectObjects;
+  /// "Obstacle_0" upwards, in identifier order.
+  std::vector<ObstacleController*> obstacles;
+  /// The aiming path's dot.
+  platform::SceneObject* dotPath = nullptr;
+  /// The hint marker, for tools that clone one (the game scene builds its own marker).
+  HintController* hintMarker = nullptr;
+};
+
+/// Makes every template on `engine`.
+ObjectTemplates CreateObjectTemplates(platform::Engine& engine);
+
+/// Gives `object` the hint marker's look and behaviour: a target ring, blinking when shown.
+HintController& BuildHintMarker(platform::SceneObject& object);
+
+/// Diameter of the ball in world units, for the player's sprite.
+inline constexpr float kBallDiameter = 0.45f;
+
+}  // namespace scenes
