@@ -3,16 +3,38 @@
 #include <cassert>
 
 #include "game/flow/ingame_manager.h"
+#include "game/level/pool_manager.h"
+#include "game/objects/obstacle_controller.h"
+#include "game/objects/reflect_object_controller.h"
 #include "game/services/services_manager.h"
 #include "game/services/share_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/views/ingame_view_controller.h"
 #include "game/views/view_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui.h"
 
+using platform::Vec2;
+using platform::Vec3;
 using Zendrix::IngameState;
 using Zendrix::PlayerState;
 
 namespace {
+
+// Dots of the aiming path stand this far apart, the first this far from the press point.
+constexpr float kDotSpacing = 0.5f;
+// A release this close to the press point is no aim: the ball is put away.
+constexpr float kMinAimDistance = 0.001f;
+// The probe circle looks this far ahead of the ball's new position.
+constexpr float kProbeLead = 0.1f;
+// Both casts start this far behind the new position and run this far, so a surface that the
+// probe touches lies well inside their reach.
+constexpr float kCastBackOff = 0.25f;
+constexpr float kCastDistance = 1.0f;
+// Viewport margins: the ball is off screen only beyond these, strictly.
+constexpr float kScreenMarginLow = -0.05f;
+constexpr float kScreenMarginHigh = 1.05f;
 
 Zendrix::ServicesManager* Services() {
   Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance();
@@ -20,7 +42,43 @@ Zendrix::ServicesManager* Services() {
   return hub;
 }
 
+PlayingViewController* PlayingView() {
+  ViewManager* views = ViewManager::Instance();
+  assert(views && "no ViewManager: the long-lived root must be built before the game scene");
+  return views ? &views->GetIngameViewController().PlayingViewControl() : nullptr;
+}
+
+Vec2 ScreenToWorld(Vec2 screen) {
+  return platform::Camera::Main().ScreenToWorld(screen).XY();
+}
+
+bool IsOffScreen(Vec2 world) {
+  const Vec2 v = platform::Camera::Main().WorldToViewport(Vec3{world});
+  return v.x < kScreenMarginLow || v.x > kScreenMarginHigh || v.y < kScreenMarginLow ||
+         v.y > kScreenMarginHigh;
+}
+
+// The reflect object's place among the level's reflect objects, which the level builds in the
+// order of its file; -1 when it is not one of them.
+int ReflectIndex(const ReflectObjectController& reflect) {
+  const IngameManager* game = IngameManager::Instance();
+  if (!game) return -1;
+  const auto& list = game->listReflectObjectControl;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i] == &reflect) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 }  // namespace
+
+// --- life cycle ------------------------------------------------------------------
+
+void PlayerController::OnCreated() {
+  ClaimInstance(this);
+  // Room for any template identifier, so that the first hit does not allocate in flight.
+  hitTrace_.id.reserve(64);
+}
 
 void PlayerController::OnActivated() {
   gameStateSubscription_ = IngameManager::GameStateChanged.Subscribe(
@@ -32,21 +90,37 @@ void PlayerController::OnDeactivated() {
 }
 
 void PlayerController::OnFirstFrame() {
+  assert((!trailEffect || &trailEffect->Object() != &Object()) &&
+         "PlayerController::trailEffect must sit on an object of its own: switching the trail "
+         "off would switch the player off");
   SetPlayerState(PlayerState::Player_Prepare);
   isOutOfTheScreen = true;
+  ShowBall(false);
+  ShowTrail(false);
 }
+
+// --- operations ------------------------------------------------------------------
 
 void PlayerController::SetNumberOfMoves(int moves) {
   numberOfMoves = moves;
-  ViewManager* views = ViewManager::Instance();
-  assert(views && "no ViewManager: the long-lived root must be built before the game scene");
-  if (views) views->GetIngameViewController().PlayingViewControl().UpdateNumberOfMoves(moves);
+  if (PlayingViewController* view = PlayingView()) view->UpdateNumberOfMoves(moves);
 }
 
 void PlayerController::OnReset() {
   isOutOfTheScreen = false;
   isMovable = false;
   isMoving = false;
+}
+
+platform::SceneObject& PlayerController::GetExistingDotPathObject() {
+  for (platform::SceneObject* dot : listDotPath) {
+    if (!dot->ActiveInHierarchy()) return *dot;
+  }
+  PoolManager* pool = PoolManager::Instance();
+  assert(pool && "no PoolManager in the game scene: the player takes its dots from it");
+  platform::SceneObject& dot = pool->GetDotPathObject();
+  listDotPath.push_back(&dot);
+  return dot;
 }
 
 void PlayerController::GameManager_GameStateChanged(IngameState state) {
@@ -64,6 +138,7 @@ void PlayerController::GameManager_GameStateChanged(IngameState state) {
 
 void PlayerController::PlayerLiving() {
   SetPlayerState(PlayerState::Player_Living);
+  // At the first start the level build readies the ball once the level stands.
   const IngameManager* game = IngameManager::Instance();
   if (game && game->IsRevived()) OnReset();
 }
@@ -93,4 +168,166 @@ void PlayerController::TakeScreenshot() {
     Zendrix::ShareManager& share = hub->GetShareManager();
     share.StartRoutine(share.CRTakeScreenshot());
   }
+}
+
+// --- input -----------------------------------------------------------------------
+
+void PlayerController::OnFrame() {
+  if (isOutOfTheScreen) return;
+  const platform::PointerState& pointer = GetEngine().Pointer();
+  // A frame that handles a press does not drag: the drag starts with the next frame.
+  const bool pressed = pointer.wentDown && !isMovable;
+  if (pressed) Press(pointer.position);
+  if (!pressed && pointer.held && isMovable && !isMoving) Drag(pointer.position);
+  if (pointer.wentUp && isMovable && !isMoving) Release();
+  if (isMoving) FlightStep();
+}
+
+void PlayerController::Press(Vec2 screen) {
+  firstWorldPos = ScreenToWorld(screen);
+  currentWorldPos = firstWorldPos;
+  draggedSincePress_ = false;
+  const float radius = BallWidth() * 0.5f;
+  const bool empty =
+      platform::Physics::OverlapCircle(GetEngine(), firstWorldPos, radius) == nullptr &&
+      platform::Ui::Of(GetEngine()).SelectedElement() == nullptr;
+  if (!empty) return;
+  isMovable = true;
+  GetTransform().SetPosition({firstWorldPos.x, firstWorldPos.y, 0.0f});
+  ShowBall(true);
+}
+
+void PlayerController::Drag(Vec2 screen) {
+  currentWorldPos = ScreenToWorld(screen);
+  draggedSincePress_ = true;
+  float d = Vec2::Distance(firstWorldPos, currentWorldPos);
+  movingDir = (currentWorldPos - firstWorldPos).Normalized();
+  HideDots();
+  // ceil(2d) dots: the last one at the drag point or up to one spacing beyond it.
+  for (int i = 1; d > 0.0f; ++i, d -= kDotSpacing) {
+    platform::SceneObject& dot = GetExistingDotPathObject();
+    const Vec2 at = firstWorldPos + movingDir * (static_cast<float>(i) * kDotSpacing);
+    dot.GetTransform().SetPosition({at.x, at.y, 0.0f});
+    dot.SetActive(true);
+  }
+}
+
+void PlayerController::Release() {
+  HideDots();
+  // A tap (no drag since the press), a release back at the press point, or an aim too short
+  // to give a direction puts the ball away: no move is spent and a ball launched without a
+  // direction would never leave the screen.
+  const bool aimed = draggedSincePress_ &&
+                     Vec2::Distance(firstWorldPos, currentWorldPos) > kMinAimDistance &&
+                     movingDir != Vec2{};
+  if (aimed) {
+    Launch();
+    return;
+  }
+  ShowBall(false);
+  isMovable = false;
+}
+
+void PlayerController::Launch() {
+  isMoving = true;
+  ShowTrail(true);
+  --numberOfMoves;
+  if (PlayingViewController* view = PlayingView()) view->UpdateNumberOfMoves(numberOfMoves);
+  GameTrace::Launched.Raise(
+      LaunchTrace{.position = firstWorldPos, .direction = movingDir, .movesLeft = numberOfMoves});
+}
+
+// --- flight ----------------------------------------------------------------------
+
+void PlayerController::FlightStep() {
+  const Vec2 p = GetTransform().Position().XY();
+  const Vec2 next = p + movingDir * (movingSpeed * DeltaTime());
+  GetTransform().SetPosition({next.x, next.y, 0.0f});
+
+  const float radius = BallWidth() * 0.5f;
+  const platform::LayerMask either = reflectLayerMark | obstacleLayerMark;
+  if (platform::Physics::OverlapCircle(GetEngine(), next + movingDir * kProbeLead, radius,
+                                       either)) {
+    HitSomething(next, radius);
+  }
+  // Judged at the position this frame's move reached, bounce or not.
+  if (IsOffScreen(next)) LeaveScreen(next);
+}
+
+void PlayerController::HitSomething(Vec2 position, float radius) {
+  platform::Engine& engine = GetEngine();
+  const Vec2 origin = position - movingDir * kCastBackOff;
+  // Obstacles first: an obstacle within reach wins over a nearer reflect object.
+  std::optional<platform::ColliderHit> hit = platform::Physics::CircleCast(
+      engine, origin, radius, movingDir, kCastDistance, obstacleLayerMark);
+  if (hit) {
+    if (auto* obstacle = hit->collider->Object().GetComponent<ObstacleController>()) {
+      hitTrace_.kind = HitTrace::Kind::kObstacle;
+      hitTrace_.id.assign(obstacle->ObstacleID());
+      hitTrace_.index = -1;
+      GameTrace::Hit.Raise(hitTrace_);
+      obstacle->Bounce();
+    }
+    if (auto* hub = Services()) {
+      hub->GetSoundManager().PlayOneSound(hub->GetSoundManager().hitObstacle);
+    }
+  } else {
+    hit = platform::Physics::CircleCast(engine, origin, radius, movingDir, kCastDistance,
+                                        reflectLayerMark);
+    // The probe touched something that the cast does not reach: fly on unchanged.
+    if (!hit) return;
+    if (auto* reflect = hit->collider->Object().GetComponent<ReflectObjectController>()) {
+      hitTrace_.kind = HitTrace::Kind::kReflect;
+      hitTrace_.id.assign(reflect->ReflectObjectID());
+      hitTrace_.index = ReflectIndex(*reflect);
+      GameTrace::Hit.Raise(hitTrace_);
+      reflect->ScaleUpAndFade();
+    }
+  }
+  const Vec2 turned = Vec2::Reflect(movingDir, hit->normal).Normalized();
+  // A degenerate normal cannot stop the ball: it keeps its direction.
+  if (turned != Vec2{}) movingDir = turned;
+}
+
+void PlayerController::LeaveScreen(Vec2 position) {
+  isOutOfTheScreen = true;
+  ShowBall(false);
+  ShowTrail(false);
+  GameTrace::LeftScreen.Raise(position);
+
+  IngameManager* game = IngameManager::Instance();
+  assert(game && "no IngameManager in the game scene: nobody judges the shot");
+  if (!game) return;
+  // The share that is judged; a retry brings the faded objects back and counts them again.
+  JudgedTrace judged{.percent = game->RemainingPercentage()};
+  if (numberOfMoves != 0 || game->PassedPercentage()) {
+    game->HandlePlayerMoveOut();
+    judged.outcome = game->IngameState() == IngameState::Ingame_CompletedLevel
+                         ? JudgedTrace::Outcome::kCompleted
+                         : JudgedTrace::Outcome::kRetry;
+  } else {
+    PlayerDied();
+    game->HandlePlayerDied();
+    judged.outcome = JudgedTrace::Outcome::kDied;
+  }
+  GameTrace::Judged.Raise(judged);
+}
+
+// --- the ball's parts ------------------------------------------------------------
+
+void PlayerController::HideDots() {
+  for (platform::SceneObject* dot : listDotPath) dot->SetActive(false);
+}
+
+void PlayerController::ShowBall(bool shown) {
+  if (spriteRenderer) spriteRenderer->SetVisible(shown);
+}
+
+void PlayerController::ShowTrail(bool shown) {
+  if (trailEffect) trailEffect->Object().SetActive(shown);
+}
+
+float PlayerController::BallWidth() const {
+  assert(spriteRenderer && "PlayerController::spriteRenderer is not set: it gives the ball's size");
+  return spriteRenderer ? spriteRenderer->Width() : 0.0f;
 }

@@ -1,19 +1,34 @@
-// The player: the ball of the game scene, its shot flags and its own state, which follows the
-// game state controller.
+// The player: the ball of the game scene, the aiming gesture, the launch and the flight.
+//
+// A press on an empty spot places the ball there, a drag aims (a row of dots runs from the
+// ball towards the finger, 0.5 world units apart) and a release launches it in the aimed
+// direction, spending one move; a press released without a drag puts the ball away and spends
+// nothing. The ball then flies straight at `movingSpeed`: each frame it moves, a probe circle
+// just ahead of it looks for a reflect object or an obstacle, and on a find the obstacle cast
+// (tried first) or the reflect cast says what was hit and which way the ball bounces. When it
+// leaves the screen the shot is handed to the game state controller. There is no physics body
+// on the ball: every contact is a circle query of the ball's own width against the level's
+// colliders.
 //
 // One per game scene: a newer player replaces the older, whose object is destroyed. While
 // active it listens to the game state: playing makes it living (a revived player may place the
 // ball at once), a completed level makes it play the completion sound and take a screenshot.
-// Aiming, launching and flight come with the player's input.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "game/flow/game_trace.h"
 #include "game/flow/ingame_state.h"
+#include "game/objects/layers.h"
 #include "platform/core/event.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/single_instance.h"
+#include "platform/math/math.h"
+#include "platform/physics/physics.h"
+#include "platform/render/sprite.h"
+#include "platform/render/trail.h"
 
 namespace Zendrix {
 
@@ -48,9 +63,24 @@ class PlayerController : public platform::Component,
   /// Raised with the new state on every change of the player state, never for the same state.
   static inline platform::Event<Zendrix::PlayerState> PlayerStateChanged;
 
+  // --- settings of the scene ---------------------------------------------------
+  /// Flight speed, world units per second; the drag never changes it.
+  float movingSpeed = 15.0f;
+  /// Draws the ball; shown while the ball is in play. Its own width is the ball's diameter
+  /// for every query. The scene must set it.
+  platform::Sprite* spriteRenderer = nullptr;
+  /// The trail behind the flying ball, on an object of its own (a child of the ball): only
+  /// that object's active flag is switched. The scene must set it.
+  platform::Trail* trailEffect = nullptr;
+  /// Layers of the reflect objects' colliders.
+  platform::LayerMask reflectLayerMark = layers::kReflectMask;
+  /// Layers of the obstacles' colliders.
+  platform::LayerMask obstacleLayerMark = layers::kObstacleMask;
+
   /// Moves left in the current level attempt; may go below 0 (nothing here tests it).
   int32_t numberOfMoves = 0;
 
+  // --- reading -----------------------------------------------------------------
   /// The current player state.
   Zendrix::PlayerState PlayerState() const { return playerState; }
   /// The ball has been placed by a press on an empty spot.
@@ -59,11 +89,23 @@ class PlayerController : public platform::Component,
   bool IsMoving() const { return isMoving; }
   /// The ball is out of play: before the level stands, and from leaving the screen to a reset.
   bool IsOutOfTheScreen() const { return isOutOfTheScreen; }
+  /// The press point of the current shot, world units.
+  platform::Vec2 FirstWorldPos() const { return firstWorldPos; }
+  /// The last drag point of the current shot, world units (the press point before a drag).
+  platform::Vec2 CurrentWorldPos() const { return currentWorldPos; }
+  /// Unit aim direction, then the flight direction; (0, 0) before the first drag.
+  platform::Vec2 MovingDir() const { return movingDir; }
+  /// The dots this player has taken from the pool, in the order taken; only grows.
+  const std::vector<platform::SceneObject*>& ListDotPath() const { return listDotPath; }
 
+  // --- operations --------------------------------------------------------------
   /// Sets the moves left and has the playing view show them.
   void SetNumberOfMoves(int moves);
   /// Readies the ball for the next shot: the next press may place it. Touches nothing else.
   void OnReset();
+  /// The first of this player's dots that is free (inactive); when all are in use, a new one
+  /// from the pool, added to the list. The dot comes inactive.
+  platform::SceneObject& GetExistingDotPathObject();
 
   /// Becomes living; a revived player is readied at once.
   void PlayerLiving();
@@ -76,19 +118,44 @@ class PlayerController : public platform::Component,
   void GameManager_GameStateChanged(Zendrix::IngameState state);
 
  protected:
-  void OnCreated() override { ClaimInstance(this); }
+  void OnCreated() override;
   void OnDestroyed() override { ReleaseInstance(this); }
   void OnActivated() override;
   void OnDeactivated() override;
   void OnFirstFrame() override;
+  void OnFrame() override;
 
  private:
   void SetPlayerState(Zendrix::PlayerState state);
   void TakeScreenshot();
 
+  // The steps of a frame's input, in order.
+  void Press(platform::Vec2 screen);
+  void Drag(platform::Vec2 screen);
+  void Release();
+  void Launch();
+  void FlightStep();
+  void HitSomething(platform::Vec2 position, float radius);
+  void LeaveScreen(platform::Vec2 position);
+
+  void HideDots();
+  void ShowBall(bool shown);
+  void ShowTrail(bool shown);
+  /// The ball's diameter: the sprite's own width, read anew at each use.
+  float BallWidth() const;
+
   Zendrix::PlayerState playerState = Zendrix::PlayerState::Player_Prepare;
+  std::vector<platform::SceneObject*> listDotPath;
+  platform::Vec2 firstWorldPos{};
+  platform::Vec2 currentWorldPos{};
+  platform::Vec2 movingDir{};
   bool isMovable = false;
   bool isMoving = false;
   bool isOutOfTheScreen = false;
+  // A drag step has run since the last press: without one, a release is a tap, whatever the
+  // previous shot left in the drag point and the direction.
+  bool draggedSincePress_ = false;
+  // Reused for every hit so that telling who was hit never touches the heap in flight.
+  HitTrace hitTrace_;
   platform::Subscription gameStateSubscription_;
 };

@@ -1,0 +1,139 @@
+// Replays of whole attempts in the game's own Ingame scene: the real templates, level files,
+// level construction and pools around the player, driven frame for frame by replay files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/replay.h"
+#include "game/flow/game_trace.h"
+#include "game/flow/ingame_manager.h"
+#include "game/player/player_controller.h"
+#include "game/scenes/game_scenes.h"
+#include "platform/app/headless.h"
+#include "platform/audio/audio.h"
+#include "platform/files/files.h"
+#include "tests/game/player/player_world.h"
+
+namespace {
+
+using platform::Vec2;
+
+std::filesystem::path ReplayFile(const std::string& name) {
+  const char* source = std::getenv("BANTOVELLE_SOURCE_DIR");
+  return std::filesystem::path(source ? source : ".") / "tests" / "fixtures" / "replays" / name;
+}
+
+std::string Point(Vec2 v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%.2f, %.2f)", v.x, v.y);
+  return text;
+}
+
+// The game's scenes on a silent output and an in-memory store, with the traces as text.
+struct ReplayRun {
+  std::shared_ptr<platform::SilentAudioBackend> audio =
+      std::make_shared<platform::SilentAudioBackend>();
+  platform::ScopedAudio scopedAudio{audio};
+  player_world::ScopedStore prefs;
+  testing_support::Harness h;
+  std::vector<std::string> log;
+  std::vector<platform::Subscription> subscriptions;
+
+  ReplayRun() {
+    subscriptions.push_back(GameTrace::Launched.Subscribe([this](const LaunchTrace& t) {
+      log.push_back("launch " + Point(t.position) + " " + Point(t.direction) + " " +
+                    std::to_string(t.movesLeft));
+    }));
+    subscriptions.push_back(GameTrace::Hit.Subscribe([this](const HitTrace& t) {
+      log.push_back(std::string("hit ") +
+                    (t.kind == HitTrace::Kind::kReflect ? "reflect " : "obstacle ") + t.id + " " +
+                    std::to_string(t.index));
+    }));
+    subscriptions.push_back(GameTrace::LeftScreen.Subscribe(
+        [this](Vec2 p) { log.push_back(p.y < -5.5f ? "left bottom" : "left elsewhere"); }));
+    subscriptions.push_back(GameTrace::Judged.Subscribe([this](const JudgedTrace& t) {
+      log.push_back(std::string("judged ") + player_world::OutcomeName(t.outcome) + " " +
+                    std::to_string(t.percent));
+    }));
+  }
+
+  // Plays the replay on level `level` and runs `after` more frames past its last event.
+  void Play(const std::string& file, int level, int after = 240) {
+    auto text = platform::ReadTextFile(ReplayFile(file));
+    ASSERT_TRUE(text) << text.error();
+    auto events = app::ParseReplay(text.value());
+    ASSERT_TRUE(events) << file << ": " << events.error();
+    scenes::SceneSettings settings;
+    settings.testingLevel = level;
+    scenes::RegisterGameScenes(h.engine, settings);
+    scenes::BuildRoot(h.engine, settings);
+    h.engine.LoadScene(scenes::kIngame);
+    const uint64_t last = events.value().empty() ? 0 : events.value().back().frame;
+    size_t next = 0;
+    for (uint64_t frame = 0; frame <= last + static_cast<uint64_t>(after); ++frame) {
+      for (; next < events.value().size() && events.value()[next].frame == frame; ++next) {
+        const app::ReplayEvent& e = events.value()[next];
+        platform::QueueWorldPointer(h.engine, e.kind, e.world);
+      }
+      h.Step();
+    }
+  }
+};
+
+TEST(PlayerReplay, WholeAttemptsPlayAsRecorded) {
+  struct Case {
+    const char* file;
+    int level;
+    std::vector<std::string> log;
+    Zendrix::IngameState game;
+    Zendrix::PlayerState player;
+  };
+  const Case cases[] = {
+      {"level1_bank_then_complete.replay",
+       1,
+       {
+           "launch (1.60, -4.00) (0.00, 1.00) 2",
+           "hit obstacle Obstacle_0 -1",
+           "left bottom",
+           "judged retry 100",
+           "launch (0.00, -3.00) (0.00, 1.00) 1",
+           "hit reflect Reflect_Object_0 0",
+           "left bottom",
+           "judged completed 50",
+       },
+       Zendrix::IngameState::Ingame_CompletedLevel,
+       Zendrix::PlayerState::Player_CompletedLevel},
+      {"level1_three_misses.replay",
+       1,
+       {
+           "launch (0.00, -3.00) (0.00, -1.00) 2",
+           "left bottom",
+           "judged retry 100",
+           "launch (0.00, -3.00) (0.00, -1.00) 1",
+           "left bottom",
+           "judged retry 100",
+           "launch (0.00, -3.00) (0.00, -1.00) 0",
+           "left bottom",
+           "judged died 100",
+       },
+       Zendrix::IngameState::Ingame_GameOver,
+       Zendrix::PlayerState::Player_Died},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ReplayRun run;
+    run.Play(c.file, c.level);
+    EXPECT_EQ(run.log, c.log);
+    ASSERT_NE(IngameManager::Instance(), nullptr);
+    EXPECT_EQ(IngameManager::Instance()->IngameState(), c.game);
+    ASSERT_NE(PlayerController::Instance(), nullptr);
+    EXPECT_EQ(PlayerController::Instance()->PlayerState(), c.player);
+  }
+}
+
+}  // namespace
