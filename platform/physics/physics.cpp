@@ -477,6 +477,9 @@ bool CastAgainst(const Slot& s, b2Vec2 o, float r, b2Vec2 d, float length, float
     if (start.distance - s.radius > kContactSlop) {
       b2Vec2 n = (o - start.onShape);
       n *= 1.0f / start.distance;
+      // Already moving away from it: not a hit. Reported, it would turn the circle back in, and
+      // beside a collider that stays on a ball could bounce in place for ever.
+      if (b2Dot(n, d) > 0.0f) return false;
       hit.normal = FromB2(n);
       hit.point = FromB2(start.onShape + s.radius * n);
     } else {

@@ -122,16 +122,8 @@ TEST(CircleCast, MatchesExactGeometry) {
        {0, 2}},
       {"box behind the cast", kBox, {-1, 2}, 0.25f, {-1, 0}, 3, false},
       {"box start touching", kBox, {-0.25f, 2}, 0.25f, {1, 0}, 3, true, 0, {-1, 0}, {0, 2}},
-      {"box start touching, moving away",
-       kBox,
-       {-0.25f, 2},
-       0.25f,
-       {-1, 0},
-       3,
-       true,
-       0,
-       {-1, 0},
-       {0, 2}},
+      // Leaving a collider it touches: the cast looks past it rather than turning the ball back.
+      {"box start touching, moving away", kBox, {-0.25f, 2}, 0.25f, {-1, 0}, 3, false},
       {"box start overlapping", kBox, {-0.1f, 2}, 0.25f, {0, 1}, 3, true, 0, {-1, 0}, {0, 2}},
       {"box start overlapping a corner",
        kBox,
@@ -867,3 +859,21 @@ TEST(CollisionWorld, BroadPhaseNeverHidesTheNearestHit) {
 }
 
 }  // namespace
+
+TEST(CircleCast, LooksPastAColliderItIsLeaving) {
+  // A ball that has just bounced off the lower bar touches it still; the cast finds the upper one.
+  CollisionWorld world;
+  ColliderId lower =
+      world.Add({.shape = ColliderShape::Box({2, 0.2f}), .pose = {.position = {0, 0}}});
+  ColliderId upper =
+      world.Add({.shape = ColliderShape::Box({2, 0.2f}), .pose = {.position = {0, 1}}});
+  auto up = world.CircleCast({0, 0.3f}, 0.2f, {0, 1}, 1.0f);
+  ASSERT_TRUE(up);
+  EXPECT_EQ(up->collider, upper);
+  EXPECT_NEAR(up->distance, 0.4f, 1e-4f);
+  // Moving into the one it touches, it is hit at once.
+  auto down = world.CircleCast({0, 0.3f}, 0.2f, {0, -1}, 1.0f);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->collider, lower);
+  EXPECT_EQ(down->distance, 0.0f);
+}
