@@ -18,6 +18,9 @@ namespace {
 
 // With no stop asked for and no attempt that ends, a run stops after ten minutes of game time.
 constexpr long long kSafetyFrames = 60LL * 60 * 10;
+// After the attempt ends the run goes on for a second, so that what follows at once (the music
+// stopping, the screenshot) is in the log too.
+constexpr long long kTailFrames = 60;
 
 platform::Result<std::vector<ReplayEvent>> LoadReplay(const std::string& file) {
   if (file.empty()) return std::vector<ReplayEvent>{};
@@ -63,13 +66,14 @@ int RunHeadless(const LaunchOptions& o, const scenes::SceneSettings& settings,
     const long long limit = stopAfter.value_or(kSafetyFrames);
     const std::vector<ReplayEvent>& input = replay.value();
     size_t next = 0;
-    for (long long frame = 0; frame < limit; ++frame) {
+    long long endAt = limit;
+    for (long long frame = 0; frame < endAt; ++frame) {
       while (next < input.size() && input[next].frame == static_cast<uint64_t>(frame)) {
         platform::QueueWorldPointer(engine, input[next].kind, input[next].world);
         ++next;
       }
       engine.Step(platform::kHeadlessStep);
-      if (!stopAfter && events.AttemptEnded()) break;
+      if (!stopAfter && events.AttemptEnded() && endAt == limit) endAt = frame + 1 + kTailFrames;
     }
     audio->SetListener({});
     links.SetListener({});

@@ -33,4 +33,31 @@ contains bad-replay "$tmp/err" "line 2:"
 check home-frames 0 "$bin" --headless --frames 3
 contains home-frames "$tmp/out" '{"frame":0,"event":"scene","name":"Home"}'
 
+# A replay on a starter level: completed, and the same log byte for byte on a second run.
+replays=tests/fixtures/replays
+rm -rf "$BANTOVELLE_DATA_DIR"
+check replay-complete 0 "$bin" --headless --level 1 --replay "$replays/level1_bank_then_complete.replay"
+cp "$tmp/out" "$tmp/first.log"
+contains replay-complete "$tmp/out" '"event":"judged","percent":100,"outcome":"retry"'
+contains replay-complete "$tmp/out" '"event":"judged","percent":50,"outcome":"completed"'
+rm -rf "$BANTOVELLE_DATA_DIR"  # the same start: a first run
+check replay-again 0 "$bin" --headless --level 1 --replay "$replays/level1_bank_then_complete.replay"
+if ! cmp -s "$tmp/first.log" "$tmp/out"; then echo "FAIL replay-again: logs differ"; fail=1; fi
+# --level N is a testing level: the saved level stays where it was.
+if grep -q '"event":"saved_level","value":2' "$tmp/out"; then echo "FAIL testing level advanced the saved level"; fail=1; fi
+
+check replay-lost 0 "$bin" --headless --level 1 --ads never --replay "$replays/level1_three_misses.replay"
+contains replay-lost "$tmp/out" '"outcome":"died"'
+contains replay-lost "$tmp/out" '"event":"state","value":"Ingame_GameOver"'
+
+# A level file from anywhere, and one that cannot be built.
+cp Assets/_Bantovelle/Resources/Levels/2.json "$tmp/two.json"
+check level-file 0 "$bin" --headless --level-file "$tmp/two.json" --seconds 2
+contains level-file "$tmp/out" '"event":"level_built"'
+printf '{"ListObstacleData":[{"ObstacleID":"Obstacle_99"}]}' >"$tmp/bad.json"
+check level-file-bad 0 "$bin" --headless --level-file "$tmp/bad.json"
+contains level-file-bad "$tmp/out" '"event":"level_failed"'
+contains level-file-bad "$tmp/out" 'Obstacle_99'
+if grep -q '"event":"hit"' "$tmp/out"; then echo "FAIL bad level placed objects"; fail=1; fi
+
 exit $fail
