@@ -136,4 +136,21 @@ TEST(PlayerReplay, WholeAttemptsPlayAsRecorded) {
   }
 }
 
+TEST(PlayerReplay, EveryStarterLevelIsWonByOneRealShot) {
+  // Level 1 is won in the table above; each of the others by one shot up from its hint spot.
+  for (int level = 2; level <= 5; ++level) {
+    const std::string file = "level" + std::to_string(level) + "_one_shot.replay";
+    SCOPED_TRACE(file);
+    ReplayRun run;
+    run.Play(file, level);
+    ASSERT_GE(run.log.size(), 3u);
+    EXPECT_EQ(run.log.front().rfind("launch", 0), 0u);
+    EXPECT_EQ(run.log[1].rfind("hit reflect", 0), 0u);
+    EXPECT_EQ(run.log.back().rfind("judged completed", 0), 0u) << run.log.back();
+    ASSERT_NE(IngameManager::Instance(), nullptr);
+    EXPECT_EQ(IngameManager::Instance()->IngameState(),
+              Zendrix::IngameState::Ingame_CompletedLevel);
+  }
+}
+
 }  // namespace
