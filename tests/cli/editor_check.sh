@@ -38,13 +38,13 @@ cat >"$work/two.json" <<'LEVEL'
 {
   "LevelNumber": 2, "NumberOfMoves": 4,
   "ListReflectObjectData": [
-    { "ReflectObjectID": "Circle", "Position": { "x": 0.10, "y": -2, "z": 0 }, "HexColor": "ff8000",
+    { "ReflectObjectID": "Reflect_Object_0", "Position": { "x": 0.10, "y": -2, "z": 0 }, "HexColor": "ff8000",
       "Unknown": [1, 2, 3] }
   ]
 }
 LEVEL
-two_text='{"LevelNumber":2,"NumberOfMoves":4,"PercentToCompleteLevel":50,"HintData":{"Position":{"x":0,"y":0,"z":0},"Angles":{"x":0,"y":0,"z":0}},"ListReflectObjectData":[{"ReflectObjectID":"Circle","Position":{"x":0.1,"y":-2,"z":0},"Angles":{"x":0,"y":0,"z":0},"Scale":{"x":1,"y":1,"z":1},"HexColor":"ff8000","ActionData":{"ActionType":0,"RotatingType":0,"EndValue":{"x":0,"y":0,"z":0},"ActionTime":1,"ActionDelay":0,"LerpType":0}}],"ListObstacleData":[]}'
-printf '{"ListReflectObjectData":[{"HexColor":"FF8000"},{"HexColor":"#00FF7F"}]}' >"$work/bad-colour.json"
+two_text='{"LevelNumber":2,"NumberOfMoves":4,"PercentToCompleteLevel":50,"HintData":{"Position":{"x":0,"y":0,"z":0},"Angles":{"x":0,"y":0,"z":0}},"ListReflectObjectData":[{"ReflectObjectID":"Reflect_Object_0","Position":{"x":0.1,"y":-2,"z":0},"Angles":{"x":0,"y":0,"z":0},"Scale":{"x":1,"y":1,"z":1},"HexColor":"ff8000","ActionData":{"ActionType":0,"RotatingType":0,"EndValue":{"x":0,"y":0,"z":0},"ActionTime":1,"ActionDelay":0,"LerpType":0}}],"ListObstacleData":[]}'
+printf '{"ListReflectObjectData":[{"ReflectObjectID":"Reflect_Object_0","HexColor":"FF8000"},{"ReflectObjectID":"Reflect_Object_1","HexColor":"#00FF7F"}]}' >"$work/bad-colour.json"
 printf '{"ListObstacleData":[{"Scale":{"x":"big"}}]}' >"$work/bad-type.json"
 printf '{"LevelNumber":1,' >"$work/cut-short.json"
 : >"$work/blank.json"
@@ -66,6 +66,10 @@ expect_err_has "good and bad together" 'missing.json: cannot read'
 expect_err_has "good and bad together" 'cut-short.json: line 1, column 18: syntax error'
 expect_err_has "good and bad together" 'blank.json: the text is empty'
 [[ $(wc -l <"$work/err") -eq 4 ]] || fail "good and bad together: expected one line per bad file"
+
+printf '{"ListReflectObjectData":[{"ReflectObjectID":"reflect_object_0","HexColor":"FF0000"}]}' >unknown-id.json
+run "an identifier with no template" 1 check unknown-id.json
+expect_err_has "an identifier with no template" 'unknown-id.json: ListReflectObjectData[0].ReflectObjectID: no reflect object template is named "reflect_object_0"'
 
 run "a directory" 1 check .
 expect_err_has "a directory" '.: cannot read'

@@ -6,8 +6,14 @@
 #include <memory>
 #include <optional>
 
+#include <set>
+
 #include "game/level/level_data.h"
 #include "game/level/level_json.h"
+#include "game/objects/obstacle_controller.h"
+#include "game/objects/reflect_object_controller.h"
+#include "game/scenes/object_templates.h"
+#include "platform/core/engine.h"
 
 namespace {
 
@@ -26,8 +32,28 @@ platform::Result<std::string> ReadFile(const std::string& path) {
   return R(std::move(text));
 }
 
+// The identifiers of the game's object templates: a level may name only these.
+struct KnownTemplates {
+  std::set<std::string, std::less<>> reflectObjects, obstacles;
+
+  KnownTemplates() {
+    platform::Engine engine;
+    scenes::ObjectTemplates templates = scenes::CreateObjectTemplates(engine);
+    for (const ReflectObjectController* r : templates.reflectObjects) {
+      reflectObjects.emplace(r->ReflectObjectID());
+    }
+    for (const ObstacleController* o : templates.obstacles) obstacles.emplace(o->ObstacleID());
+  }
+  LevelCheckOptions Options() const {
+    return {.isKnownReflectObjectID = [this](const std::string& id) {
+              return reflectObjects.contains(id);
+            },
+            .isKnownObstacleID = [this](const std::string& id) { return obstacles.contains(id); }};
+  }
+};
+
 // The written text of the level in `path`, or the reason it is not a level.
-platform::Result<std::string> CheckFile(const std::string& path) {
+platform::Result<std::string> CheckFile(const std::string& path, const KnownTemplates& known) {
   platform::Result<std::string> text = ReadFile(path);
   if (!text) return text;
   if (text.value().size() > kMaxLevelTextBytes) {
@@ -35,7 +61,7 @@ platform::Result<std::string> CheckFile(const std::string& path) {
   }
   platform::Result<LevelData> level = ReadLevel(text.value());
   if (!level) return platform::Failure{level.error()};
-  if (std::optional<std::string> fault = CheckLevel(level.value()))
+  if (std::optional<std::string> fault = CheckLevel(level.value(), known.Options()))
     return platform::Failure{*fault};
   return WriteLevel(level.value());
 }
@@ -44,8 +70,9 @@ platform::Result<std::string> CheckFile(const std::string& path) {
 
 int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
   int status = 0;
+  const KnownTemplates known;
   for (const std::string& path : files) {
-    platform::Result<std::string> written = CheckFile(path);
+    platform::Result<std::string> written = CheckFile(path, known);
     if (written) {
       out << written.value() << '\n';
     } else {
