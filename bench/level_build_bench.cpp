@@ -6,6 +6,7 @@
 // the cloning of every object, as the first level of a scene does. BM_Frame is one frame of
 // the standing level, every object in its action; BM_FrameWithProbe adds the ball's probe and
 // casts of one flying frame. The allocation counters are heap allocations per iteration.
+#include "tests/support/allocation_counter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -24,23 +25,6 @@
 #include "platform/physics/collider.h"
 #include "tests/game/objects/level_world.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// g++ cannot see that these replace the global pair and warns about malloc/free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -136,10 +120,10 @@ void BM_ReadAndCheckLevel(benchmark::State& state) {
   Rig rig;
   long allocations = 0;
   for (auto _ : state) {
-    const long before = gAllocations.load();
+    const long before = testing_support::HeapAllocations();
     platform::Result<LevelData> level = ReadLevel(rig.text);
     benchmark::DoNotOptimize(CheckLevel(level.value()));
-    allocations += gAllocations.load() - before;
+    allocations += testing_support::HeapAllocations() - before;
   }
   state.counters["allocs"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
@@ -155,9 +139,9 @@ void BM_BuildLevel(benchmark::State& state) {
     state.PauseTiming();
     rig.HandBack();
     state.ResumeTiming();
-    const long before = gAllocations.load();
+    const long before = testing_support::HeapAllocations();
     LevelBuildOutcome outcome = rig.Build();
-    allocations += gAllocations.load() - before;
+    allocations += testing_support::HeapAllocations() - before;
     benchmark::DoNotOptimize(outcome);
   }
   state.counters["allocs"] =
@@ -188,7 +172,7 @@ void Frames(benchmark::State& state, bool probe) {
   long allocations = 0;
   float y = -4.0f;
   for (auto _ : state) {
-    const long before = gAllocations.load();
+    const long before = testing_support::HeapAllocations();
     engine.Step(testing_support::Harness::kStep);
     if (probe) {
       y = y > 4.0f ? -4.0f : y + 0.25f;
@@ -196,7 +180,7 @@ void Frames(benchmark::State& state, bool probe) {
       benchmark::DoNotOptimize(
           platform::Physics::CircleCast(engine, {0.1f, y - 0.25f}, 0.225f, {0, 1}, 1, both));
     }
-    allocations += gAllocations.load() - before;
+    allocations += testing_support::HeapAllocations() - before;
   }
   state.counters["allocs"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

@@ -3,6 +3,7 @@
 //
 // The figure that matters is BM_Frame: move every moving collider, then one
 // probe overlap and two casts, as one frame of flight does.
+#include "tests/support/allocation_counter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -15,23 +16,6 @@
 #include "platform/physics/physics.h"
 
 // Counts heap allocations so that the frame benchmark can show there are none.
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// g++ cannot see that these replace the global pair and warns about malloc/free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -119,13 +103,13 @@ struct Level {
 
 void CountAllocations(benchmark::State& state, long before) {
   state.counters["allocs/iter"] = benchmark::Counter(
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+      static_cast<double>(testing_support::HeapAllocations() - before) / static_cast<double>(state.iterations()));
 }
 
 void BM_Overlap(benchmark::State& state) {
   Level level(static_cast<int>(state.range(0)), false);
   int f = 0;
-  long before = gAllocations.load();
+  long before = testing_support::HeapAllocations();
   for (auto _ : state) {
     Vec2 p = level.ball[f] + level.dir[f] * 0.1f;
     benchmark::DoNotOptimize(level.world.OverlapCircle(p, kBallRadius));
@@ -137,7 +121,7 @@ void BM_Overlap(benchmark::State& state) {
 void BM_Cast(benchmark::State& state) {
   Level level(static_cast<int>(state.range(0)), false);
   int f = 0;
-  long before = gAllocations.load();
+  long before = testing_support::HeapAllocations();
   for (auto _ : state) {
     Vec2 o = level.ball[f] - level.dir[f] * 0.25f;
     benchmark::DoNotOptimize(level.world.CircleCast(o, kBallRadius, level.dir[f], 1.0f));
@@ -150,7 +134,7 @@ void BM_Cast(benchmark::State& state) {
 void BM_Sync(benchmark::State& state) {
   Level level(static_cast<int>(state.range(0)), state.range(1) != 0);
   int f = 0;
-  long before = gAllocations.load();
+  long before = testing_support::HeapAllocations();
   for (auto _ : state) {
     level.Move(f);
     f = (f + 1) % kFrames;
@@ -166,7 +150,7 @@ void BM_Frame(benchmark::State& state) {
     for (int f = 0; f < kFrames; ++f) level.Move(f);  // let the broad phase settle
   }
   int f = 0;
-  long before = gAllocations.load();
+  long before = testing_support::HeapAllocations();
   for (auto _ : state) {
     if (moving) level.Move(f);
     benchmark::DoNotOptimize(level.Query(f));

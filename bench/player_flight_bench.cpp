@@ -16,36 +16,8 @@
 #include <new>
 
 #include "tests/game/player/player_world.h"
+#include "tests/support/allocation_counter.h"
 
-// Counts heap allocations, so the benchmark can show that flight makes none.
-namespace {
-int64_t gAllocations = 0;
-}
-
-// g++ cannot see that these replace the global pair and warns about malloc/free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -161,9 +133,9 @@ void BM_Attempt(benchmark::State& state) {
   const int shotsBefore = shooter.Shots();
   for (auto _ : state) {
     const Shooter::Phase phase = shooter.Prepare();
-    const int64_t before = gAllocations;
+    const int64_t before = testing_support::HeapAllocations();
     const Shooter::Phase ran = shooter.Step(phase);
-    const int64_t made = gAllocations - before;
+    const int64_t made = testing_support::HeapAllocations() - before;
     ++frames;
     if (ran == Shooter::Phase::kFlying) {
       ++flying;
@@ -202,12 +174,12 @@ void BM_FlightFrame(benchmark::State& state) {
       shooter.Step(phase);
       phase = shooter.Prepare();
     }
-    const int64_t before = gAllocations;
+    const int64_t before = testing_support::HeapAllocations();
     const auto start = std::chrono::steady_clock::now();
     const Shooter::Phase ran = shooter.Step(phase);
     const auto end = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    if (ran == Shooter::Phase::kFlying) allocations += gAllocations - before;
+    if (ran == Shooter::Phase::kFlying) allocations += testing_support::HeapAllocations() - before;
     ++frames;
   }
   state.SetItemsProcessed(frames);

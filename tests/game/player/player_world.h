@@ -285,23 +285,23 @@ class World {
     game->hintControl = &hint;
     game->levelBuilder = [this](IngameManager& m) { return BuildLevel(m); };
 
-    for (const LevelObject& spec : level.objects) {
+    for (const LevelObject& entry : level.objects) {
       platform::SceneObject& o = e.CreateObject("LevelObject");
       auto& collider =
-          o.AddComponent<platform::Collider>(platform::ColliderShape::Box(spec.size), spec.layer);
-      switch (spec.kind) {
+          o.AddComponent<platform::Collider>(platform::ColliderShape::Box(entry.size), entry.layer);
+      switch (entry.kind) {
         case LevelObject::Kind::kReflect: {
           auto& reflect = o.AddComponent<ReflectObjectController>();
           reflect.reflectObjectCollider = &collider;
           reflect.spriteRenderer = &o.AddComponent<platform::Sprite>();
-          if (!spec.id.empty()) reflect.reflectObjectID = spec.id;
+          if (!entry.id.empty()) reflect.reflectObjectID = entry.id;
           reflects.push_back(&reflect);
           break;
         }
         case LevelObject::Kind::kObstacle: {
           auto& obstacle = o.AddComponent<ObstacleController>();
           obstacle.obstacleCollider = &collider;
-          if (!spec.id.empty()) obstacle.obstacleID = spec.id;
+          if (!entry.id.empty()) obstacle.obstacleID = entry.id;
           obstacles.push_back(&obstacle);
           break;
         }
@@ -317,16 +317,16 @@ class World {
   LevelBuildOutcome BuildLevel(IngameManager& m) {
     size_t r = 0, b = 0, p = 0;
     platform::Transform& place = placement_->GetTransform();
-    for (const LevelObject& spec : level.objects) {
-      place.SetPosition({spec.position.x, spec.position.y, 0.0f});
-      place.SetLocalEulerAngles({0.0f, 0.0f, spec.angle});
+    for (const LevelObject& entry : level.objects) {
+      place.SetPosition({entry.position.x, entry.position.y, 0.0f});
+      place.SetLocalEulerAngles({0.0f, 0.0f, entry.angle});
       place.SetLocalScale({1.0f, 1.0f, 1.0f});
-      switch (spec.kind) {
+      switch (entry.kind) {
         case LevelObject::Kind::kReflect: {
           ReflectObjectController* reflect = reflects[r++];
           reflect->Object().SetActive(true);
           reflect->OnSetup(place, platform::Rgba{});
-          reflect->OnSetupActionData(spec.action);
+          reflect->OnSetupActionData(entry.action);
           m.listReflectObjectControl.push_back(reflect);
           break;
         }
@@ -334,7 +334,7 @@ class World {
           ObstacleController* obstacle = obstacles[b++];
           obstacle->Object().SetActive(true);
           obstacle->OnSetup(place);
-          obstacle->OnSetupActionData(spec.action);
+          obstacle->OnSetupActionData(entry.action);
           break;
         }
         case LevelObject::Kind::kPlain: {
