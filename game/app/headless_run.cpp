@@ -12,6 +12,7 @@
 #include "platform/audio/audio.h"
 #include "platform/files/files.h"
 #include "platform/links/link_opener.h"
+#include "platform/ui/ui.h"
 
 namespace app {
 namespace {
@@ -51,6 +52,9 @@ int RunHeadless(const LaunchOptions& o, const scenes::SceneSettings& settings,
   platform::LinkOpener* previousLinks = platform::SetCurrentLinkOpener(&links);
   {
     platform::Engine engine;
+    // The interface takes presses (buttons select and click) but nothing is drawn.
+    platform::UiSystem ui;
+    ui.Attach(engine);
     HeadlessLog events(engine);
     audio->SetListener([&events](const platform::AudioRecord& r) { events.OnAudio(r); });
     links.SetListener([&events](const std::string& a) { events.OnLink(a); });

@@ -3,7 +3,14 @@
 //
 // Screen positions are logical pixels with the origin at the bottom left, y up;
 // viewport positions run from 0 to 1 across the logical screen.
+//
+// The logical screen is letterboxed into any window: `Letterbox` gives the
+// part of the window it fills, and WindowToLogical / LogicalToWindow convert
+// points between the two.
 #pragma once
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/input/pointer.h"
 #include "platform/math/math.h"
@@ -44,5 +51,55 @@ struct Camera {
     return camera;
   }
 };
+
+/// Where the logical screen lands in a window: window pixels, origin top left, y down.
+struct LetterboxRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  /// Window pixels per logical pixel.
+  float scale = 1.0f;
+};
+
+/// The largest rectangle of the logical screen's shape centred in a window of `windowSize`
+/// pixels; the bars left over are on the sides or above and below. Rounded as SDL's logical
+/// size rounds it, so it names exactly the pixels the screen is drawn into.
+inline LetterboxRect Letterbox(Vec2 windowSize, Vec2 logicalSize = {kScreenWidth, kScreenHeight}) {
+  LetterboxRect r;
+  int w = static_cast<int>(windowSize.x), h = static_cast<int>(windowSize.y);
+  if (w <= 0 || h <= 0 || logicalSize.x <= 0.0f || logicalSize.y <= 0.0f) return r;
+  float sx = w / logicalSize.x, sy = h / logicalSize.y;
+  float wantAspect = logicalSize.x / logicalSize.y, realAspect = static_cast<float>(w) / h;
+  if (std::fabs(wantAspect - realAspect) < 0.0001f) {
+    r.scale = sx;
+    r.width = w;
+    r.height = h;
+  } else if (wantAspect > realAspect) {  // the window is taller: bars above and below
+    r.scale = sx;
+    r.width = w;
+    r.height = std::min(h, static_cast<int>(std::floor(logicalSize.y * sx)));
+    r.y = (h - r.height) / 2;
+  } else {  // wider: bars on the sides
+    r.scale = sy;
+    r.height = h;
+    r.width = std::min(w, static_cast<int>(std::floor(logicalSize.x * sy)));
+    r.x = (w - r.width) / 2;
+  }
+  return r;
+}
+
+/// A window pixel (origin top left, y down) as a logical screen position (y up). Points in the
+/// bars come out beyond the logical screen's edges.
+inline Vec2 WindowToLogical(Vec2 windowPixel, Vec2 windowSize,
+                            Vec2 logicalSize = {kScreenWidth, kScreenHeight}) {
+  LetterboxRect r = Letterbox(windowSize, logicalSize);
+  if (r.width == 0) return {};
+  return {(windowPixel.x - r.x) / r.scale, logicalSize.y - (windowPixel.y - r.y) / r.scale};
+}
+
+/// A logical screen position (y up) as a window pixel (origin top left, y down).
+inline Vec2 LogicalToWindow(Vec2 logical, Vec2 windowSize,
+                            Vec2 logicalSize = {kScreenWidth, kScreenHeight}) {
+  LetterboxRect r = Letterbox(windowSize, logicalSize);
+  return {r.x + logical.x * r.scale, r.y + (logicalSize.y - logical.y) * r.scale};
+}
 
 }  // namespace platform

@@ -1,0 +1,198 @@
+#include "platform/app/sdl_app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/render/shapes.h"
+#include "platform/ui/font.h"
+
+namespace platform {
+namespace {
+
+constexpr float kLongestStep = 1.0f / 30.0f;
+constexpr float kFirstStep = 1.0f / 60.0f;
+
+std::string SdlError(const char* what) {
+  return std::string(what) + ": " + SDL_GetError();
+}
+
+// SDL converts mouse positions to the logical screen itself (y down); the engine's are y up.
+Vec2 FromSdlLogical(float x, float y) {
+  return {x, kScreenHeight - y};
+}
+
+}  // namespace
+
+Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings settings) {
+  std::unique_ptr<SdlApp> app(new SdlApp(engine, std::move(settings)));
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    return Failure{SdlError("the window system did not start")};
+  }
+  app->videoStarted_ = true;
+  // A click that focuses the window is a click too.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+
+  const SdlAppSettings& s = app->settings_;
+  app->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(1, s.width), std::max(1, s.height),
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  if (!app->window_) return Failure{SdlError("cannot open the window")};
+  SDL_SetWindowMinimumSize(app->window_, 90, 160);
+
+  // Never ask for the accelerated flag: with no such driver (a dummy display) SDL gives
+  // nothing rather than its software renderer. Vsync is asked for, then dropped if need be.
+  app->renderer_ = SDL_CreateRenderer(app->window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!app->renderer_) app->renderer_ = SDL_CreateRenderer(app->window_, -1, 0);
+  if (!app->renderer_) app->renderer_ = SDL_CreateRenderer(app->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!app->renderer_) return Failure{SdlError("cannot draw in the window")};
+
+  app->backend_ = std::make_unique<SdlRenderBackend>(app->renderer_);
+  app->backend_->SetLetterboxColor(s.letterbox);
+  app->render_ = std::make_unique<RenderSystem>(*app->backend_);
+  app->render_->SetClearColor(s.background);
+  app->render_->Attach(engine);
+  app->ui_.Attach(engine, app->render_.get());
+  app->pending_.reserve(16);
+  PrepareShapes();
+  return app;
+}
+
+SdlApp::~SdlApp() {
+  ui_.Detach();
+  render_.reset();
+  backend_.reset();
+  CloseFonts();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int SdlApp::Run() {
+  lastFrameStart_ = SDL_GetPerformanceCounter();
+  float dt = kFirstStep;
+  while (RunFrame(dt)) {
+    Pace();
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    double elapsed = static_cast<double>(now - lastFrameStart_) /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
+    lastFrameStart_ = now;
+    dt = std::min(static_cast<float>(elapsed), kLongestStep);
+  }
+  return 0;
+}
+
+bool SdlApp::RunFrame(float dt) {
+  if (closing_) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(e);
+  if (closing_) return false;
+  for (const PointerEvent& p : pending_) {
+    engine_->QueuePointerEvent(p);
+    if (settings_.onPointerEvent) settings_.onPointerEvent(p, frames_);
+  }
+  pending_.clear();
+  engine_->Step(dt);
+  SDL_RenderPresent(renderer_);
+  ++frames_;
+  return true;
+}
+
+void SdlApp::Queue(PointerEvent::Kind kind, Vec2 logical) {
+  lastPointer_ = logical;
+  // Moves within a frame only matter for where they end.
+  if (kind == PointerEvent::Kind::kMove && !pending_.empty() &&
+      pending_.back().kind == PointerEvent::Kind::kMove) {
+    pending_.back().position = logical;
+    return;
+  }
+  pending_.push_back({kind, logical});
+}
+
+void SdlApp::Handle(const SDL_Event& e) {
+  using Kind = PointerEvent::Kind;
+  switch (e.type) {
+    case SDL_QUIT:
+      closing_ = true;
+      return;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) closing_ = true;
+      // A press that loses the window (another window took it) ends where it was.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && holder_ != Holder::kNone) {
+        Queue(Kind::kUp, lastPointer_);
+        holder_ = Holder::kNone;
+      }
+      return;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) closing_ = true;
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      if (holder_ != Holder::kNone) return;
+      holder_ = Holder::kMouse;
+      Queue(Kind::kDown,
+            FromSdlLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      return;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || holder_ != Holder::kMouse) return;
+      Queue(Kind::kMove,
+            FromSdlLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      return;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      if (holder_ != Holder::kMouse) return;
+      holder_ = Holder::kNone;
+      Queue(Kind::kUp,
+            FromSdlLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // SDL's renderer has already made finger positions 0..1 across the letterboxed screen
+      // (clamped to its edges); only the scale to logical pixels is left.
+      Vec2 logical{e.tfinger.x * kScreenWidth, (1.0f - e.tfinger.y) * kScreenHeight};
+      if (e.type == SDL_FINGERDOWN) {
+        if (holder_ != Holder::kNone) return;
+        holder_ = Holder::kTouch;
+        finger_ = e.tfinger.fingerId;
+        Queue(Kind::kDown, logical);
+        return;
+      }
+      if (holder_ != Holder::kTouch || e.tfinger.fingerId != finger_) return;
+      if (e.type == SDL_FINGERUP) holder_ = Holder::kNone;
+      Queue(e.type == SDL_FINGERUP ? Kind::kUp : Kind::kMove, logical);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void SdlApp::Pace() {
+  int target = engine_->TargetFrameRate();
+  if (target != appliedFrameRate_) {
+    appliedFrameRate_ = target;
+    // Paced by the display when no rate is set; by the clock otherwise.
+    SDL_RenderSetVSync(renderer_, target <= 0 ? 1 : 0);
+    SDL_RendererInfo info;
+    vsync_ = target <= 0 && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+             (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
+  // With vsync the display sets the pace; the floor only guards against a driver that claims
+  // vsync and does not wait.
+  double period = target > 0 ? 1.0 / target : (vsync_ ? 1.0 / 480.0 : 1.0 / 60.0);
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  for (;;) {
+    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastFrameStart_) / frequency;
+    double left = period - elapsed;
+    if (left <= 0.0) return;
+    if (left > 0.002) {
+      SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+    } else {
+      SDL_Delay(0);
+    }
+  }
+}
+
+}  // namespace platform

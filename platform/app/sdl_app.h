@@ -1,0 +1,108 @@
+// The game's window: a resizable portrait window that shows the 720 x 1280 logical screen
+// letterboxed, feeds the primary pointer into the engine, and runs the frames.
+//
+// The primary pointer is the left mouse button or the first finger down; the mouse events
+// that SDL makes up from touches are ignored, so a touch counts once. Positions go to the
+// engine in logical screen pixels, y up. Each frame the time step is the real time since the
+// last frame, at most 1/30 s; frames are paced to the engine's target frame rate, or to the
+// display (60 a second when it cannot tell) when that is 0. The window closes on its close
+// button or Escape.
+//
+//   Engine engine;
+//   ...register scenes, build the root, load the first scene...
+//   auto app = SdlApp::Open(engine, {.title = "Bantovelle"});
+//   if (!app) { report(app.error()); return 1; }
+//   return app.value()->Run();
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/files/result.h"
+#include "platform/input/pointer.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sdl_render_backend.h"
+#include "platform/ui/ui.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+union SDL_Event;
+
+namespace platform {
+
+struct SdlAppSettings {
+  std::string title = "Bantovelle";
+  /// The window's size at start, window pixels.
+  int width = 405;
+  int height = 720;
+  /// The screen's colour behind everything drawn.
+  Rgba background{0.0f, 0.0f, 0.0f, 1.0f};
+  /// The bars beside or above the screen when the window's shape differs.
+  Rgba letterbox{0.0f, 0.0f, 0.0f, 1.0f};
+  /// Called with each pointer event as it is queued into the engine, and the number of the
+  /// frame it lands in (counted from 0, the first frame the app runs): what --record writes.
+  std::function<void(const PointerEvent&, std::uint64_t frame)> onPointerEvent{};
+};
+
+class SdlApp {
+ public:
+  /// Opens the window and its renderer (SDL's software renderer when no other will do), and
+  /// makes the engine draw into it and take its pointer input.
+  static Result<std::unique_ptr<SdlApp>> Open(Engine& engine, SdlAppSettings settings = {});
+  ~SdlApp();
+  SdlApp(const SdlApp&) = delete;
+  SdlApp& operator=(const SdlApp&) = delete;
+
+  /// Runs frames until the window is closed; returns the exit status (0).
+  int Run();
+  /// One frame of `dt` seconds: the window's events, the engine's step, the frame shown.
+  /// False once the window has been asked to close (the frame is then not run).
+  bool RunFrame(float dt);
+  /// Makes Run end after the current frame.
+  void RequestClose() { closing_ = true; }
+  bool IsClosing() const { return closing_; }
+
+  /// Frames run so far.
+  std::uint64_t FrameCount() const { return frames_; }
+  Engine& GetEngine() { return *engine_; }
+  RenderSystem& Render() { return *render_; }
+  UiSystem& Interface() { return ui_; }
+  SdlRenderBackend& Backend() { return *backend_; }
+  SDL_Window* Window() const { return window_; }
+
+ private:
+  SdlApp(Engine& engine, SdlAppSettings settings)
+      : engine_(&engine), settings_(std::move(settings)) {}
+  void Handle(const SDL_Event& e);
+  void Queue(PointerEvent::Kind kind, Vec2 logical);
+  void Pace();
+
+  enum class Holder { kNone, kMouse, kTouch };
+
+  Engine* engine_;
+  SdlAppSettings settings_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderBackend> backend_;
+  std::unique_ptr<RenderSystem> render_;
+  UiSystem ui_;
+  bool videoStarted_ = false;
+  bool closing_ = false;
+  std::uint64_t frames_ = 0;
+
+  Holder holder_ = Holder::kNone;
+  std::int64_t finger_ = 0;
+  Vec2 lastPointer_{};
+  std::vector<PointerEvent> pending_;  // this frame's, moves merged
+
+  // Pacing.
+  int appliedFrameRate_ = -1;
+  bool vsync_ = false;
+  std::uint64_t lastFrameStart_ = 0;
+};
+
+}  // namespace platform

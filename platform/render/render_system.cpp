@@ -1,0 +1,96 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+
+namespace platform {
+namespace {
+// Which render system an engine draws with (none when headless).
+struct AttachedRenderSystem {
+  RenderSystem* system = nullptr;
+};
+}  // namespace
+
+RenderSystem::RenderSystem(RenderBackend& backend) : backend_(&backend), painter_(backend) {
+  order_.reserve(256);
+}
+
+RenderSystem::~RenderSystem() {
+  Detach();
+}
+
+void RenderSystem::Attach(Engine& engine) {
+  assert(!engine_ && "RenderSystem::Attach: already attached to an engine");
+  engine_ = &engine;
+  engine.AddSystem(this);
+  engine.Service<AttachedRenderSystem>().system = this;
+}
+
+void RenderSystem::Detach() {
+  if (!engine_) return;
+  engine_->RemoveSystem(this);
+  auto& slot = engine_->Service<AttachedRenderSystem>();
+  if (slot.system == this) slot.system = nullptr;
+  engine_ = nullptr;
+}
+
+RenderSystem* RenderSystem::Of(Engine& engine) {
+  return engine.Service<AttachedRenderSystem>().system;
+}
+
+void RenderSystem::RemoveOverlay(Overlay* overlay) {
+  std::erase(overlays_, overlay);
+}
+
+void RenderSystem::OnDraw(Engine& engine) {
+  Camera view = Camera::Main();
+  view.screenSize = backend_->TargetSize();
+  DrawPass(engine, view, true);
+}
+
+void RenderSystem::DrawPass(Engine& engine, const Camera& view, bool withOverlays) {
+  backend_->Clear(clearColor_);
+  painter_.Begin(view);
+
+  order_.clear();
+  for (Drawable* d : engine.Service<RenderScene>().Drawables()) {
+    if (d->IsActive()) order_.push_back(d);
+  }
+  // Join orders are unique, so an unstable sort gives the stable order without a buffer.
+  std::sort(order_.begin(), order_.end(), [](const Drawable* a, const Drawable* b) {
+    if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+    return a->JoinOrder() < b->JoinOrder();
+  });
+  for (Drawable* d : order_) d->Draw(painter_);
+  drawnLastPass_ = order_.size();
+
+  if (withOverlays) {
+    for (size_t i = 0; i < overlays_.size(); ++i) overlays_[i]->DrawOverlay(engine, painter_);
+  }
+  painter_.Flush();
+}
+
+Result<Image> RenderSystem::RenderOffscreen(Engine& engine, int width, int height,
+                                            bool withOverlays) {
+  if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+    return Failure{"cannot render off screen at " + std::to_string(width) + "x" +
+                   std::to_string(height) + ": the size must be from 1x1 to 8192x8192"};
+  }
+  if (auto begun = backend_->BeginOffscreen(width, height); !begun) {
+    return Failure{begun.error()};
+  }
+  Camera view = Camera::Main();
+  view.screenSize = {static_cast<float>(width), static_cast<float>(height)};
+  DrawPass(engine, view, withOverlays);
+  Result<Image> pixels = backend_->ReadPixels(4);
+  backend_->EndOffscreen();
+  return pixels;
+}
+
+Result<Image> RenderSystem::ReadFrame(int channels) {
+  painter_.Flush();
+  return backend_->ReadPixels(channels);
+}
+
+}  // namespace platform

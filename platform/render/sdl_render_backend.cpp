@@ -1,0 +1,214 @@
+#include "platform/render/sdl_render_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/render/camera.h"
+
+namespace platform {
+namespace {
+
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
+
+void SetDrawColor(SDL_Renderer* r, Rgba c) {
+  SDL_SetRenderDrawColor(r, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+}
+
+std::string SdlError(const char* what) {
+  return std::string(what) + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Vec2 logicalSize)
+    : renderer_(renderer), logicalSize_(logicalSize) {
+  if (HasLogicalSize()) {
+    SDL_RenderSetLogicalSize(renderer_, static_cast<int>(logicalSize.x),
+                             static_cast<int>(logicalSize.y));
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  scratch_.reserve(4096 + 256);
+}
+
+Result<std::unique_ptr<SdlRenderBackend>> SdlRenderBackend::CreateSoftware(int width, int height,
+                                                                           Vec2 logicalSize) {
+  if (width <= 0 || height <= 0) {
+    return Failure{"a software drawing surface needs a size of at least 1x1, not " +
+                   std::to_string(width) + "x" + std::to_string(height)};
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return Failure{SdlError("cannot make a surface to draw on")};
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    std::string message = SdlError("cannot make a software renderer");
+    SDL_FreeSurface(surface);
+    return Failure{message};
+  }
+  auto backend = std::make_unique<SdlRenderBackend>(renderer, logicalSize);
+  backend->ownedSurface_ = surface;
+  backend->ownsRenderer_ = true;
+  return backend;
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+  EndOffscreen();
+  for (auto& [id, u] : uploaded_) SDL_DestroyTexture(u.texture);
+  uploaded_.clear();
+  if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
+  if (ownedSurface_) SDL_FreeSurface(ownedSurface_);
+}
+
+std::string SdlRenderBackend::RendererName() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
+  return info.name;
+}
+
+Vec2 SdlRenderBackend::OutputSize() const {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return {};
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 SdlRenderBackend::TargetSize() const {
+  if (offscreen_) {
+    return {static_cast<float>(offscreenWidth_), static_cast<float>(offscreenHeight_)};
+  }
+  return HasLogicalSize() ? logicalSize_ : OutputSize();
+}
+
+float SdlRenderBackend::OutputScale() const {
+  if (offscreen_ || !HasLogicalSize()) return 1.0f;
+  LetterboxRect box = Letterbox(OutputSize(), logicalSize_);
+  return box.width > 0 ? box.scale : 1.0f;
+}
+
+void SdlRenderBackend::Clear(Rgba color) {
+  if (offscreen_ || !HasLogicalSize()) {
+    SetDrawColor(renderer_, color);
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  // Clearing takes the whole window, bars included; the screen is then filled within them.
+  SetDrawColor(renderer_, letterbox_.WithAlpha(1.0f));
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SetDrawColor(renderer_, color);
+  SDL_RenderFillRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
+  auto it = uploaded_.find(texture.Id());
+  if (it != uploaded_.end() && it->second.version == texture.Version()) return it->second.texture;
+
+  std::span<const std::uint8_t> pixels = texture.Pixels();
+  int w = texture.Width(), h = texture.Height();
+  if (w <= 0 || h <= 0) return nullptr;
+  if (it != uploaded_.end() && (it->second.width != w || it->second.height != h)) {
+    SDL_DestroyTexture(it->second.texture);
+    uploaded_.erase(it);
+    it = uploaded_.end();
+  }
+  if (it == uploaded_.end()) {
+    if (uploaded_.size() >= sweepAt_) DropUnused();
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    it = uploaded_.emplace(texture.Id(), Uploaded{texture.weak_from_this(), t, 0, w, h}).first;
+  }
+  SDL_UpdateTexture(it->second.texture, nullptr, pixels.data(), w * 4);
+  it->second.version = texture.Version();
+  return it->second.texture;
+}
+
+void SdlRenderBackend::DropUnused() {
+  for (auto it = uploaded_.begin(); it != uploaded_.end();) {
+    if (it->second.owner.expired()) {
+      SDL_DestroyTexture(it->second.texture);
+      it = uploaded_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  sweepAt_ = std::max<size_t>(64, uploaded_.size() * 2);
+}
+
+void SdlRenderBackend::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                                     std::span<const int> indices) {
+  if (vertices.empty() || indices.empty()) return;
+  SDL_Texture* sdlTexture = nullptr;
+  if (texture) {
+    sdlTexture = Upload(*texture);
+    if (!sdlTexture) return;
+  }
+  const float height = TargetSize().y;
+  scratch_.resize(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vertex& v = vertices[i];
+    SDL_Vertex& s = scratch_[i];
+    s.position = {v.position.x, height - v.position.y};
+    s.color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
+    s.tex_coord = {v.uv.x, v.uv.y};
+  }
+  SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(scratch_.size()),
+                     indices.data(), static_cast<int>(indices.size()));
+}
+
+Result<Image> SdlRenderBackend::ReadPixels(int channels) {
+  if (channels != 3 && channels != 4) {
+    return Failure{"pixels are read back with 3 or 4 channels, not " + std::to_string(channels)};
+  }
+  SDL_Rect rect{0, 0, offscreenWidth_, offscreenHeight_};
+  if (!offscreen_) {
+    // The letterboxed screen at the output's resolution: SDL reads output pixels, not logical.
+    Vec2 output = OutputSize();
+    LetterboxRect box = Letterbox(output, HasLogicalSize() ? logicalSize_ : output);
+    rect = {box.x, box.y, box.width, box.height};
+  }
+  if (rect.w <= 0 || rect.h <= 0) return Failure{"the frame to read back is empty"};
+  Image image;
+  image.width = rect.w;
+  image.height = rect.h;
+  image.channels = channels;
+  image.pixels.assign(static_cast<size_t>(rect.w) * rect.h * channels, 0);
+  Uint32 format = channels == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+  if (SDL_RenderReadPixels(renderer_, &rect, format, image.pixels.data(), rect.w * channels) != 0) {
+    return Failure{SdlError("cannot read the drawn pixels back")};
+  }
+  return image;
+}
+
+Result<void> SdlRenderBackend::BeginOffscreen(int width, int height) {
+  if (offscreen_) return Failure{"an off-screen target is already being drawn"};
+  SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!target) return Failure{SdlError("cannot make an off-screen target")};
+  if (SDL_SetRenderTarget(renderer_, target) != 0) {
+    std::string message = SdlError("cannot draw into an off-screen target");
+    SDL_DestroyTexture(target);
+    return Failure{message};
+  }
+  offscreen_ = target;
+  offscreenWidth_ = width;
+  offscreenHeight_ = height;
+  return {};
+}
+
+void SdlRenderBackend::EndOffscreen() {
+  if (!offscreen_) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_DestroyTexture(offscreen_);
+  offscreen_ = nullptr;
+  offscreenWidth_ = offscreenHeight_ = 0;
+}
+
+}  // namespace platform

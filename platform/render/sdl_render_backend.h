@@ -1,0 +1,86 @@
+// The drawing backend on SDL's 2D renderer (hardware, or SDL's software renderer).
+//
+// On a window it sets the renderer's logical size to the 720 x 1280 screen, which SDL
+// letterboxes into the window (and into which it converts mouse positions). Textures are
+// uploaded on first use and again when their pixels change; the copy is dropped once the last
+// handle to the texture is gone. Off-screen targets are render-target textures.
+//
+// For tests and tools without a display, CreateSoftware draws into a surface of its own with
+// SDL's software renderer; it needs no video driver.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/input/pointer.h"
+#include "platform/render/render_backend.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace platform {
+
+class SdlRenderBackend final : public RenderBackend {
+ public:
+  /// Draws with `renderer` (not owned; it must outlive the backend) onto its default target,
+  /// the logical screen of `logicalSize` letterboxed into it. A logical size of (0, 0) leaves
+  /// the renderer's own size alone (a tool's window that draws other things too): the target
+  /// is then the whole output.
+  explicit SdlRenderBackend(SDL_Renderer* renderer,
+                            Vec2 logicalSize = {kScreenWidth, kScreenHeight});
+  /// A software renderer on a surface of its own of width × height pixels, the logical screen
+  /// letterboxed into it.
+  static Result<std::unique_ptr<SdlRenderBackend>> CreateSoftware(int width, int height,
+                                                                  Vec2 logicalSize = {
+                                                                      kScreenWidth, kScreenHeight});
+  ~SdlRenderBackend() override;
+  SdlRenderBackend(const SdlRenderBackend&) = delete;
+  SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+  SDL_Renderer* Renderer() const { return renderer_; }
+  /// The renderer's name as SDL gives it ("opengl", "software", ...).
+  std::string RendererName() const;
+  /// Colour of the bars beside or above the letterboxed screen.
+  void SetLetterboxColor(Rgba color) { letterbox_ = color; }
+  /// Textures currently uploaded.
+  size_t UploadedTextureCount() const { return uploaded_.size(); }
+
+  Vec2 TargetSize() const override;
+  float OutputScale() const override;
+  void Clear(Rgba color) override;
+  void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                     std::span<const int> indices) override;
+  Result<Image> ReadPixels(int channels) override;
+  Result<void> BeginOffscreen(int width, int height) override;
+  void EndOffscreen() override;
+
+ private:
+  struct Uploaded {
+    std::weak_ptr<const Texture> owner;
+    SDL_Texture* texture = nullptr;
+    std::uint64_t version = 0;
+    int width = 0, height = 0;
+  };
+  SDL_Texture* Upload(const Texture& texture);
+  void DropUnused();
+  bool HasLogicalSize() const { return logicalSize_.x > 0.0f && logicalSize_.y > 0.0f; }
+  Vec2 OutputSize() const;
+
+  SDL_Renderer* renderer_;
+  SDL_Surface* ownedSurface_ = nullptr;  // the software renderer's own, if any
+  bool ownsRenderer_ = false;
+  Vec2 logicalSize_;
+  Rgba letterbox_{0.0f, 0.0f, 0.0f, 1.0f};
+  SDL_Texture* offscreen_ = nullptr;
+  int offscreenWidth_ = 0, offscreenHeight_ = 0;
+  std::unordered_map<std::uint64_t, Uploaded> uploaded_;
+  size_t sweepAt_ = 64;
+  std::vector<SDL_Vertex> scratch_;
+};
+
+}  // namespace platform

@@ -1,0 +1,182 @@
+#include "platform/render/shapes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/math/math.h"
+
+namespace platform {
+namespace {
+
+// Shapes are laid out on a design grid (256 units to a square texture's side) and drawn at
+// each level's own resolution, so every level's edge ramp is one of its own pixels wide.
+constexpr float kSide = 256.0f;
+constexpr float kMargin = 4.0f;  // keeps the edge ramp of the smallest copy inside it
+constexpr float kHalf = kSide * 0.5f - kMargin;
+constexpr int kSmallestSide = 16;
+
+float Length(Vec2 p) {
+  return std::sqrt(p.x * p.x + p.y * p.y);
+}
+float Dot(Vec2 a, Vec2 b) {
+  return a.x * b.x + a.y * b.y;
+}
+float Sign(float v) {
+  return v < 0.0f ? -1.0f : (v > 0.0f ? 1.0f : 0.0f);
+}
+
+// A box of half size b with corners rounded at r.
+float RoundBox(Vec2 p, Vec2 b, float r) {
+  Vec2 q{std::fabs(p.x) - (b.x - r), std::fabs(p.y) - (b.y - r)};
+  Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+  return Length(outside) + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+
+// Equilateral triangle of half side r, apex up, with its centroid at the origin.
+float Triangle(Vec2 p, float r) {
+  const float k = std::sqrt(3.0f);
+  p.x = std::fabs(p.x) - r;
+  p.y = p.y + r / k;
+  if (p.x + k * p.y > 0.0f) p = Vec2{p.x - k * p.y, -k * p.x - p.y} * 0.5f;
+  p.x -= std::clamp(p.x, -2.0f * r, 0.0f);
+  return -Length(p) * Sign(p.y);
+}
+
+// Regular hexagon with inner radius r and flat sides at the top and bottom.
+float Hexagon(Vec2 p, float r) {
+  const float kx = -0.866025404f, ky = 0.5f, kz = 0.577350269f;
+  p = {std::fabs(p.x), std::fabs(p.y)};
+  float d = std::min(kx * p.x + ky * p.y, 0.0f);
+  p = p - Vec2{kx, ky} * (2.0f * d);
+  p = p - Vec2{std::clamp(p.x, -kz * r, kz * r), r};
+  return Length(p) * Sign(p.y);
+}
+
+// Five-pointed star of outer radius r, inner points at rf × r, a point straight up.
+float Star(Vec2 p, float r, float rf) {
+  const Vec2 k1{0.809016994f, -0.587785252f};
+  const Vec2 k2{-k1.x, k1.y};
+  p.x = std::fabs(p.x);
+  p = p - k1 * (2.0f * std::max(Dot(k1, p), 0.0f));
+  p = p - k2 * (2.0f * std::max(Dot(k2, p), 0.0f));
+  p.x = std::fabs(p.x);
+  p.y -= r;
+  Vec2 ba = Vec2{-k1.y, k1.x} * rf - Vec2{0.0f, 1.0f};
+  float h = std::clamp(Dot(p, ba) / Dot(ba, ba), 0.0f, r);
+  return Length(p - ba * h) * Sign(p.y * ba.x - p.x * ba.y);
+}
+
+struct ShapeDesign {
+  float width, height;  // design units
+};
+
+ShapeDesign DesignOf(Shape s) {
+  switch (s) {
+    case Shape::kCapsule:
+      return {kSide * 2.0f, kSide};
+    case Shape::kBar:
+      return {kSide * 2.0f, kSide / 4.0f};
+    default:
+      return {kSide, kSide};
+  }
+}
+
+// Signed distance (design units, negative inside) at p, measured from the texture's centre, y up.
+float Distance(Shape s, Vec2 p) {
+  switch (s) {
+    case Shape::kCircle:
+      return Length(p) - kHalf;
+    case Shape::kRing: {
+      const float thickness = kSide * 0.1f;
+      return std::fabs(Length(p) - (kHalf - thickness * 0.5f)) - thickness * 0.5f;
+    }
+    case Shape::kRoundedSquare:
+      return RoundBox(p, {kHalf, kHalf}, kSide / 6.0f);
+    case Shape::kSquare:
+      return RoundBox(p, {kHalf, kHalf}, 0.0f);
+    case Shape::kTriangle: {
+      // Half side such that the triangle is as wide as the texture; its bounds are centred.
+      const float r = kHalf;
+      const float k = std::sqrt(3.0f);
+      const float boxCentre = r / (2.0f * k);  // above the centroid
+      return Triangle({p.x, p.y + boxCentre}, r);
+    }
+    case Shape::kHexagon: {
+      // Corner up: the flat-topped hexagon turned a quarter; its height is the texture's.
+      const float inner = kHalf * 0.866025404f;
+      return Hexagon({p.y, p.x}, inner);
+    }
+    case Shape::kStar: {
+      // As wide as the texture (the width is 1.902 r); the bounds run from -0.809 r to r.
+      const float r = kHalf / 0.9510565f;
+      const float boxCentre = r * 0.0954915f;
+      return Star({p.x, p.y + boxCentre}, r, 0.5f);
+    }
+    case Shape::kCapsule: {
+      const float radius = kHalf;
+      const float reach = kSide * 0.5f;
+      Vec2 q{p.x - std::clamp(p.x, -reach, reach), p.y};
+      return Length(q) - radius;
+    }
+    case Shape::kBar: {
+      const ShapeDesign d = DesignOf(s);
+      const float m = kMargin;
+      return RoundBox(p, {d.width * 0.5f - m, d.height * 0.5f - m}, d.height * 0.2f);
+    }
+  }
+  return 1.0f;
+}
+
+void DrawShape(Shape s, std::span<std::uint8_t> pixels, int width, int height) {
+  const ShapeDesign design = DesignOf(s);
+  const float scale = static_cast<float>(width) / design.width;  // level pixels per design unit
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      Vec2 p{(x + 0.5f) / scale - design.width * 0.5f, design.height * 0.5f - (y + 0.5f) / scale};
+      float d = Distance(s, p) * scale;  // level pixels
+      float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+      std::uint8_t* px = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+    }
+  }
+}
+
+TexturePtr MakeShape(Shape s) {
+  const ShapeDesign design = DesignOf(s);
+  int w = static_cast<int>(design.width), h = static_cast<int>(design.height);
+  auto generator = [s](std::span<std::uint8_t> px, int width, int height) {
+    DrawShape(s, px, width, height);
+  };
+  TexturePtr top = Texture::Generated(w, h, generator);
+  Texture* level = top.get();
+  for (int i = 0; i < 3 && w / 2 >= kSmallestSide && h / 2 >= kSmallestSide; ++i) {
+    w /= 2;
+    h /= 2;
+    TexturePtr smaller = Texture::Generated(w, h, generator);
+    Texture* next = smaller.get();
+    level->SetSmaller(std::move(smaller));
+    level = next;
+  }
+  return top;
+}
+
+}  // namespace
+
+const TexturePtr& ShapeTexture(Shape shape) {
+  static std::array<TexturePtr, kShapeCount> shapes;
+  TexturePtr& slot = shapes[static_cast<size_t>(shape)];
+  if (!slot) slot = MakeShape(shape);
+  return slot;
+}
+
+void PrepareShapes() {
+  for (int i = 0; i < kShapeCount; ++i) {
+    for (const Texture* t = ShapeTexture(static_cast<Shape>(i)).get(); t; t = t->Smaller()) {
+      (void)t->Pixels();
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#include "platform/render/sprite.h"
+
+#include <cmath>
+
+#include "platform/render/painter.h"
+
+namespace platform {
+
+Sprite::Sprite(Settings s)
+    : Drawable(s.sortingOrder),
+      texture_(std::move(s.texture)),
+      size_(s.size),
+      color_(s.color),
+      visible_(s.visible) {}
+
+void Sprite::WorldCorners(Vec2 (&corners)[4]) const {
+  const Transform& t = GetTransform();
+  Vec3 scale = t.LossyScale();
+  Quat rotation = t.Rotation();
+  Vec2 centre = t.Position().XY();
+  float hx = size_.x * 0.5f * scale.x, hy = size_.y * 0.5f * scale.y;
+  const Vec2 local[4] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+  for (int i = 0; i < 4; ++i) corners[i] = centre + rotation.Rotate(Vec3{local[i]}).XY();
+}
+
+void Sprite::Draw(Painter& painter) {
+  if (!visible_ || color_.a <= 0.0f) return;
+  Vec2 world[4];
+  WorldCorners(world);
+  Vec2 target[4];
+  for (int i = 0; i < 4; ++i) target[i] = painter.WorldToTarget(world[i]);
+  const Texture* texture = texture_.get();
+  if (texture) {
+    // The copy of the texture nearest the width it takes on the output.
+    float onScreen = Vec2::Distance(target[0], target[1]) * painter.OutputScale();
+    texture = &texture->LevelFor(onScreen);
+  }
+  painter.Quad(texture, target, color_);
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+// Text as pixels: the interface's font, found through fontconfig, and lines of text drawn into
+// white RGBA pixels (coverage in alpha) to tint when drawing.
+//
+// The font is fontconfig's best match for "sans-serif"; when that fails or cannot be opened,
+// DejaVu Sans (Debian's fonts-dejavu-core). Fonts are opened once a pixel size and kept until
+// CloseFonts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/result.h"
+
+namespace platform {
+
+enum class TextAlign { kLeft, kCenter, kRight };
+
+/// Text drawn into pixels.
+struct TextPixels {
+  int width = 0;
+  int height = 0;
+  /// width × height × 4 bytes of RGBA, rows from the top down.
+  std::vector<std::uint8_t> rgba;
+};
+
+/// The file of the interface's font.
+[[nodiscard]] Result<std::string> FindInterfaceFont();
+
+/// `text` (UTF-8; lines split at '\n', each aligned as asked) in the interface's font at
+/// `pixelSize`. An empty text gives an image of no pixels.
+[[nodiscard]] Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign align);
+
+/// Closes the fonts opened so far (they open again when next needed).
+void CloseFonts();
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+// The interface's fonts through fontconfig and SDL_ttf.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "platform/ui/font.h"
+
+namespace platform {
+namespace {
+
+// The path of fontconfig's best match for a family name, if it names a file.
+std::optional<std::string> Match(FcConfig* config, const char* family) {
+  std::optional<std::string> path;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+  if (pattern) {
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    if (match) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        std::string found = reinterpret_cast<const char*>(file);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(found, ec)) path = found;
+      }
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  return path;
+}
+
+struct Fonts {
+  bool searched = false;
+  std::vector<std::string> files;  // to try, best first
+  std::string error;
+  std::map<int, TTF_Font*> bySize;
+
+  ~Fonts() { Close(); }
+  void Close() {
+    for (auto& [size, font] : bySize) {
+      if (font && TTF_WasInit()) TTF_CloseFont(font);
+    }
+    bySize.clear();
+  }
+};
+
+Fonts& TheFonts() {
+  static Fonts fonts;
+  return fonts;
+}
+
+void Search(Fonts& f) {
+  if (f.searched) return;
+  f.searched = true;
+  if (FcConfig* config = FcInitLoadConfigAndFonts()) {
+    for (const char* family : {"sans-serif", "DejaVu Sans"}) {
+      if (auto path = Match(config, family)) f.files.push_back(*path);
+    }
+    FcConfigDestroy(config);
+  }
+  // Where Debian puts DejaVu Sans, for a system whose fontconfig knows of no font at all.
+  const char* known = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(known, ec)) f.files.push_back(known);
+  if (f.files.empty()) {
+    f.error =
+        "no font for the interface: fontconfig matched none for \"sans-serif\" and DejaVu "
+        "Sans is missing (install fonts-dejavu-core)";
+  }
+}
+
+Result<TTF_Font*> FontOfSize(int pixelSize) {
+  Fonts& f = TheFonts();
+  if (auto it = f.bySize.find(pixelSize); it != f.bySize.end()) return it->second;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    return Failure{std::string("the font library did not start: ") + TTF_GetError()};
+  }
+  Search(f);
+  if (f.files.empty()) return Failure{f.error};
+  std::string tried;
+  for (const std::string& file : f.files) {
+    if (TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize)) {
+      f.bySize[pixelSize] = font;
+      return font;
+    }
+    tried += "\n  " + file + ": " + TTF_GetError();
+  }
+  return Failure{"no interface font would open:" + tried};
+}
+
+}  // namespace
+
+Result<std::string> FindInterfaceFont() {
+  Fonts& f = TheFonts();
+  Search(f);
+  if (f.files.empty()) return Failure{f.error};
+  return f.files.front();
+}
+
+Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign align) {
+  TextPixels out;
+  if (text.empty()) return out;
+  if (pixelSize < 1 || pixelSize > 1024) {
+    return Failure{"text cannot be drawn at " + std::to_string(pixelSize) +
+                   " pixels: the size must be from 1 to 1024"};
+  }
+  auto font = FontOfSize(pixelSize);
+  if (!font) return Failure{font.error()};
+  TTF_SetFontWrappedAlign(font.value(), align == TextAlign::kLeft    ? TTF_WRAPPED_ALIGN_LEFT
+                                        : align == TextAlign::kRight ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                     : TTF_WRAPPED_ALIGN_CENTER);
+  std::string line(text);
+  SDL_Surface* drawn =
+      TTF_RenderUTF8_Blended_Wrapped(font.value(), line.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  if (!drawn) return Failure{std::string("cannot draw the text: ") + TTF_GetError()};
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(drawn);
+  if (!rgba) return Failure{std::string("cannot convert the drawn text: ") + SDL_GetError()};
+  out.width = rgba->w;
+  out.height = rgba->h;
+  out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < out.height; ++y) {
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    std::uint8_t* dst = &out.rgba[static_cast<size_t>(y) * out.width * 4];
+    for (int x = 0; x < out.width; ++x) {
+      // White everywhere, so that filtering at the glyphs' edges never darkens the tint.
+      dst[x * 4 + 0] = dst[x * 4 + 1] = dst[x * 4 + 2] = 255;
+      dst[x * 4 + 3] = src[x * 4 + 3];
+    }
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return out;
+}
+
+void CloseFonts() {
+  TheFonts().Close();
+}
+
+}  // namespace platform

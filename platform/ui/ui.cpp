@@ -1,0 +1,68 @@
+#include "platform/ui/ui.h"
+
+#include <cassert>
+
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+
+namespace platform {
+
+UiButton* Ui::ButtonAt(Vec2 point, const UiCanvas& canvas) const {
+  // Drawn last is on top: the last hit in drawing order wins.
+  UiButton* hit = nullptr;
+  ForEachPlaced(canvas, [&](UiRect& rect, const UiPlacement& placed) {
+    UiButton* button = rect.Object().GetComponent<UiButton>();
+    if (button && placed.Contains(point)) hit = button;
+  });
+  return hit;
+}
+
+UiSystem::~UiSystem() {
+  Detach();
+}
+
+void UiSystem::Attach(Engine& engine, RenderSystem* render) {
+  assert(!engine_ && "UiSystem::Attach: already attached to an engine");
+  engine_ = &engine;
+  render_ = render;
+  engine.AddSystem(this);
+  if (render_) render_->AddOverlay(this);
+}
+
+void UiSystem::Detach() {
+  if (!engine_) return;
+  if (render_) render_->RemoveOverlay(this);
+  engine_->RemoveSystem(this);
+  engine_ = nullptr;
+  render_ = nullptr;
+}
+
+void UiSystem::OnInput(Engine& engine) {
+  const PointerState& pointer = engine.Pointer();
+  Ui& ui = Ui::Of(engine);
+  if (pointer.wentDown) {
+    UiButton* hit = ui.ButtonAt(pointer.position);
+    ui.selected_ = hit && hit->IsInteractable() ? hit : nullptr;
+    ui.pressed_ = ui.selected_;
+  }
+  if (pointer.wentUp) {
+    UiButton* pressed = ui.pressed_;
+    ui.pressed_ = nullptr;
+    if (pressed && pressed->IsInteractable() && ui.ButtonAt(pointer.position) == pressed) {
+      pressed->Click();
+    }
+  }
+}
+
+void UiSystem::DrawOverlay(Engine& engine, Painter& painter) {
+  const UiCanvas canvas = UiCanvas::ForTarget(painter.TargetSize());
+  const float pixelsPerUnit = canvas.scale * painter.OutputScale();
+  Ui::Of(engine).ForEachPlaced(canvas, [&](UiRect& rect, const UiPlacement& placed) {
+    SceneObject& o = rect.Object();
+    if (auto* image = o.GetComponent<UiImage>()) image->Draw(painter, placed);
+    if (auto* text = o.GetComponent<UiText>()) text->Draw(painter, placed, pixelsPerUnit);
+  });
+}
+
+}  // namespace platform

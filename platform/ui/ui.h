@@ -1,0 +1,103 @@
+// The user interface's state and its part in the frame.
+//
+// `Ui` is an engine's interface state: its rects, and the element selected by the last press.
+// `UiSystem` runs it. In the input step of each frame (before any component's step): a press
+// on an interactable button (the topmost active button under the pointer) selects it; a press
+// anywhere else clears the selection; a release over the button the press selected clicks it.
+// The selection lasts until the next press, so a component that reads it in its per-frame
+// step (the player, before placing the ball) sees whether this frame's press went to the
+// interface. Hit-testing is rect arithmetic on the logical screen and needs no drawing, so a
+// headless run takes its UI input the same way.
+//
+// Drawing, when there is any, is the system's overlay on the render system: rects are visited
+// parents first and siblings in order, each drawing its image, then its text, over the world.
+//
+//   UiSystem ui;
+//   ui.Attach(engine, renderSystem);  // no render system when headless
+//   if (Ui::Of(engine).SelectedElement()) { /* the press went to a button */ }
+#pragma once
+
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/ui_rect.h"
+
+namespace platform {
+
+class UiButton;
+
+class Ui {
+ public:
+  /// The engine's interface state.
+  static Ui& Of(Engine& engine) { return engine.Service<Ui>(); }
+
+  /// The element the last press selected, or nullptr.
+  UiButton* SelectedElement() const { return selected_; }
+  /// Selects `button` (nullptr clears the selection).
+  void SetSelectedElement(UiButton* button) { selected_ = button; }
+
+  /// The topmost active button whose rect holds `point` on `canvas`, interactable or not.
+  UiButton* ButtonAt(Vec2 point, const UiCanvas& canvas = UiCanvas::Screen()) const;
+
+  /// Visits every active rect with its placement on `canvas`: each root rect (in the order the
+  /// rects were made) and then its tree, parents before children, siblings in order.
+  template <class Visit>
+  void ForEachPlaced(const UiCanvas& canvas, Visit&& visit) const {
+    const UiPlacement top = UiPlacement::OfCanvas(canvas);
+    for (size_t i = 0; i < rects_.size(); ++i) {
+      UiRect* r = rects_[i];
+      if (!r->IsActive() || r->ParentRect()) continue;
+      VisitTree(r->Object(), top, visit);
+    }
+  }
+
+ private:
+  friend class UiRect;
+  friend class UiButton;
+  friend class UiSystem;
+
+  template <class Visit>
+  static void VisitTree(SceneObject& o, const UiPlacement& parent, Visit& visit) {
+    UiPlacement here = parent;
+    if (UiRect* r = o.GetComponent<UiRect>()) {
+      here = r->PlaceIn(parent);
+      visit(*r, here);
+    }
+    const auto& children = o.GetTransform().Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+      SceneObject& child = children[i]->Object();
+      if (child.ActiveSelf()) VisitTree(child, here, visit);
+    }
+  }
+  void Forget(const UiButton* button) {
+    if (selected_ == button) selected_ = nullptr;
+    if (pressed_ == button) pressed_ = nullptr;
+  }
+
+  std::vector<UiRect*> rects_;  // made and not destroyed, in order
+  UiButton* selected_ = nullptr;
+  UiButton* pressed_ = nullptr;  // the button this press went down on, until the release
+};
+
+/// Runs the interface: pointer input in each frame's input step, drawing as an overlay.
+class UiSystem : public FrameSystem, public RenderSystem::Overlay {
+ public:
+  UiSystem() = default;
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  /// Takes `engine`'s pointer input; draws over `render`'s world when one is given.
+  void Attach(Engine& engine, RenderSystem* render = nullptr);
+  void Detach();
+
+  void OnInput(Engine& engine) override;
+  void DrawOverlay(Engine& engine, Painter& painter) override;
+
+ private:
+  Engine* engine_ = nullptr;
+  RenderSystem* render_ = nullptr;
+};
+
+}  // namespace platform

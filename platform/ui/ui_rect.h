@@ -1,0 +1,125 @@
+// Rectangles of the user interface, laid out on a canvas of 720 x 1280 reference pixels.
+//
+// A UiRect hangs in a tree through its scene object's parents; the nearest ancestor with a
+// rect is its parent rect, the canvas when there is none. Within its parent it is placed by:
+//   anchors (min, max)  points of the parent rect, 0..1 on each axis; together they are one
+//                       point, apart they stretch the rect with the parent;
+//   size                the rect's size added to the anchors' span (its size, when they meet);
+//   pivot               the point of the rect (0..1) that the anchored position places;
+//   anchored position   the pivot's offset from the anchors' point for the pivot, in
+//                       reference pixels, y up;
+//   local scale         the object's own scale, about the pivot; it scales the children too.
+// So with both anchors at (0.5, 0) a rect at anchored position (0, 150) sits 150 reference
+// pixels above the middle of the bottom edge, whatever the window.
+//
+// The canvas keeps the reference size's shape where it can: on a target of another shape it
+// scales by the smaller ratio and grows on the other axis (the window's letterboxed screen is
+// exactly the reference size, so there the canvas is the logical screen).
+#pragma once
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/input/pointer.h"
+#include "platform/math/math.h"
+
+namespace platform {
+
+/// The canvas the interface is laid out on, for a target of some size.
+struct UiCanvas {
+  /// Canvas units (reference pixels) across the target.
+  Vec2 size{kScreenWidth, kScreenHeight};
+  /// Target pixels per canvas unit.
+  float scale = 1.0f;
+
+  /// The canvas over a target of `targetSize` pixels.
+  static UiCanvas ForTarget(Vec2 targetSize, Vec2 reference = {kScreenWidth, kScreenHeight}) {
+    float s = std::min(targetSize.x / reference.x, targetSize.y / reference.y);
+    if (!(s > 0.0f)) return {reference, 1.0f};
+    return {{targetSize.x / s, targetSize.y / s}, s};
+  }
+  /// The canvas over the logical screen (what the pointer's positions are in).
+  static UiCanvas Screen() { return ForTarget({kScreenWidth, kScreenHeight}); }
+};
+
+/// Where a rect lies on a target, and how its own units map there.
+struct UiPlacement {
+  /// The rect's pivot, target pixels, y up.
+  Vec2 origin;
+  /// Target pixels per unit of the rect (all the scales above it and its own).
+  Vec2 scale{1.0f, 1.0f};
+  /// The rect in its own units, measured from its pivot.
+  Vec2 localMin, localMax;
+
+  /// A point of the rect's own units, in target pixels.
+  Vec2 ToTarget(Vec2 local) const {
+    return {origin.x + scale.x * local.x, origin.y + scale.y * local.y};
+  }
+  Vec2 Min() const {
+    Vec2 a = ToTarget(localMin), b = ToTarget(localMax);
+    return {std::min(a.x, b.x), std::min(a.y, b.y)};
+  }
+  Vec2 Max() const {
+    Vec2 a = ToTarget(localMin), b = ToTarget(localMax);
+    return {std::max(a.x, b.x), std::max(a.y, b.y)};
+  }
+  Vec2 Center() const { return ToTarget((localMin + localMax) * 0.5f); }
+  /// True for a point inside the rect (edges included); a rect scaled to nothing holds none.
+  bool Contains(Vec2 p) const {
+    Vec2 lo = Min(), hi = Max();
+    return hi.x > lo.x && hi.y > lo.y && p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+  }
+  /// The canvas as the parent of the root rects.
+  static UiPlacement OfCanvas(const UiCanvas& canvas) {
+    return {{0.0f, 0.0f}, {canvas.scale, canvas.scale}, {0.0f, 0.0f}, canvas.size};
+  }
+};
+
+class UiRect : public Component {
+ public:
+  struct Settings {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    /// Reference pixels from the anchors' point to the pivot, y up.
+    Vec2 anchoredPosition{};
+    /// Reference pixels added to the anchors' span.
+    Vec2 size{100.0f, 100.0f};
+    Vec2 pivot{0.5f, 0.5f};
+  };
+
+  UiRect() : UiRect(Settings{}) {}
+  explicit UiRect(Settings settings) : s_(settings) {}
+
+  Vec2 AnchorMin() const { return s_.anchorMin; }
+  Vec2 AnchorMax() const { return s_.anchorMax; }
+  void SetAnchors(Vec2 min, Vec2 max) {
+    s_.anchorMin = min;
+    s_.anchorMax = max;
+  }
+  Vec2 AnchoredPosition() const { return s_.anchoredPosition; }
+  void SetAnchoredPosition(Vec2 position) { s_.anchoredPosition = position; }
+  Vec2 Size() const { return s_.size; }
+  void SetSize(Vec2 size) { s_.size = size; }
+  Vec2 Pivot() const { return s_.pivot; }
+  void SetPivot(Vec2 pivot) { s_.pivot = pivot; }
+  /// The object's local scale (z unused).
+  Vec3 LocalScale() const { return GetTransform().LocalScale(); }
+  void SetLocalScale(Vec3 scale) { GetTransform().SetLocalScale(scale); }
+
+  /// This rect placed in a parent placed at `parent`.
+  UiPlacement PlaceIn(const UiPlacement& parent) const;
+  /// The nearest rect above this one, or nullptr when its parent is the canvas.
+  UiRect* ParentRect() const;
+  /// This rect placed on `canvas` through its parents (the logical screen by default).
+  UiPlacement Placement(const UiCanvas& canvas = UiCanvas::Screen()) const;
+
+ protected:
+  void OnCreated() override;
+  void OnDestroyed() override;
+
+ private:
+  Settings s_;
+};
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+// Texts of the interface: a line (or lines) of text placed in its rect by its alignment.
+//
+// The font size is in reference pixels. The text is drawn into a white texture the first time
+// it is drawn, at the size it takes on the output (so it stays sharp in any window), and again
+// only when the text, the size or that output size changes; the colour tints it and changes
+// nothing else. Text that overflows its rect is drawn all the same.
+#pragma once
+
+#include <string>
+
+#include "platform/core/scene_object.h"
+#include "platform/math/math.h"
+#include "platform/render/painter.h"
+#include "platform/render/texture.h"
+#include "platform/ui/font.h"
+#include "platform/ui/ui_rect.h"
+
+namespace platform {
+
+class UiText : public Component {
+ public:
+  enum class VerticalAlign { kTop, kMiddle, kBottom };
+
+  struct Settings {
+    std::string text{};
+    /// Reference pixels.
+    float fontSize = 36.0f;
+    Rgba color{};
+    TextAlign align = TextAlign::kCenter;
+    VerticalAlign verticalAlign = VerticalAlign::kMiddle;
+  };
+
+  UiText() : UiText(Settings{}) {}
+  explicit UiText(Settings settings) : s_(std::move(settings)) {}
+
+  const std::string& Text() const { return s_.text; }
+  void SetText(std::string text) { s_.text = std::move(text); }
+  float FontSize() const { return s_.fontSize; }
+  void SetFontSize(float size) { s_.fontSize = size; }
+  Rgba Color() const { return s_.color; }
+  void SetColor(Rgba color) { s_.color = color; }
+  TextAlign Align() const { return s_.align; }
+  void SetAlign(TextAlign align) { s_.align = align; }
+  VerticalAlign GetVerticalAlign() const { return s_.verticalAlign; }
+  void SetVerticalAlign(VerticalAlign align) { s_.verticalAlign = align; }
+
+  /// Draws the text in the rect placed at `placement`; `pixelsPerUnit` is the output pixels
+  /// of one reference pixel (the canvas's scale times the backend's).
+  void Draw(Painter& painter, const UiPlacement& placement, float pixelsPerUnit);
+  /// How many times the text has been drawn into its texture.
+  int RedrawCount() const { return redraws_; }
+
+ private:
+  void Redraw(int pixelSize);
+
+  Settings s_;
+  TexturePtr texture_;
+  std::string drawnText_;
+  int drawnSize_ = 0;
+  float drawnAt_ = 0.0f;  // output pixels per reference pixel when drawn
+  bool failed_ = false;   // the last redraw failed (reported once)
+  int redraws_ = 0;
+};
+
+}  // namespace platform

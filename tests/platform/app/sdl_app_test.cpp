@@ -1,0 +1,198 @@
+// The window app on SDL's dummy video driver: a real window and renderer, no display. Input is
+// pushed as SDL events, as the system would send them.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/app/render_demo.h"
+#include "platform/app/sdl_app.h"
+#include "platform/image/frame_capture.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+
+using namespace platform;
+
+namespace {
+
+struct Recorded {
+  PointerEvent event;
+  std::uint64_t frame;
+};
+
+class SdlAppTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 0); }
+
+  void Open(int width = 405, int height = 720) {
+    BuildRenderDemo(engine);
+    auto opened =
+        SdlApp::Open(engine, {.width = width,
+                              .height = height,
+                              .background = {0.2f, 0.4f, 0.6f, 1},
+                              .onPointerEvent = [this](const PointerEvent& e, std::uint64_t frame) {
+                                recorded.push_back({e, frame});
+                              }});
+    ASSERT_TRUE(opened) << opened.error();
+    app = std::move(opened.value());
+  }
+  // The demo's button, in window pixels.
+  Vec2 ButtonInWindow() {
+    for (UiRect* r : engine.FindComponents<UiRect>()) {
+      if (r->Object().Name() == "Button")
+        return LogicalToWindow(r->Placement().Center(), WindowSize());
+    }
+    ADD_FAILURE() << "the demo has no button";
+    return {};
+  }
+  Vec2 WindowSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(app->Window(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+  std::string Title() { return engine.FindComponents<UiText>().front()->Text(); }
+
+  void Mouse(Uint32 type, Vec2 at, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(app->Window());
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    SDL_PushEvent(&e);
+  }
+  void Finger(Uint32 type, Vec2 at, SDL_FingerID finger = 1) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 7;
+    e.tfinger.fingerId = finger;
+    e.tfinger.windowID = SDL_GetWindowID(app->Window());
+    Vec2 size = WindowSize();
+    e.tfinger.x = at.x / size.x;  // SDL's touch positions run 0..1 across the window
+    e.tfinger.y = at.y / size.y;
+    SDL_PushEvent(&e);
+  }
+  void Push(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+  }
+
+  Engine engine;
+  std::unique_ptr<SdlApp> app;
+  std::vector<Recorded> recorded;
+};
+
+TEST_F(SdlAppTest, OpensAPortraitWindowAndDrawsTheScreenIntoIt) {
+  Open();
+  EXPECT_EQ(WindowSize(), (Vec2{405, 720}));
+  EXPECT_FALSE(app->Backend().RendererName().empty());
+  ASSERT_TRUE(app->RunFrame(1.0f / 60.0f));
+  EXPECT_EQ(app->FrameCount(), 1u);
+  auto frame = ReadBackFrame(engine);
+  ASSERT_TRUE(frame) << frame.error();
+  EXPECT_EQ(frame.value().width, 405);
+  EXPECT_EQ(frame.value().height, 720);
+  // A corner shows the background colour.
+  const std::uint8_t* corner = frame.value().At(2, 700);
+  EXPECT_NEAR(corner[0], 51, 2);
+  EXPECT_NEAR(corner[1], 102, 2);
+  EXPECT_NEAR(corner[2], 153, 2);
+}
+
+TEST_F(SdlAppTest, AMouseClickOnTheButtonClicksIt) {
+  Open();
+  app->RunFrame(1.0f / 60.0f);
+  Vec2 at = ButtonInWindow();
+  Mouse(SDL_MOUSEBUTTONDOWN, at);
+  app->RunFrame(1.0f / 60.0f);
+  Mouse(SDL_MOUSEBUTTONUP, at);
+  app->RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(Title(), "Pressed 1 time");
+  ASSERT_EQ(recorded.size(), 2u);
+  EXPECT_EQ(recorded[0].event.kind, PointerEvent::Kind::kDown);
+  EXPECT_EQ(recorded[0].frame, 1u);
+  EXPECT_EQ(recorded[1].event.kind, PointerEvent::Kind::kUp);
+  EXPECT_EQ(recorded[1].frame, 2u);
+  // In logical pixels, y up: the button is 150 above the bottom, in the middle.
+  EXPECT_NEAR(recorded[0].event.position.x, 360, 2);
+  EXPECT_NEAR(recorded[0].event.position.y, 150, 2);
+}
+
+TEST_F(SdlAppTest, ATouchCountsOnceAndLandsRightInALetterboxedWindow) {
+  Open(1000, 1000);
+  app->RunFrame(1.0f / 60.0f);
+  // Off the button's centre, so that the bars' offset shows if it is taken off twice.
+  Vec2 at = LogicalToWindow({480, 170}, WindowSize());
+  Finger(SDL_FINGERDOWN, at);
+  Mouse(SDL_MOUSEBUTTONDOWN, at, SDL_TOUCH_MOUSEID);  // what SDL makes up from the touch
+  app->RunFrame(1.0f / 60.0f);
+  Finger(SDL_FINGERDOWN, {10, 10}, 2);  // a second finger is not the pointer
+  Finger(SDL_FINGERUP, {10, 10}, 2);
+  Finger(SDL_FINGERUP, at);
+  Mouse(SDL_MOUSEBUTTONUP, at, SDL_TOUCH_MOUSEID);
+  app->RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(Title(), "Pressed 1 time");
+  ASSERT_EQ(recorded.size(), 2u);
+  EXPECT_EQ(recorded[0].event.kind, PointerEvent::Kind::kDown);
+  EXPECT_EQ(recorded[1].event.kind, PointerEvent::Kind::kUp);
+  EXPECT_NEAR(recorded[0].event.position.x, 480, 2);
+  EXPECT_NEAR(recorded[0].event.position.y, 170, 2);
+}
+
+TEST_F(SdlAppTest, MovesWhileHeldReachTheEngineOncePerFrame) {
+  Open();
+  Mouse(SDL_MOUSEBUTTONDOWN, {100, 100});
+  for (int i = 0; i < 5; ++i) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(app->Window());
+    e.motion.x = 100 + 10 * i;
+    e.motion.y = 100;
+    SDL_PushEvent(&e);
+  }
+  app->RunFrame(1.0f / 60.0f);
+  ASSERT_EQ(recorded.size(), 2u);
+  EXPECT_EQ(recorded[1].event.kind, PointerEvent::Kind::kMove);
+  EXPECT_TRUE(engine.Pointer().held);
+  // Losing the window while held lets go where the pointer was.
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  lost.window.windowID = SDL_GetWindowID(app->Window());
+  SDL_PushEvent(&lost);
+  app->RunFrame(1.0f / 60.0f);
+  ASSERT_EQ(recorded.size(), 3u);
+  EXPECT_EQ(recorded[2].event.kind, PointerEvent::Kind::kUp);
+  EXPECT_FALSE(engine.Pointer().held);
+}
+
+TEST_F(SdlAppTest, ClosesOnQuitAndOnEscape) {
+  Open();
+  ASSERT_TRUE(app->RunFrame(1.0f / 60.0f));
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&key);
+  EXPECT_FALSE(app->RunFrame(1.0f / 60.0f));
+  EXPECT_TRUE(app->IsClosing());
+  EXPECT_EQ(app->FrameCount(), 1u);
+  app.reset();
+
+  Open();
+  Push(SDL_QUIT);
+  EXPECT_EQ(app->Run(), 0);
+  EXPECT_EQ(app->FrameCount(), 0u);
+}
+
+TEST(RenderDemo, RunsForSomeFramesAndCloses) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  EXPECT_EQ(RunRenderDemo({.frames = 10}), 0);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// Drawing for real, on SDL's software renderer into a surface: no display is needed.
+#include <gtest/gtest.h>
+
+#include "platform/image/frame_capture.h"
+#include "platform/image/png_encoder.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sdl_render_backend.h"
+#include "platform/render/shapes.h"
+#include "platform/render/sprite.h"
+#include "tests/support/harness.h"
+
+using namespace platform;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb PixelAt(const Image& image, int x, int y) {
+  const std::uint8_t* p = image.At(x, y);
+  return {p[0], p[1], p[2]};
+}
+
+void ExpectNear(Rgb got, Rgb want, const char* where) {
+  EXPECT_NEAR(got.r, want.r, 3) << where;
+  EXPECT_NEAR(got.g, want.g, 3) << where;
+  EXPECT_NEAR(got.b, want.b, 3) << where;
+}
+
+constexpr Rgba kGreen{0, 1, 0, 1};
+constexpr Rgba kRed{1, 0, 0, 1};
+constexpr Rgba kBlue{0, 0, 1, 1};
+
+// A small known scene: a green screen, a red square in the middle and a blue circle above it.
+struct KnownScene : testing_support::Harness {
+  std::unique_ptr<SdlRenderBackend> backend;
+  std::unique_ptr<RenderSystem> render;
+
+  explicit KnownScene(int width, int height, Vec2 logical = {kScreenWidth, kScreenHeight}) {
+    auto made = SdlRenderBackend::CreateSoftware(width, height, logical);
+    EXPECT_TRUE(made) << made.error();
+    backend = std::move(made.value());
+    backend->SetLetterboxColor({0, 0, 0, 1});
+    render = std::make_unique<RenderSystem>(*backend);
+    render->SetClearColor(kGreen);
+    render->Attach(engine);
+    engine.CreateObject("square").AddComponent<Sprite>(
+        Sprite::Settings{.size = {2, 2}, .color = kRed});
+    SceneObject& top = engine.CreateObject("circle");
+    top.GetTransform().SetPosition({0, 3, 0});
+    top.AddComponent<Sprite>(
+        Sprite::Settings{.texture = ShapeTexture(Shape::kCircle), .size = {2, 2}, .color = kBlue});
+  }
+};
+
+TEST(SdlRenderBackend, DrawsTheKnownSceneWhereTheCameraPutsIt) {
+  KnownScene s(72, 128);  // a tenth of the logical screen: 12.8 pixels a world unit
+  s.Step();
+  auto frame = ReadBackFrame(s.engine);
+  ASSERT_TRUE(frame) << frame.error();
+  const Image& f = frame.value();
+  ASSERT_EQ(f.width, 72);
+  ASSERT_EQ(f.height, 128);
+  ASSERT_EQ(f.channels, 3);
+  ExpectNear(PixelAt(f, 36, 64), {255, 0, 0}, "middle: the square");
+  ExpectNear(PixelAt(f, 36, 64 - 38), {0, 0, 255}, "three units up: the circle's centre");
+  ExpectNear(PixelAt(f, 5, 5), {0, 255, 0}, "a corner: the background");
+  ExpectNear(PixelAt(f, 36 + 18, 64), {0, 255, 0}, "beside the square");
+  // The circle's corners are transparent.
+  ExpectNear(PixelAt(f, 36 - 12, 64 - 38 - 12), {0, 255, 0}, "outside the circle");
+}
+
+TEST(SdlRenderBackend, TheFrameReadBackIsTheLetterboxedScreenAtOutputSize) {
+  KnownScene s(100, 128);  // wider than the screen: bars of 14 pixels on each side
+  s.Step();
+  auto frame = s.render->ReadFrame(3);
+  ASSERT_TRUE(frame) << frame.error();
+  EXPECT_EQ(frame.value().width, 72);
+  EXPECT_EQ(frame.value().height, 128);
+  ExpectNear(PixelAt(frame.value(), 1, 1), {0, 255, 0}, "the screen starts past the bar");
+  ExpectNear(PixelAt(frame.value(), 36, 64), {255, 0, 0}, "middle");
+}
+
+TEST(SdlRenderBackend, RendersOffscreenAtAnySizeAndTheResultEncodesAsPng) {
+  KnownScene s(72, 128);
+  s.Step();
+  auto shot = RenderOffscreen(s.engine, 90, 160);  // 16 pixels a unit
+  ASSERT_TRUE(shot) << shot.error();
+  const Image& img = shot.value();
+  ASSERT_EQ(img.channels, 4);
+  EXPECT_EQ(img.At(45, 80)[0], 255);
+  EXPECT_EQ(img.At(45, 80)[3], 255);
+  EXPECT_EQ(img.At(45, 80 - 48)[2], 255);
+
+  auto png = EncodeImagePng(img);
+  ASSERT_TRUE(png) << png.error();
+  auto decoded = DecodePng(png.value(), 4);
+  ASSERT_TRUE(decoded) << decoded.error();
+  EXPECT_EQ(decoded.value().width, 90);
+  EXPECT_EQ(decoded.value().height, 160);
+  EXPECT_EQ(decoded.value().pixels[(80 * 90 + 45) * 4 + 0], 255);
+
+  // The window's frame is drawn as before afterwards.
+  s.Step();
+  auto frame = s.render->ReadFrame(3);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame.value().width, 72);
+  ExpectNear(PixelAt(frame.value(), 36, 64), {255, 0, 0}, "middle after the off-screen pass");
+}
+
+TEST(SdlRenderBackend, ChangedPixelsAreUploadedAgainAndDeadTexturesLetGo) {
+  KnownScene s(72, 128);
+  std::vector<std::uint8_t> white(4 * 4 * 4, 255);
+  TexturePtr texture = Texture::FromPixels(4, 4, white);
+  SceneObject& o = s.engine.CreateObject("textured");
+  o.GetTransform().SetPosition({0, -3, 0});
+  auto& sprite = o.AddComponent<Sprite>(Sprite::Settings{.texture = texture, .size = {2, 2}});
+  s.Step();
+  ExpectNear(PixelAt(s.render->ReadFrame().value(), 36, 64 + 38), {255, 255, 255}, "white texture");
+
+  std::vector<std::uint8_t> yellow(4 * 4 * 4, 255);
+  for (size_t i = 2; i < yellow.size(); i += 4) yellow[i] = 0;
+  texture->SetPixels(4, 4, yellow);
+  s.Step();
+  ExpectNear(PixelAt(s.render->ReadFrame().value(), 36, 64 + 38), {255, 255, 0}, "new pixels");
+
+  sprite.SetTexture(nullptr);
+  texture.reset();
+  // Fresh textures by the dozen: the dead ones' copies are dropped as new ones arrive.
+  for (int i = 0; i < 200; ++i) {
+    sprite.SetTexture(Texture::FromPixels(4, 4, white));
+    s.Step();
+  }
+  EXPECT_LT(s.backend->UploadedTextureCount(), 100u);
+}
+
+TEST(SdlRenderBackend, WithoutALogicalSizeTheTargetIsTheWholeOutput) {
+  KnownScene s(200, 160, {0, 0});  // 16 pixels a unit, the view as wide as the output
+  EXPECT_EQ(s.backend->TargetSize(), (Vec2{200, 160}));
+  s.Step();
+  auto frame = s.render->ReadFrame(3);
+  ASSERT_TRUE(frame) << frame.error();
+  EXPECT_EQ(frame.value().width, 200);
+  ExpectNear(PixelAt(frame.value(), 100, 80), {255, 0, 0}, "middle");
+  ExpectNear(PixelAt(frame.value(), 100 + 20, 80), {0, 255, 0}, "beside the square");
+  ExpectNear(PixelAt(frame.value(), 2, 2), {0, 255, 0}, "no bars");
+}
+
+TEST(SdlRenderBackend, RefusesBadSizes) {
+  EXPECT_FALSE(SdlRenderBackend::CreateSoftware(0, 10));
+  KnownScene s(72, 128);
+  EXPECT_FALSE(s.backend->ReadPixels(2));
+}
+
+}  // namespace

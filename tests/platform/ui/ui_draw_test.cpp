@@ -1,0 +1,189 @@
+// The interface drawn for real on SDL's software renderer: images, fills and texts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/render/recording_backend.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sdl_render_backend.h"
+#include "platform/ui/font.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+#include "tests/support/harness.h"
+
+using namespace platform;
+
+namespace {
+
+struct Screen : testing_support::Harness {
+  std::unique_ptr<SdlRenderBackend> backend;
+  std::unique_ptr<RenderSystem> render;
+  UiSystem ui;
+
+  Screen() {
+    auto made = SdlRenderBackend::CreateSoftware(180, 320);  // a quarter of the screen
+    EXPECT_TRUE(made) << made.error();
+    backend = std::move(made.value());
+    render = std::make_unique<RenderSystem>(*backend);
+    render->Attach(engine);
+    ui.Attach(engine, render.get());
+  }
+  SceneObject& AddRect(UiRect::Settings r) {
+    SceneObject& o = engine.CreateObject("rect");
+    o.AddComponent<UiRect>(r);
+    return o;
+  }
+  Image Frame() {
+    Step();
+    auto f = render->ReadFrame(3);
+    EXPECT_TRUE(f) << f.error();
+    return f.value();
+  }
+};
+
+// Whether the pixel at a point of the screen (logical pixels, y up) is lit.
+bool Lit(const Image& f, Vec2 logical) {
+  int x = static_cast<int>(logical.x / 4), y = static_cast<int>((1280 - logical.y) / 4);
+  const std::uint8_t* p = f.At(x, y);
+  return p[0] + p[1] + p[2] > 300;
+}
+
+TEST(UiDraw, FillsShowTheirShareOfTheImage) {
+  struct Case {
+    const char* name;
+    UiImage::FillMethod method;
+    float amount;
+    bool reversed;
+    std::vector<std::pair<Vec2, bool>> probes;  // offsets from the centre of a 400 x 400 rect
+  };
+  const Case cases[] = {
+      {"no fill shows all",
+       UiImage::FillMethod::kNone,
+       0.2f,
+       false,
+       {{{-150, 0}, true}, {{150, 0}, true}}},
+      {"horizontal half",
+       UiImage::FillMethod::kHorizontal,
+       0.5f,
+       false,
+       {{{-150, 0}, true}, {{-20, 150}, true}, {{20, 0}, false}, {{150, 0}, false}}},
+      {"horizontal from the right",
+       UiImage::FillMethod::kHorizontal,
+       0.25f,
+       true,
+       {{{150, 0}, true}, {{50, 0}, false}, {{-150, 0}, false}}},
+      {"vertical a quarter",
+       UiImage::FillMethod::kVertical,
+       0.25f,
+       false,
+       {{{0, -150}, true}, {{0, -50}, false}, {{0, 150}, false}}},
+      {"radial a quarter, clockwise from the top",
+       UiImage::FillMethod::kRadial,
+       0.25f,
+       false,
+       {{{100, 100}, true}, {{-100, 100}, false}, {{100, -100}, false}, {{-100, -100}, false}}},
+      {"radial three quarters",
+       UiImage::FillMethod::kRadial,
+       0.75f,
+       false,
+       {{{100, 100}, true}, {{100, -100}, true}, {{-100, -100}, true}, {{-100, 100}, false}}},
+      {"radial anticlockwise",
+       UiImage::FillMethod::kRadial,
+       0.25f,
+       true,
+       {{{-100, 100}, true}, {{100, 100}, false}}},
+      {"empty", UiImage::FillMethod::kRadial, 0.0f, false, {{{100, 100}, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen s;
+    s.AddRect({.size = {400, 400}})
+        .AddComponent<UiImage>(UiImage::Settings{.color = {1, 1, 1, 1},
+                                                 .fillMethod = c.method,
+                                                 .fillAmount = c.amount,
+                                                 .fillReversed = c.reversed});
+    Image f = s.Frame();
+    for (const auto& [offset, lit] : c.probes) {
+      EXPECT_EQ(Lit(f, Vec2{360, 640} + offset), lit) << "at " << offset.x << ", " << offset.y;
+    }
+  }
+}
+
+TEST(UiDraw, TheInterfaceIsDrawnOverTheWorldInHierarchyOrder) {
+  Screen s;
+  SceneObject& back = s.AddRect({.size = {400, 400}});
+  back.AddComponent<UiImage>(UiImage::Settings{.color = {1, 0, 0, 1}});
+  SceneObject& front = back.CreateChild("front");
+  front.AddComponent<UiRect>(UiRect::Settings{.size = {100, 100}});
+  front.AddComponent<UiImage>(UiImage::Settings{.color = {0, 0, 1, 1}});
+  Image f = s.Frame();
+  const std::uint8_t* centre = f.At(90, 160);
+  EXPECT_EQ(centre[2], 255);
+  EXPECT_EQ(centre[0], 0);
+  const std::uint8_t* side = f.At(90 - 40, 160);
+  EXPECT_EQ(side[0], 255);
+}
+
+TEST(UiDraw, TheInterfaceFontIsFoundThroughFontconfig) {
+  auto font = FindInterfaceFont();
+  ASSERT_TRUE(font) << font.error();
+  EXPECT_TRUE(std::filesystem::is_regular_file(font.value())) << font.value();
+}
+
+TEST(UiDraw, TextIsDrawnInItsRectAndRedrawnOnlyWhenItOrItsSizeChanges) {
+  Screen s;
+  SceneObject& o = s.AddRect({.size = {600, 200}});
+  auto& text = o.AddComponent<UiText>(
+      UiText::Settings{.text = "Number Of Moves: 3", .fontSize = 60, .color = {1, 1, 1, 1}});
+  Image f = s.Frame();
+  // Something is lit along the middle of the rect, nothing far above it.
+  int lit = 0, above = 0;
+  for (int x = 0; x < 180; ++x) {
+    if (f.At(x, 160)[0] > 128) ++lit;
+    if (f.At(x, 100)[0] > 128) ++above;
+  }
+  EXPECT_GT(lit, 10);
+  EXPECT_EQ(above, 0);
+  EXPECT_EQ(text.RedrawCount(), 1);
+
+  s.Step(3);
+  text.SetColor({1, 0, 0, 1});
+  s.Step();
+  EXPECT_EQ(text.RedrawCount(), 1);
+  text.SetText("Number Of Moves: 2");
+  s.Step(2);
+  EXPECT_EQ(text.RedrawCount(), 2);
+  text.SetFontSize(30);
+  s.Step();
+  EXPECT_EQ(text.RedrawCount(), 3);
+}
+
+TEST(UiDraw, TextIsDrawnAtTheSizeItTakesOnTheOutput) {
+  testing_support::Harness h;
+  RecordingBackend backend({720, 1280}, 0.5f);  // a window half the screen's size
+  RenderSystem render(backend);
+  render.Attach(h.engine);
+  UiSystem ui;
+  ui.Attach(h.engine, &render);
+  SceneObject& o = h.engine.CreateObject("t");
+  o.AddComponent<UiRect>(UiRect::Settings{.size = {600, 200}});
+  o.AddComponent<UiText>(UiText::Settings{.text = "Level", .fontSize = 80});
+  h.Step();
+  ASSERT_EQ(backend.Draws().size(), 1u);
+  const Texture* drawn = backend.Draws()[0].texture;
+  ASSERT_NE(drawn, nullptr);
+  // Drawn at 40 pixels, shown 80 reference pixels high.
+  EXPECT_LT(drawn->Height(), 60);
+  const auto& v = backend.Vertices();
+  EXPECT_NEAR(v[3].position.y - v[0].position.y, drawn->Height() * 2.0f, 1.0f);
+}
+
+TEST(UiDraw, AnEmptyTextDrawsNothing) {
+  Screen s;
+  auto& text = s.AddRect({}).AddComponent<UiText>(UiText::Settings{.text = ""});
+  s.Frame();
+  EXPECT_EQ(text.RedrawCount(), 0);
+}
+
+}  // namespace
