@@ -28,16 +28,8 @@ void ObstacleController::Bounce() {
 }
 
 platform::Routine ObstacleController::CRScalingUp() {
-  platform::Transform& transform = GetTransform();
-  const float duration = CurrentObjectShowUpTime();
-  const Vec2 start = transform.LocalScale().XY();
-  const Vec2 end = originalScale;
-  for (float t = 0.0f; t < duration;) {
-    t += DeltaTime();
-    const float u = t / duration;
-    transform.SetLocalScale(Vec3::Lerp(Vec3(start), Vec3(end), u * u * u * u));
-    co_await NextFrame{};
-  }
+  co_await CRGrowIn(originalScale);
+  // The action starts one frame after the grow-in is found over.
   co_await NextFrame{};
   StartAction();
 }

@@ -58,19 +58,7 @@ void ReflectObjectController::OnReset() {
   StartRoutine(CRScalingUp());
 }
 
-platform::Routine ReflectObjectController::CRScalingUp() {
-  platform::Transform& transform = GetTransform();
-  const float duration = CurrentObjectShowUpTime();
-  const Vec2 start = transform.LocalScale().XY();
-  const Vec2 end = originalScale;
-  // No final write: the last step, at a ratio of 1 or more, has set the end scale exactly.
-  for (float t = 0.0f; t < duration;) {
-    t += DeltaTime();
-    const float u = t / duration;
-    transform.SetLocalScale(Vec3::Lerp(Vec3(start), Vec3(end), u * u * u * u));
-    co_await NextFrame{};
-  }
-}
+platform::Routine ReflectObjectController::CRScalingUp() { co_await CRGrowIn(originalScale); }
 
 platform::Routine ReflectObjectController::CRWaitAndStartAction() {
   co_await platform::WaitSeconds{CurrentObjectShowUpTime()};

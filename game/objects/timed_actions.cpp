@@ -25,6 +25,19 @@ void TimedActions::OnSetupActionData(const ::ActionData& data) {
   lerpType = data.LerpType;
 }
 
+platform::Routine TimedActions::CRGrowIn(platform::Vec2 end) {
+  platform::Transform& transform = GetTransform();
+  const float duration = CurrentObjectShowUpTime();
+  const platform::Vec2 start = transform.LocalScale().XY();
+  for (float t = 0.0f; t < duration;) {
+    t += DeltaTime();
+    const float u = t / duration;
+    transform.SetLocalScale(
+        platform::Vec3::Lerp(platform::Vec3(start), platform::Vec3(end), u * u * u * u));
+    co_await platform::NextFrame{};
+  }
+}
+
 void TimedActions::StartAction() {
   switch (actionType) {
     case ActionType::MOVE:

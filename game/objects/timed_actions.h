@@ -71,4 +71,8 @@ class TimedActions : public platform::Component {
   /// The start rule, once the object has appeared: starts the routine that actionType names;
   /// NONE and unknown values start nothing.
   void StartAction();
+  /// The grow-in both kinds of object share: over objectShowUpTime, from the scale the object
+  /// has now to `end`, with the factor (t / T)^4. No final write: the last step, at a ratio of
+  /// 1 or more, has set the end scale exactly.
+  platform::Routine CRGrowIn(platform::Vec2 end);
 };
