@@ -66,15 +66,18 @@ void Place(IngameManager& manager, PoolManager& pool, const LevelData& level) {
     auto color = Zendrix::Utilities::HexToColor(data.HexColor);
     reflect->OnSetup(carrier, color.value());
     reflect->OnSetupActionData(data.ActionData);
+    reflect->levelIndex = static_cast<int>(manager.listReflectObjectControl.size());
     manager.listReflectObjectControl.push_back(reflect);
   }
-  for (const ObstacleData& data : level.ListObstacleData) {
+  for (size_t index = 0; index < level.ListObstacleData.size(); ++index) {
+    const ObstacleData& data = level.ListObstacleData[index];
     ObstacleController* obstacle = pool.GetObstacleControl(data.ObstacleID);
     assert(obstacle && "checked before placing: every identifier has a template");
     Pose(carrier, data.Position, data.Angles, data.Scale);
     obstacle->Object().SetActive(true);
     obstacle->OnSetup(carrier);
     obstacle->OnSetupActionData(data.ActionData);
+    obstacle->levelIndex = static_cast<int>(index);
   }
 
   const auto count = static_cast<int32_t>(manager.listReflectObjectControl.size());

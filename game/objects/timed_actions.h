@@ -41,6 +41,9 @@ class TimedActions : public platform::Component {
   float actionDelay = 0.0f;
   /// Easing curve of every leg.
   ::LerpType lerpType = ::LerpType::Liner;
+  /// The object's place in its list of the level file (for the event log); -1 when it was not
+  /// built from a level.
+  int levelIndex = -1;
 
   // Read accessors of the six settings (the level editor saves a level through them).
   /// actionType.

@@ -58,18 +58,6 @@ bool IsOffScreen(Vec2 world) {
          v.y > kScreenMarginHigh;
 }
 
-// The reflect object's place among the level's reflect objects, which the level builds in the
-// order of its file; -1 when it is not one of them.
-int ReflectIndex(const ReflectObjectController& reflect) {
-  const IngameManager* game = IngameManager::Instance();
-  if (!game) return -1;
-  const auto& list = game->listReflectObjectControl;
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i] == &reflect) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 }  // namespace
 
 // --- life cycle ------------------------------------------------------------------
@@ -264,7 +252,7 @@ void PlayerController::HitSomething(Vec2 position, float radius) {
     if (auto* obstacle = hit->collider->Object().GetComponent<ObstacleController>()) {
       hitTrace_.kind = HitTrace::Kind::kObstacle;
       hitTrace_.id.assign(obstacle->ObstacleID());
-      hitTrace_.index = -1;
+      hitTrace_.index = obstacle->levelIndex;
       GameTrace::Hit.Raise(hitTrace_);
       obstacle->Bounce();
     }
@@ -279,7 +267,7 @@ void PlayerController::HitSomething(Vec2 position, float radius) {
     if (auto* reflect = hit->collider->Object().GetComponent<ReflectObjectController>()) {
       hitTrace_.kind = HitTrace::Kind::kReflect;
       hitTrace_.id.assign(reflect->ReflectObjectID());
-      hitTrace_.index = ReflectIndex(*reflect);
+      hitTrace_.index = reflect->levelIndex;
       GameTrace::Hit.Raise(hitTrace_);
       reflect->ScaleUpAndFade();
     }

@@ -370,7 +370,7 @@ TEST(PlayerController, HitsTellTheObjectAndNameIt) {
       "launch",
       "hit reflect Reflect_Object_0 1",
       "sound reflect",
-      "hit obstacle Obstacle_0 -1",
+      "hit obstacle Obstacle_0 0",
       "sound hitObstacle",
       "left",
       "judged retry 50",
@@ -414,11 +414,13 @@ TEST(PlayerController, AScaleObstacleKeepsItsColliderAndTheShotStillEnds) {
     ASSERT_EQ(w.record.hits.size(), 2u);
     EXPECT_EQ(w.record.hitFrames[1], w.record.hitFrames[0] + 1);
     EXPECT_EQ(Count(w.record.log, "sound hitObstacle"), 2);
-    EXPECT_EQ(w.record.log[1], "hit obstacle Above -1");
-    EXPECT_EQ(w.record.log[3], "hit obstacle Below -1");
+    EXPECT_EQ(w.record.log[1], "hit obstacle Above 0");
+    EXPECT_EQ(w.record.log[3], "hit obstacle Below 1");
     // A SCALE obstacle neither swells nor switches off; a plain one is off while it swells.
     EXPECT_EQ(w.obstacles[0]->obstacleCollider->IsEnabled(), scale);
-    if (scale) EXPECT_EQ(w.obstacles[0]->GetTransform().LocalScale().x, 1.0f);
+    if (scale) {
+      EXPECT_EQ(w.obstacles[0]->GetTransform().LocalScale().x, 1.0f);
+    }
     // Either way the ball gets out of the gap and the shot ends.
     ASSERT_GT(w.FlyOut(), 0);
     ASSERT_EQ(w.record.leftScreen.size(), 1u);
@@ -453,7 +455,7 @@ TEST(PlayerController, AHitInTheFrameTheBallLeavesIsHandledFirst) {
   w.Shoot({0, 3.1f}, {0, 4});
   ASSERT_GT(w.FlyOut(), 0);
   const std::vector<std::string> expected = {
-      "launch", "hit obstacle Obstacle_0 -1", "sound hitObstacle", "left", "judged retry 100",
+      "launch", "hit obstacle Obstacle_0 0", "sound hitObstacle", "left", "judged retry 100",
   };
   EXPECT_EQ(w.record.log, expected);
   EXPECT_NEAR(w.record.leftScreen[0].y, 5.6f, kTolerance);

@@ -98,7 +98,7 @@ TEST(PlayerReplay, WholeAttemptsPlayAsRecorded) {
        1,
        {
            "launch (1.60, -4.00) (0.00, 1.00) 2",
-           "hit obstacle Obstacle_0 -1",
+           "hit obstacle Obstacle_0 0",
            "left bottom",
            "judged retry 100",
            "launch (0.00, -3.00) (0.00, 1.00) 1",

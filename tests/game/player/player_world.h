@@ -323,18 +323,20 @@ class World {
       place.SetLocalScale({1.0f, 1.0f, 1.0f});
       switch (entry.kind) {
         case LevelObject::Kind::kReflect: {
-          ReflectObjectController* reflect = reflects[r++];
+          ReflectObjectController* reflect = reflects[r];
           reflect->Object().SetActive(true);
           reflect->OnSetup(place, platform::Rgba{});
           reflect->OnSetupActionData(entry.action);
+          reflect->levelIndex = static_cast<int>(r++);
           m.listReflectObjectControl.push_back(reflect);
           break;
         }
         case LevelObject::Kind::kObstacle: {
-          ObstacleController* obstacle = obstacles[b++];
+          ObstacleController* obstacle = obstacles[b];
           obstacle->Object().SetActive(true);
           obstacle->OnSetup(place);
           obstacle->OnSetupActionData(entry.action);
+          obstacle->levelIndex = static_cast<int>(b++);
           break;
         }
         case LevelObject::Kind::kPlain: {
