@@ -6,8 +6,8 @@
 // the cloning of every object, as the first level of a scene does. BM_Frame is one frame of
 // the standing level, every object in its action; BM_FrameWithProbe adds the ball's probe and
 // casts of one flying frame. The allocation counters are heap allocations per iteration.
-#include "tests/support/allocation_counter.h"
 #include <benchmark/benchmark.h>
+#include "tests/support/allocation_counter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -24,7 +24,6 @@
 #include "game/scenes/object_templates.h"
 #include "platform/physics/collider.h"
 #include "tests/game/objects/level_world.h"
-
 
 namespace {
 

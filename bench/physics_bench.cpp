@@ -3,8 +3,8 @@
 //
 // The figure that matters is BM_Frame: move every moving collider, then one
 // probe overlap and two casts, as one frame of flight does.
-#include "tests/support/allocation_counter.h"
 #include <benchmark/benchmark.h>
+#include "tests/support/allocation_counter.h"
 
 #include <atomic>
 #include <cmath>
@@ -102,8 +102,9 @@ struct Level {
 };
 
 void CountAllocations(benchmark::State& state, long before) {
-  state.counters["allocs/iter"] = benchmark::Counter(
-      static_cast<double>(testing_support::HeapAllocations() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/iter"] =
+      benchmark::Counter(static_cast<double>(testing_support::HeapAllocations() - before) /
+                         static_cast<double>(state.iterations()));
 }
 
 void BM_Overlap(benchmark::State& state) {

@@ -18,7 +18,6 @@
 #include "tests/game/player/player_world.h"
 #include "tests/support/allocation_counter.h"
 
-
 namespace {
 
 using platform::Vec2;

@@ -13,11 +13,21 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
   for (unsigned char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -82,8 +92,12 @@ void EventLog::Write(const EventLine& line) {
   }
 }
 
-EventLog* EventLog::Current() { return g_log; }
-void EventLog::SetCurrent(EventLog* log) { g_log = log; }
+EventLog* EventLog::Current() {
+  return g_log;
+}
+void EventLog::SetCurrent(EventLog* log) {
+  g_log = log;
+}
 
 void LogEvent(uint64_t frame, std::string_view event,
               const std::function<void(EventLine&)>& build) {

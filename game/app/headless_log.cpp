@@ -44,7 +44,8 @@ HeadlessLog::HeadlessLog(platform::Engine& engine) : engine_(engine) {
             attemptEnded_ = true;
             break;
           case LevelBuildOutcome::Kind::kAllLevelsCompleted:
-            LogEvent(Frame(), "all_levels_completed", [&](EventLine& l) { l.Int("level", o.level); });
+            LogEvent(Frame(), "all_levels_completed",
+                     [&](EventLine& l) { l.Int("level", o.level); });
             attemptEnded_ = true;
             break;
         }

@@ -32,8 +32,7 @@ ParsedLaunch ParseLaunchOptions(int argc, char** argv) {
       ->excludes(seconds);
   cli.add_option("--ads", o.ads, "Simulated ad network: on, off, ready or never")
       ->check(CLI::IsMember({"on", "off", "ready", "never"}));
-  cli.add_option("--data-dir", o.dataDir,
-                 "Keep saved progress in DIR (also BANTOVELLE_DATA_DIR)");
+  cli.add_option("--data-dir", o.dataDir, "Keep saved progress in DIR (also BANTOVELLE_DATA_DIR)");
   cli.add_option("--resources", o.resources, "Read levels and other resources from DIR")
       ->check(CLI::ExistingDirectory);
   cli.add_flag("--render-demo", o.renderDemo, "Show the drawing demo scene (not the game)");

@@ -51,7 +51,8 @@ platform::Result<std::vector<ReplayEvent>> ParseReplay(std::string_view text) {
       return platform::Failure{"line " + std::to_string(lineNo) + ": " + why};
     };
     std::vector<std::string_view> w = Words(line);
-    if (w.size() != 4) return fail("expected 'FRAME down|move|up X Y', found '" + std::string(line) + "'");
+    if (w.size() != 4)
+      return fail("expected 'FRAME down|move|up X Y', found '" + std::string(line) + "'");
     ReplayEvent e;
     auto [p, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), e.frame);
     if (ec != std::errc() || p != w[0].data() + w[0].size()) {
@@ -83,7 +84,7 @@ platform::Result<std::vector<ReplayEvent>> ParseReplay(std::string_view text) {
 std::string FormatReplayLine(const ReplayEvent& e) {
   const char* kind = e.kind == platform::PointerEvent::Kind::kDown ? "down"
                      : e.kind == platform::PointerEvent::Kind::kUp ? "up"
-                                                                     : "move";
+                                                                   : "move";
   return std::to_string(e.frame) + " " + kind + " " + ShortestFloat(e.world.x) + " " +
          ShortestFloat(e.world.y);
 }

@@ -63,7 +63,8 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
     scenes::RegisterGameScenes(engine, settings);
     scenes::BuildRoot(engine, settings);
     engine.LoadScene(startScene);
-    platform::SdlAppSettings window{.title = "Bantovelle", .background = {0.06f, 0.07f, 0.11f, 1.0f}};
+    platform::SdlAppSettings window{.title = "Bantovelle",
+                                    .background = {0.06f, 0.07f, 0.11f, 1.0f}};
     if (!o.recordFile.empty()) {
       window.onPointerEvent = [&recorder](const platform::PointerEvent& e, uint64_t frame) {
         recorder.Write(e, frame);

@@ -58,7 +58,9 @@ void ReflectObjectController::OnReset() {
   StartRoutine(CRScalingUp());
 }
 
-platform::Routine ReflectObjectController::CRScalingUp() { co_await CRGrowIn(originalScale); }
+platform::Routine ReflectObjectController::CRScalingUp() {
+  co_await CRGrowIn(originalScale);
+}
 
 platform::Routine ReflectObjectController::CRWaitAndStartAction() {
   co_await platform::WaitSeconds{CurrentObjectShowUpTime()};

@@ -2,6 +2,8 @@
 
 namespace scenes {
 
-void BuildHomeScene(platform::Engine& engine) { engine.CreateObject("HomeManager"); }
+void BuildHomeScene(platform::Engine& engine) {
+  engine.CreateObject("HomeManager");
+}
 
 }  // namespace scenes

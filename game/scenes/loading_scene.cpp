@@ -2,6 +2,8 @@
 
 namespace scenes {
 
-void BuildLoadingScene(platform::Engine& engine) { engine.CreateObject("SceneLoader"); }
+void BuildLoadingScene(platform::Engine& engine) {
+  engine.CreateObject("SceneLoader");
+}
 
 }  // namespace scenes

@@ -27,14 +27,18 @@ Engine::~Engine() {
   if (g_current == this) g_current = previousCurrent_;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+  return g_current;
+}
 
 SceneObject& Engine::NewObject(std::string name, bool isTemplate) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), isTemplate));
   return *objects_.back();
 }
 
-SceneObject& Engine::CreateObject(std::string name) { return NewObject(std::move(name), false); }
+SceneObject& Engine::CreateObject(std::string name) {
+  return NewObject(std::move(name), false);
+}
 
 namespace {
 // The recipe a template was made with; kept on the template as an invisible component.
@@ -163,7 +167,9 @@ void Engine::KeepAlive(SceneObject& o) {
   o.keptAlive_ = true;
 }
 
-void Engine::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(FrameSystem* system) {
+  std::erase(systems_, system);
+}
 
 size_t Engine::ObjectCount() const {
   return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(),

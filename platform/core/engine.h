@@ -67,7 +67,8 @@ class Engine {
   // --- objects ---------------------------------------------------------------
   /// A new, active root object of the current scene.
   SceneObject& CreateObject(std::string name);
-  /// A template: built once by `recipe`, never active, never found; cloned by running the recipe again.
+  /// A template: built once by `recipe`, never active, never found; cloned by running the recipe
+  /// again.
   SceneObject& CreateTemplate(std::string name, Recipe recipe);
   /// A clone of a template at the template's own pose, without a parent.
   SceneObject& Clone(const SceneObject& tmpl);

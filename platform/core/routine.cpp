@@ -24,7 +24,9 @@ FreeFrame*& FreeList(std::size_t cls) {
   return lists[cls];
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kClassBytes - 1) / kClassBytes; }
+std::size_t ClassOf(std::size_t size) {
+  return (size + kClassBytes - 1) / kClassBytes;
+}
 
 }  // namespace
 
@@ -35,7 +37,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
     FreeList(cls) = f->next;
     return f;
   }
-  return ::operator new(cls * kClassBytes);
+  return ::operator new(cls* kClassBytes);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
@@ -239,9 +241,9 @@ void Scheduler::ResumeWaits() {
   for (size_t i = 0; i < waits_.size(); ++i) {
     const Wait& w = waits_[i];
     if (slots_[w.slot].generation != w.generation) continue;  // stopped meanwhile
-    bool over = w.frame < frame_ &&
-                (w.kind == WaitKind::kNextFrame ||
-                 (w.kind == WaitKind::kScaled ? scaledTime_ : realTime_) >= w.until);
+    bool over =
+        w.frame < frame_ && (w.kind == WaitKind::kNextFrame ||
+                             (w.kind == WaitKind::kScaled ? scaledTime_ : realTime_) >= w.until);
     if (over) {
       ready_.push_back(w);
     } else {

@@ -4,17 +4,27 @@
 
 namespace platform {
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
-Engine& Component::GetEngine() const { return object_->GetEngine(); }
-bool Component::IsActive() const { return object_->ActiveInHierarchy(); }
-float Component::DeltaTime() const { return object_->GetEngine().DeltaTime(); }
+Transform& Component::GetTransform() const {
+  return object_->GetTransform();
+}
+Engine& Component::GetEngine() const {
+  return object_->GetEngine();
+}
+bool Component::IsActive() const {
+  return object_->ActiveInHierarchy();
+}
+float Component::DeltaTime() const {
+  return object_->GetEngine().DeltaTime();
+}
 
 RoutineId Component::StartRoutine(Routine routine) const {
   if (!object_->ActiveInHierarchy()) return {};
   return object_->GetEngine().Routines().Start(std::move(routine), object_->Routines());
 }
 
-void Component::StopRoutine(RoutineId id) const { object_->GetEngine().Routines().Stop(id); }
+void Component::StopRoutine(RoutineId id) const {
+  object_->GetEngine().Routines().Stop(id);
+}
 
 SceneObject::SceneObject(Engine& engine, std::string name, bool isTemplate)
     : engine_(&engine), name_(std::move(name)), transform_(*this), isTemplate_(isTemplate) {}

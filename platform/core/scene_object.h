@@ -61,8 +61,8 @@ class Component {
   friend class Engine;
   friend class SceneObject;
   SceneObject* object_ = nullptr;
-  bool created_ = false;        // OnCreated has run
-  bool activeNotified_ = false; // OnActivated ran without a matching OnDeactivated
+  bool created_ = false;         // OnCreated has run
+  bool activeNotified_ = false;  // OnActivated ran without a matching OnDeactivated
   bool firstFrameDone_ = false;
   bool destroyed_ = false;
 };

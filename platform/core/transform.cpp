@@ -13,7 +13,9 @@ float Wrap360(float deg) {
   return r >= 360.0f ? 0.0f : r;
 }
 
-float SafeInverse(float v) { return std::abs(v) < 1e-12f ? 0.0f : 1.0f / v; }
+float SafeInverse(float v) {
+  return std::abs(v) < 1e-12f ? 0.0f : 1.0f / v;
+}
 
 }  // namespace
 

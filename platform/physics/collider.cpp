@@ -27,8 +27,11 @@ ColliderPose PoseOf(const Transform& t) {
 
 void Collider::OnActivated() {
   PhysicsScene& scene = GetEngine().Service<PhysicsScene>();
-  ColliderDef def{.shape = shape_, .layer = layer_, .enabled = enabled_,
-                  .pose = PoseOf(GetTransform()), .user = this};
+  ColliderDef def{.shape = shape_,
+                  .layer = layer_,
+                  .enabled = enabled_,
+                  .pose = PoseOf(GetTransform()),
+                  .user = this};
   id_ = scene.world_.Add(def);
   assert(id_ && "Collider: unusable shape, layer or pose (CollisionWorld::CheckShape says why)");
   stamp_ = GetTransform().PoseStamp();

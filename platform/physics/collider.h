@@ -46,7 +46,7 @@ class Collider : public Component {
   int layer_;
   bool enabled_;
   ColliderId id_{};
-  uint64_t stamp_ = ~uint64_t{0};      // pose stamp last given to the world
+  uint64_t stamp_ = ~uint64_t{0};  // pose stamp last given to the world
   const Transform* parentSeen_ = nullptr;
 };
 

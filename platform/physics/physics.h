@@ -210,7 +210,8 @@ class CollisionWorld {
   /// start is hit at distance 0, with the normal from its nearest surface
   /// point towards the centre, or against `direction` when the centre lies
   /// inside it; unless the circle is already moving away from it (that
-  /// normal points along `direction`), when the cast looks past it. None for a zero direction or a negative or non-finite input.
+  /// normal points along `direction`), when the cast looks past it. None for a zero direction or a
+  /// negative or non-finite input.
   std::optional<CastHit> CircleCast(Vec2 origin, float radius, Vec2 direction, float distance,
                                     LayerMask layers = kDefaultLayerMask) const;
 

@@ -9,7 +9,9 @@ std::atomic<long> g_allocations{0};
 }
 
 namespace testing_support {
-long HeapAllocations() { return g_allocations.load(std::memory_order_relaxed); }
+long HeapAllocations() {
+  return g_allocations.load(std::memory_order_relaxed);
+}
 }  // namespace testing_support
 
 // g++ cannot see that these replace the global pair and warns about malloc/free.
@@ -24,7 +26,15 @@ void* operator new[](std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}

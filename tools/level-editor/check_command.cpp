@@ -45,9 +45,8 @@ struct KnownTemplates {
     for (const ObstacleController* o : templates.obstacles) obstacles.emplace(o->ObstacleID());
   }
   LevelCheckOptions Options() const {
-    return {.isKnownReflectObjectID = [this](const std::string& id) {
-              return reflectObjects.contains(id);
-            },
+    return {.isKnownReflectObjectID =
+                [this](const std::string& id) { return reflectObjects.contains(id); },
             .isKnownObstacleID = [this](const std::string& id) { return obstacles.contains(id); }};
   }
 };

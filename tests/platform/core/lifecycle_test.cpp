@@ -54,7 +54,8 @@ TEST(Lifecycle, OrderAcrossCreationActivationFirstFrameAndSceneLoad) {
   h.engine.RegisterScene("B", [](Engine& e) { e.CreateObject("c").AddComponent<Steps>("c"); });
   h.engine.LoadScene("A");
   h.Step();
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"a:created", "a:activated", "a:first", "a:frame"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"a:created", "a:activated", "a:first", "a:frame"}));
   EXPECT_EQ(h.engine.ActiveSceneName(), "A");
 
   log.lines.clear();

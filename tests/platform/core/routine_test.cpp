@@ -39,9 +39,7 @@ class Probe : public Component {
     if (kind == 4) co_await Child();
     log->Add("not stopped");
   }
-  Routine Child() {
-    co_await WaitSeconds{10.0f};
-  }
+  Routine Child() { co_await WaitSeconds{10.0f}; }
   Routine Parent() {
     log->Add("parent:before");
     co_await ChildSteps();
@@ -194,8 +192,8 @@ TEST(Routine, AwaitedChildRunsAtOnceAndParentResumesWhenItEnds) {
   f.probe->StartRoutine(f.probe->Parent());
   EXPECT_EQ(f.log.lines, (std::vector<std::string>{"parent:before", "child:1"}));
   f.h.Step();
-  EXPECT_EQ(f.log.lines, (std::vector<std::string>{"parent:before", "child:1", "child:2@0",
-                                                   "parent:after@0"}));
+  EXPECT_EQ(f.log.lines,
+            (std::vector<std::string>{"parent:before", "child:1", "child:2@0", "parent:after@0"}));
   EXPECT_EQ(f.h.engine.Routines().LiveCount(), 0u);
 
   Fixture g;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/transform.h"
 #include "platform/core/engine.h"
+#include "platform/core/transform.h"
 #include "platform/math/math.h"
 
 using namespace platform;
@@ -10,7 +10,7 @@ TEST(Math, RoundsHalvesToEven) {
   struct Case {
     float in;
     int out;
-  } cases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {0.5f, 0}, {1.5f, 2}, {12.5f, 12},
+  } cases[] = {{2.5f, 2},   {3.5f, 4},    {-2.5f, -2},  {0.5f, 0},   {1.5f, 2},    {12.5f, 12},
                {37.5f, 38}, {2.4999f, 2}, {2.5001f, 3}, {-0.6f, -1}, {127.5f, 128}};
   for (const Case& c : cases) EXPECT_EQ(RoundToInt(c.in), c.out) << c.in;
 }

@@ -19,7 +19,7 @@ TEST(Collider, FollowsItsObjectAndItsSwitches) {
   // Moving the parent moves the collider; scaling it grows the box.
   parent.GetTransform().SetPosition({0, 2, 0});
   parent.GetTransform().SetLocalScale({3, 3, 1});
-  EXPECT_EQ(Physics::OverlapCircle(e, {3, 2}, 0.1f), nullptr);   // child now at x 9
+  EXPECT_EQ(Physics::OverlapCircle(e, {3, 2}, 0.1f), nullptr);  // child now at x 9
   EXPECT_EQ(Physics::OverlapCircle(e, {9 + 1.4f, 2}, 0.1f), &collider);
   // A cast meets the scaled box's left face.
   auto cast = Physics::CircleCast(e, {5, 2}, 0.5f, {1, 0}, 10.0f);

@@ -20,7 +20,6 @@
 #include "tests/support/allocation_counter.h"
 #include "tests/support/harness.h"
 
-
 using namespace platform;
 
 namespace {
