@@ -216,3 +216,27 @@ TEST(Event, SubscribeAndUnsubscribeWhileRaising) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Scenes, BackgroundLoadTurnsDoneOnceTheSceneIsBuilt) {
+  testing_support::Harness h;
+  int built = 0;
+  h.engine.RegisterScene("Loading", [](Engine& e) { e.CreateObject("loader"); });
+  h.engine.RegisterScene("Ingame", [&built](Engine& e) {
+    ++built;
+    e.CreateObject("game");
+  });
+  h.engine.LoadScene("Loading");
+  h.Step();
+  auto status = h.engine.LoadSceneInBackground("Ingame");
+  EXPECT_FALSE(status->isDone);
+  EXPECT_EQ(h.engine.ActiveSceneName(), "Loading");
+  h.Step();
+  EXPECT_TRUE(status->isDone);
+  EXPECT_EQ(built, 1);
+  EXPECT_EQ(h.engine.ActiveSceneName(), "Ingame");
+  EXPECT_EQ(h.engine.ObjectCount(), 1u);  // the loader went with its scene
+}
+
+}  // namespace
