@@ -30,6 +30,10 @@ class Probe : public Component {
     co_await WaitSeconds{seconds};
     log->Add(tag + ":end@" + std::to_string(GetEngine().FrameNumber()));
   }
+  Routine WaitRealThenLog(float seconds, std::string tag) {
+    co_await WaitRealtime{seconds};
+    log->Add(tag + ":end@" + std::to_string(GetEngine().FrameNumber()));
+  }
   Routine Guarded(int kind, bool* destroyed) {
     Sentinel s{destroyed};
     if (kind == 0) co_await WaitSeconds{10.0f};
@@ -128,10 +132,11 @@ TEST(Routine, ScaledWaitFollowsTimeScaleAndRealtimeDoesNot) {
   Fixture f;
   f.h.engine.SetTimeScale(0.5f);
   f.probe->StartRoutine(f.probe->WaitThenLog(0.5f, "scaled"));
+  f.probe->StartRoutine(f.probe->WaitRealThenLog(0.5f, "real"));
+  f.h.Step(30);  // half a second of real time, a quarter of game time
+  EXPECT_EQ(f.log.lines.back(), "real:end@29");
   f.h.Step(30);
-  EXPECT_EQ(f.log.lines.size(), 1u);
-  f.h.Step(30);
-  EXPECT_EQ(f.log.lines.size(), 2u);
+  EXPECT_EQ(f.log.lines.back(), "scaled:end@59");
 }
 
 TEST(Routine, ResumesAfterPerFrameStepsAndEndOfFrameAfterThat) {
