@@ -15,8 +15,6 @@
 
 #include "platform/physics/physics.h"
 
-// Counts heap allocations so that the frame benchmark can show there are none.
-
 namespace {
 
 using platform::ColliderDef;

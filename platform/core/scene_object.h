@@ -138,7 +138,6 @@ class SceneObject {
   bool isTemplate_;
   bool destroyed_ = false;
   bool keptAlive_ = false;
-  bool wasActive_ = false;  // last notified hierarchy state
 };
 
 }  // namespace platform
