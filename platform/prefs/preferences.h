@@ -66,4 +66,20 @@ class Preferences {
   bool writeFailureSaid_ = false;
 };
 
+/// Installs an in-memory store as the store of the run for one scope (a test) and puts the
+/// previous one back after it.
+class ScopedPreferences {
+ public:
+  ScopedPreferences() : previous_(Preferences::SetCurrent(&store)) {}
+  ~ScopedPreferences() { Preferences::SetCurrent(previous_); }
+  ScopedPreferences(const ScopedPreferences&) = delete;
+  ScopedPreferences& operator=(const ScopedPreferences&) = delete;
+
+  /// The installed store.
+  Preferences store = Preferences::InMemory();
+
+ private:
+  Preferences* previous_;
+};
+
 }  // namespace platform

@@ -35,13 +35,6 @@ platform::AudioClipPtr Clip(const std::string& name) {
   return AudioClip::FromPcm(name, std::vector<int16_t>(8, 0), 8000, 1);
 }
 
-// Puts an in-memory store in place for one test and the previous one back after it.
-struct ScopedStore {
-  platform::Preferences store = platform::Preferences::InMemory();
-  platform::Preferences* previous = platform::Preferences::SetCurrent(&store);
-  ~ScopedStore() { platform::Preferences::SetCurrent(previous); }
-};
-
 // What the test level holds; the builder below lays it out as level construction does.
 struct TestLevel {
   int reflects = 8;
@@ -57,7 +50,7 @@ struct World {
   std::shared_ptr<platform::SilentAudioBackend> audio =
       std::make_shared<platform::SilentAudioBackend>();
   platform::ScopedAudio scopedAudio{audio};
-  ScopedStore prefs;
+  platform::ScopedPreferences prefs;
   testing_support::Harness h;
 
   Zendrix::ServicesManager* hub = nullptr;

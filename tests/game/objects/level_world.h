@@ -31,18 +31,11 @@ class QuietIngameManager : public IngameManager {
   void OnFirstFrame() override {}
 };
 
-/// Puts an in-memory store in place for one test and the previous one back after it.
-struct ScopedStore {
-  platform::Preferences store = platform::Preferences::InMemory();
-  platform::Preferences* previous = platform::Preferences::SetCurrent(&store);
-  ~ScopedStore() { platform::Preferences::SetCurrent(previous); }
-};
-
 struct LevelWorld {
   std::shared_ptr<platform::SilentAudioBackend> audio =
       std::make_shared<platform::SilentAudioBackend>();
   platform::ScopedAudio scopedAudio{audio};
-  ScopedStore prefs;
+  platform::ScopedPreferences prefs;
   testing_support::Harness h;
 
   PlayingViewController* playingView = nullptr;

@@ -39,7 +39,7 @@ struct ReplayRun {
   std::shared_ptr<platform::SilentAudioBackend> audio =
       std::make_shared<platform::SilentAudioBackend>();
   platform::ScopedAudio scopedAudio{audio};
-  player_world::ScopedStore prefs;
+  platform::ScopedPreferences prefs;
   testing_support::Harness h;
   std::vector<std::string> log;
   std::vector<platform::Subscription> subscriptions;

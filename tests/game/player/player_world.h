@@ -77,16 +77,6 @@ struct TestLevel {
   int percent = 0;
 };
 
-/// Puts an in-memory preferences store in place for the world's life.
-struct ScopedStore {
-  platform::Preferences store = platform::Preferences::InMemory();
-  platform::Preferences* previous = platform::Preferences::SetCurrent(&store);
-  ~ScopedStore() { platform::Preferences::SetCurrent(previous); }
-  ScopedStore() = default;
-  ScopedStore(const ScopedStore&) = delete;
-  ScopedStore& operator=(const ScopedStore&) = delete;
-};
-
 inline platform::AudioClipPtr Clip(const std::string& name) {
   return platform::AudioClip::FromPcm(name, std::vector<int16_t>(8, 0), 8000, 1);
 }
@@ -134,7 +124,7 @@ class World {
   Record record;
   std::shared_ptr<platform::AudioBackend> audio;
   platform::ScopedAudio scopedAudio;
-  ScopedStore prefs;
+  platform::ScopedPreferences prefs;
   testing_support::Harness h;
 
   Zendrix::ServicesManager* hub = nullptr;

@@ -23,19 +23,13 @@ namespace {
 
 constexpr float kFull = SoundManager::kFullMusicVolume;
 
-struct ScopedStore {
-  platform::Preferences store = platform::Preferences::InMemory();
-  platform::Preferences* previous = platform::Preferences::SetCurrent(&store);
-  ~ScopedStore() { platform::Preferences::SetCurrent(previous); }
-};
-
 // A sound service on its own object, over a silent output and an in-memory store. The store
 // can be filled before Start() runs the service's first frame.
 struct Fixture {
   std::shared_ptr<platform::SilentAudioBackend> audio =
       std::make_shared<platform::SilentAudioBackend>();
   platform::ScopedAudio scopedAudio{audio};
-  ScopedStore prefs;
+  platform::ScopedPreferences prefs;
   testing_support::Harness h;
   SoundManager* sound = nullptr;
   SoundClip music{platform::AudioClip::FromPcm("music", std::vector<int16_t>(8, 0), 8000, 1)};
