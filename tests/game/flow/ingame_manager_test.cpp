@@ -19,6 +19,7 @@
 #include "game/views/view_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/prefs/preferences.h"
+#include "tests/game/test_root.h"
 #include "tests/support/harness.h"
 
 using platform::AudioCall;
@@ -30,10 +31,6 @@ using Zendrix::PreferenceKeys;
 namespace {
 
 constexpr auto kSaved = PreferenceKeys::SAVED_LEVEL_PPK;
-
-platform::AudioClipPtr Clip(const std::string& name) {
-  return AudioClip::FromPcm(name, std::vector<int16_t>(8, 0), 8000, 1);
-}
 
 // What the test level holds; the builder below lays it out as level construction does.
 struct TestLevel {
@@ -73,28 +70,13 @@ struct World {
       IngameManager::GameStateChanged.Subscribe([this](IngameState s) { states.push_back(s); });
 
   World() {
-    platform::SceneObject& root = h.engine.CreateObject("Services");
-    hub = &root.AddComponent<Zendrix::ServicesManager>();
-    sound = &root.CreateChild("Sound").AddComponent<Zendrix::SoundManager>();
-    share = &root.CreateChild("Share").AddComponent<Zendrix::ShareManager>();
-    ads = &root.CreateChild("Ads").AddComponent<Zendrix::AdManager>();
-    hub->soundManager = sound;
-    hub->shareManager = share;
-    hub->adManager = ads;
-    sound->background.audioClip = Clip("background");
-    sound->completedLevel.audioClip = Clip("completedLevel");
-    sound->levelFailed.audioClip = Clip("levelFailed");
-    for (const char* name : {"reflect0", "reflect1", "reflect2"}) {
-      sound->reflects.push_back({Clip(name)});
-    }
-
-    platform::SceneObject& ui = h.engine.CreateObject("UI");
-    views = &ui.AddComponent<ViewManager>();
-    platform::SceneObject& ingameView = ui.CreateChild("IngameView");
-    auto& container = ingameView.AddComponent<IngameViewController>();
-    playingView = &ingameView.CreateChild("PlayingView").AddComponent<PlayingViewController>();
-    container.playingViewControl = playingView;
-    views->ingameViewControl = &container;
+    test_root::Root root = test_root::BuildRoot(h.engine, {"reflect0", "reflect1", "reflect2"});
+    hub = root.hub;
+    sound = root.sound;
+    share = root.share;
+    ads = root.ads;
+    views = root.views;
+    playingView = root.playingView;
   }
 
   // Loads the game scene and runs its first frame: the controller starts playing.

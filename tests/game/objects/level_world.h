@@ -21,6 +21,7 @@
 #include "platform/audio/audio.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/sprite.h"
+#include "tests/game/test_root.h"
 #include "tests/support/harness.h"
 
 namespace level_world {
@@ -46,22 +47,7 @@ struct LevelWorld {
   /// Builds the root and, unless told otherwise, the scene's controller, player and hint
   /// marker, then runs one frame so that frame times are those of play (1/60 s).
   explicit LevelWorld(float objectShowUpTime = 0.35f, bool withScene = true) {
-    platform::SceneObject& root = h.engine.CreateObject("Services");
-    auto& hub = root.AddComponent<Zendrix::ServicesManager>();
-    auto& sound = root.CreateChild("Sound").AddComponent<Zendrix::SoundManager>();
-    hub.soundManager = &sound;
-    hub.shareManager = &root.CreateChild("Share").AddComponent<Zendrix::ShareManager>();
-    hub.adManager = &root.CreateChild("Ads").AddComponent<Zendrix::AdManager>();
-    sound.reflects.push_back(
-        {platform::AudioClip::FromPcm("reflect", std::vector<int16_t>(8, 0), 8000, 1)});
-
-    platform::SceneObject& ui = h.engine.CreateObject("UI");
-    auto& views = ui.AddComponent<ViewManager>();
-    platform::SceneObject& ingameView = ui.CreateChild("IngameView");
-    auto& container = ingameView.AddComponent<IngameViewController>();
-    playingView = &ingameView.CreateChild("PlayingView").AddComponent<PlayingViewController>();
-    container.playingViewControl = playingView;
-    views.ingameViewControl = &container;
+    playingView = test_root::BuildRoot(h.engine).playingView;
 
     if (withScene) {
       player = &h.engine.CreateObject("Player").AddComponent<PlayerController>();

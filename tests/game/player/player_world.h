@@ -34,6 +34,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/render/sprite.h"
 #include "platform/render/trail.h"
+#include "tests/game/test_root.h"
 #include "tests/support/harness.h"
 
 namespace player_world {
@@ -76,10 +77,6 @@ struct TestLevel {
   int moves = 3;
   int percent = 0;
 };
-
-inline platform::AudioClipPtr Clip(const std::string& name) {
-  return platform::AudioClip::FromPcm(name, std::vector<int16_t>(8, 0), 8000, 1);
-}
 
 /// What the world keeps of a run, in order; only when asked to record.
 struct Record {
@@ -146,27 +143,12 @@ class World {
 
   explicit World(Options opts = {})
       : options(std::move(opts)), audio(MakeAudio()), scopedAudio(audio) {
-    platform::SceneObject& root = h.engine.CreateObject("Services");
-    hub = &root.AddComponent<Zendrix::ServicesManager>();
-    sound = &root.CreateChild("Sound").AddComponent<Zendrix::SoundManager>();
-    share = &root.CreateChild("Share").AddComponent<Zendrix::ShareManager>();
-    ads = &root.CreateChild("Ads").AddComponent<Zendrix::AdManager>();
-    hub->soundManager = sound;
-    hub->shareManager = share;
-    hub->adManager = ads;
-    sound->background.audioClip = Clip("background");
-    sound->hitObstacle.audioClip = Clip("hitObstacle");
-    sound->completedLevel.audioClip = Clip("completedLevel");
-    sound->levelFailed.audioClip = Clip("levelFailed");
-    sound->reflects.push_back({Clip("reflect")});
-
-    platform::SceneObject& ui = h.engine.CreateObject("UI");
-    auto& views = ui.AddComponent<ViewManager>();
-    platform::SceneObject& ingameView = ui.CreateChild("IngameView");
-    auto& container = ingameView.AddComponent<IngameViewController>();
-    playingView = &ingameView.CreateChild("PlayingView").AddComponent<PlayingViewController>();
-    container.playingViewControl = playingView;
-    views.ingameViewControl = &container;
+    test_root::Root root = test_root::BuildRoot(h.engine);
+    hub = root.hub;
+    sound = root.sound;
+    share = root.share;
+    ads = root.ads;
+    playingView = root.playingView;
 
     if (options.record) Listen();
   }

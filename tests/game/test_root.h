@@ -1,0 +1,64 @@
+// The long-lived root that the game scene needs (the services hub with its three services,
+// the view manager with the playing view), built by hand for tests. Unlike the game's own root
+// it plays short silent clips named after their role, so a test can tell which sound played.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/services/ad_manager.h"
+#include "game/services/services_manager.h"
+#include "game/services/share_manager.h"
+#include "game/services/sound_manager.h"
+#include "game/views/ingame_view_controller.h"
+#include "game/views/playing_view_controller.h"
+#include "game/views/view_manager.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+
+namespace test_root {
+
+/// A few silent samples under `name`.
+inline platform::AudioClipPtr SilentClip(const std::string& name) {
+  return platform::AudioClip::FromPcm(name, std::vector<int16_t>(8, 0), 8000, 1);
+}
+
+struct Root {
+  Zendrix::ServicesManager* hub = nullptr;
+  Zendrix::SoundManager* sound = nullptr;
+  Zendrix::ShareManager* share = nullptr;
+  Zendrix::AdManager* ads = nullptr;
+  ViewManager* views = nullptr;
+  PlayingViewController* playingView = nullptr;
+};
+
+/// Builds the root on `engine`; the reflect clips are named as given, the others by their role.
+inline Root BuildRoot(platform::Engine& engine,
+                      const std::vector<std::string>& reflectClips = {"reflect"}) {
+  Root r;
+  platform::SceneObject& services = engine.CreateObject("Services");
+  r.hub = &services.AddComponent<Zendrix::ServicesManager>();
+  r.sound = &services.CreateChild("Sound").AddComponent<Zendrix::SoundManager>();
+  r.share = &services.CreateChild("Share").AddComponent<Zendrix::ShareManager>();
+  r.ads = &services.CreateChild("Ads").AddComponent<Zendrix::AdManager>();
+  r.hub->soundManager = r.sound;
+  r.hub->shareManager = r.share;
+  r.hub->adManager = r.ads;
+  r.sound->background.audioClip = SilentClip("background");
+  r.sound->button.audioClip = SilentClip("button");
+  r.sound->hitObstacle.audioClip = SilentClip("hitObstacle");
+  r.sound->completedLevel.audioClip = SilentClip("completedLevel");
+  r.sound->levelFailed.audioClip = SilentClip("levelFailed");
+  for (const std::string& name : reflectClips) r.sound->reflects.push_back({SilentClip(name)});
+
+  platform::SceneObject& ui = engine.CreateObject("UI");
+  r.views = &ui.AddComponent<ViewManager>();
+  platform::SceneObject& ingameView = ui.CreateChild("IngameView");
+  auto& container = ingameView.AddComponent<IngameViewController>();
+  r.playingView = &ingameView.CreateChild("PlayingView").AddComponent<PlayingViewController>();
+  container.playingViewControl = r.playingView;
+  r.views->ingameViewControl = &container;
+  return r;
+}
+
+}  // namespace test_root
