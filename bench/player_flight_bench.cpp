@@ -128,7 +128,8 @@ void BM_Attempt(benchmark::State& state) {
 
   int64_t frames = 0, flying = 0, flightAllocations = 0, leaving = 0, leavingAllocations = 0;
   int64_t hits = 0;
-  platform::Subscription countHits = GameTrace::Hit.Subscribe([&hits](const HitTrace&) { ++hits; });
+  platform::Subscription countHits =
+      GameTrace::Hit(w.h.engine).Subscribe([&hits](const HitTrace&) { ++hits; });
   const int shotsBefore = shooter.Shots();
   for (auto _ : state) {
     const Shooter::Phase phase = shooter.Prepare();

@@ -13,21 +13,22 @@ namespace app {
 using Zendrix::IngameState;
 
 HeadlessLog::HeadlessLog(platform::Engine& engine) : engine_(engine) {
-  subscriptions_.push_back(IngameManager::GameStateChanged.Subscribe([this](IngameState s) {
-    LogEvent(Frame(), "state", [&](EventLine& l) { l.Str("value", Zendrix::ToString(s)); });
-    if (s == IngameState::Ingame_CompletedLevel || s == IngameState::Ingame_GameOver) {
-      attemptEnded_ = true;
-    }
-  }));
   subscriptions_.push_back(
-      PlayerController::PlayerStateChanged.Subscribe([this](Zendrix::PlayerState s) {
+      IngameManager::GameStateChanged(engine_).Subscribe([this](IngameState s) {
+        LogEvent(Frame(), "state", [&](EventLine& l) { l.Str("value", Zendrix::ToString(s)); });
+        if (s == IngameState::Ingame_CompletedLevel || s == IngameState::Ingame_GameOver) {
+          attemptEnded_ = true;
+        }
+      }));
+  subscriptions_.push_back(
+      PlayerController::PlayerStateChanged(engine_).Subscribe([this](Zendrix::PlayerState s) {
         LogEvent(Frame(), "player", [&](EventLine& l) { l.Str("value", Zendrix::ToString(s)); });
       }));
   subscriptions_.push_back(
-      IngameManager::LevelBuildFinished.Subscribe([this](const LevelBuildOutcome& o) {
+      IngameManager::LevelBuildFinished(engine_).Subscribe([this](const LevelBuildOutcome& o) {
         switch (o.kind) {
           case LevelBuildOutcome::Kind::kBuilt: {
-            IngameManager* m = IngameManager::Instance();
+            IngameManager* m = IngameManager::Instance(engine_);
             int obstacles = static_cast<int>(engine_.FindComponents<ObstacleController>().size());
             LogEvent(Frame(), "level_built", [&](EventLine& l) {
               l.Int("level", o.level)
@@ -50,7 +51,7 @@ HeadlessLog::HeadlessLog(platform::Engine& engine) : engine_(engine) {
             break;
         }
       }));
-  subscriptions_.push_back(GameTrace::Launched.Subscribe([this](const LaunchTrace& t) {
+  subscriptions_.push_back(GameTrace::Launched(engine_).Subscribe([this](const LaunchTrace& t) {
     LogEvent(Frame(), "launch", [&](EventLine& l) {
       l.Num("x", t.position.x)
           .Num("y", t.position.y)
@@ -59,24 +60,24 @@ HeadlessLog::HeadlessLog(platform::Engine& engine) : engine_(engine) {
           .Int("moves_left", t.movesLeft);
     });
   }));
-  subscriptions_.push_back(GameTrace::Hit.Subscribe([this](const HitTrace& t) {
+  subscriptions_.push_back(GameTrace::Hit(engine_).Subscribe([this](const HitTrace& t) {
     LogEvent(Frame(), "hit", [&](EventLine& l) {
       l.Str("kind", t.kind == HitTrace::Kind::kReflect ? "reflect" : "obstacle")
           .Str("id", t.id)
           .Int("index", t.index);
     });
   }));
-  subscriptions_.push_back(GameTrace::LeftScreen.Subscribe([this](platform::Vec2 p) {
+  subscriptions_.push_back(GameTrace::LeftScreen(engine_).Subscribe([this](platform::Vec2 p) {
     LogEvent(Frame(), "left_screen", [&](EventLine& l) { l.Num("x", p.x).Num("y", p.y); });
   }));
-  subscriptions_.push_back(GameTrace::Judged.Subscribe([this](const JudgedTrace& t) {
+  subscriptions_.push_back(GameTrace::Judged(engine_).Subscribe([this](const JudgedTrace& t) {
     const char* outcome = t.outcome == JudgedTrace::Outcome::kCompleted ? "completed"
                           : t.outcome == JudgedTrace::Outcome::kRetry   ? "retry"
                                                                         : "died";
     LogEvent(Frame(), "judged",
              [&](EventLine& l) { l.Int("percent", t.percent).Str("outcome", outcome); });
   }));
-  subscriptions_.push_back(GameTrace::SavedLevelWritten.Subscribe([this](int value) {
+  subscriptions_.push_back(GameTrace::SavedLevelWritten(engine_).Subscribe([this](int value) {
     LogEvent(Frame(), "saved_level", [&](EventLine& l) { l.Int("value", value); });
   }));
 }

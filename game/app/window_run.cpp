@@ -26,8 +26,8 @@ class ReplayRecorder {
     out_.flush();
     return true;
   }
-  void Write(const platform::PointerEvent& e, uint64_t frame) {
-    platform::Vec3 world = platform::Camera::Main().ScreenToWorld(e.position);
+  void Write(platform::Engine& engine, const platform::PointerEvent& e, uint64_t frame) {
+    platform::Vec3 world = platform::Camera::Main(engine).ScreenToWorld(e.position);
     out_ << FormatReplayLine({frame, e.kind, {world.x, world.y}}) << '\n';
     out_.flush();
   }
@@ -66,8 +66,9 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
     platform::SdlAppSettings window{.title = "Bantovelle",
                                     .background = {0.06f, 0.07f, 0.11f, 1.0f}};
     if (!o.recordFile.empty()) {
-      window.onPointerEvent = [&recorder](const platform::PointerEvent& e, uint64_t frame) {
-        recorder.Write(e, frame);
+      window.onPointerEvent = [&recorder, &engine](const platform::PointerEvent& e,
+                                                   uint64_t frame) {
+        recorder.Write(engine, e, frame);
       };
     }
     auto app = platform::SdlApp::Open(engine, window);

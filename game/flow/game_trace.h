@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/core/engine.h"
 #include "platform/core/event.h"
 #include "platform/math/math.h"
 
@@ -33,12 +34,29 @@ struct JudgedTrace {
   Outcome outcome = Outcome::kRetry;
 };
 
+/// The trace's events, one set per engine (a service of the engine).
 struct GameTrace {
-  static inline platform::Event<const LaunchTrace&> Launched;
-  static inline platform::Event<const HitTrace&> Hit;
+  static platform::Event<const LaunchTrace&>& Launched(platform::Engine& engine) {
+    return engine.Service<GameTrace>().launched;
+  }
+  static platform::Event<const HitTrace&>& Hit(platform::Engine& engine) {
+    return engine.Service<GameTrace>().hit;
+  }
   /// The ball's position when it left the screen.
-  static inline platform::Event<platform::Vec2> LeftScreen;
-  static inline platform::Event<const JudgedTrace&> Judged;
+  static platform::Event<platform::Vec2>& LeftScreen(platform::Engine& engine) {
+    return engine.Service<GameTrace>().leftScreen;
+  }
+  static platform::Event<const JudgedTrace&>& Judged(platform::Engine& engine) {
+    return engine.Service<GameTrace>().judged;
+  }
   /// The saved level was written: the new value.
-  static inline platform::Event<int> SavedLevelWritten;
+  static platform::Event<int>& SavedLevelWritten(platform::Engine& engine) {
+    return engine.Service<GameTrace>().savedLevelWritten;
+  }
+
+  platform::Event<const LaunchTrace&> launched;
+  platform::Event<const HitTrace&> hit;
+  platform::Event<platform::Vec2> leftScreen;
+  platform::Event<const JudgedTrace&> judged;
+  platform::Event<int> savedLevelWritten;
 };

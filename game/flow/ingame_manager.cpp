@@ -28,30 +28,45 @@ namespace {
 // The parts below are required by the game scene: without one the scene is broken. Debug
 // builds stop at the assert; release builds skip the call instead of crashing.
 
-Zendrix::SoundManager* Sound() {
-  Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance();
+Zendrix::SoundManager* Sound(platform::Engine& engine) {
+  Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance(engine);
   assert(hub && "no ServicesManager: the long-lived root must be built before the game scene");
   return hub ? &hub->GetSoundManager() : nullptr;
 }
 
-PlayerController* Player() {
-  PlayerController* player = PlayerController::Instance();
+PlayerController* Player(platform::Engine& engine) {
+  PlayerController* player = PlayerController::Instance(engine);
   assert(player && "no PlayerController in the game scene");
   return player;
 }
 
-PlayingViewController* PlayingView() {
-  ViewManager* views = ViewManager::Instance();
+PlayingViewController* PlayingView(platform::Engine& engine) {
+  ViewManager* views = ViewManager::Instance(engine);
   assert(views && "no ViewManager: the long-lived root must be built before the game scene");
   return views ? &views->GetIngameViewController().PlayingViewControl() : nullptr;
 }
 
+// The controller's class-wide events, one set per engine.
+struct IngameEvents {
+  platform::Event<IngameState> gameStateChanged;
+  platform::Event<const LevelBuildOutcome&> levelBuildFinished;
+};
+
 }  // namespace
+
+platform::Event<IngameState>& IngameManager::GameStateChanged(platform::Engine& engine) {
+  return engine.Service<IngameEvents>().gameStateChanged;
+}
+
+platform::Event<const LevelBuildOutcome&>& IngameManager::LevelBuildFinished(
+    platform::Engine& engine) {
+  return engine.Service<IngameEvents>().levelBuildFinished;
+}
 
 void IngameManager::OnFirstFrame() {
   GetEngine().SetTargetFrameRate(60);
   // Reported first: showing the in-game view subscribes it to the state change below.
-  ViewManager* views = ViewManager::Instance();
+  ViewManager* views = ViewManager::Instance(GetEngine());
   assert(views && "no ViewManager: the long-lived root must be built before the game scene");
   if (views) views->OnLoadingSceneDone(GetEngine().ActiveSceneName());
   isRevived = false;
@@ -60,7 +75,7 @@ void IngameManager::OnFirstFrame() {
   platform::Preferences& prefs = platform::Preferences::Current();
   if (!prefs.HasKey(PreferenceKeys::SAVED_LEVEL_PPK)) {
     (void)prefs.SetInt(PreferenceKeys::SAVED_LEVEL_PPK, 1);
-    GameTrace::SavedLevelWritten.Raise(1);
+    GameTrace::SavedLevelWritten(GetEngine()).Raise(1);
   }
   PlayingGame();
 }
@@ -68,7 +83,7 @@ void IngameManager::OnFirstFrame() {
 void IngameManager::SetIngameState(Zendrix::IngameState state) {
   if (state == ingameState) return;
   ingameState = state;
-  GameStateChanged.Raise(state);
+  GameStateChanged(GetEngine()).Raise(state);
 }
 
 int IngameManager::RemainingPercentage() const {
@@ -87,7 +102,7 @@ void IngameManager::PlayingGame() {
   SetIngameState(IngameState::Ingame_Playing);
   if (!isRevived) {
     StartRoutine(CRPlayBGMusic(0.5f));
-    if (PlayingViewController* view = PlayingView()) {
+    if (PlayingViewController* view = PlayingView(GetEngine())) {
       view->StartRoutine(view->CRMovingLevelNumberTxt());
     }
     StartRoutine(CRWaitAndCreateLevel());
@@ -95,8 +110,8 @@ void IngameManager::PlayingGame() {
   }
   StartRoutine(CRResumeBGMusic(0.5f));
   ResetFadedReflectObjects();
-  if (PlayerController* player = Player()) player->SetNumberOfMoves(numberOfMoves);
-  if (PlayingViewController* view = PlayingView()) view->ShowNumberOfMovesTxt();
+  if (PlayerController* player = Player(GetEngine())) player->SetNumberOfMoves(numberOfMoves);
+  if (PlayingViewController* view = PlayingView(GetEngine())) view->ShowNumberOfMovesTxt();
   StartRoutine(CRWaitAndResetPlayer());
   totalReflectObjectFaded = static_cast<int32_t>(listReflectObjectControl.size());
   totalReflectObjectFadedTemp = totalReflectObjectFaded;
@@ -124,14 +139,14 @@ void IngameManager::CompletedLevel() {
   SetIngameState(IngameState::Ingame_CompletedLevel);
   StartRoutine(CRStopBGMusic(0.0f));
   // The player's own reaction to this state plays the same clip: both start in this frame.
-  if (Zendrix::SoundManager* sound = Sound()) sound->PlayOneSound(sound->completedLevel);
+  if (Zendrix::SoundManager* sound = Sound(GetEngine())) sound->PlayOneSound(sound->completedLevel);
   if (testingLevel != 0) return;
   platform::Preferences& prefs = platform::Preferences::Current();
   const int saved = prefs.GetInt(PreferenceKeys::SAVED_LEVEL_PPK, 0);
   // No upper bound, but a damaged store holding the largest int must not overflow.
   if (saved < INT_MAX) {
     (void)prefs.SetInt(PreferenceKeys::SAVED_LEVEL_PPK, saved + 1);
-    GameTrace::SavedLevelWritten.Raise(saved + 1);
+    GameTrace::SavedLevelWritten(GetEngine()).Raise(saved + 1);
   }
 }
 
@@ -144,7 +159,7 @@ void IngameManager::ShowHint() {
 
 void IngameManager::CountReflectObjectFaded() {
   --totalReflectObjectFaded;
-  Zendrix::SoundManager* sound = Sound();
+  Zendrix::SoundManager* sound = Sound(GetEngine());
   if (!sound) return;
   const auto clips = static_cast<int32_t>(sound->reflects.size());
   assert(clips > 0 && "SoundManager::reflects is empty: the scene must give at least one clip");
@@ -170,7 +185,7 @@ void IngameManager::HandlePlayerDied() {
     GameOver();
     return;
   }
-  Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance();
+  Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance(GetEngine());
   assert(hub && "no ServicesManager: the long-lived root must be built before the game scene");
   if (hub && hub->GetAdManager().IsRewardedVideoAdReady()) {
     Revive();
@@ -194,30 +209,30 @@ platform::Routine IngameManager::CRWaitAndCreateLevel() {
     std::fprintf(stderr, "level %d: %s\n", outcome.level, outcome.reason.c_str());
   }
   lastBuildOutcome_ = std::move(outcome);
-  LevelBuildFinished.Raise(*lastBuildOutcome_);
+  LevelBuildFinished(GetEngine()).Raise(*lastBuildOutcome_);
 }
 
 platform::Routine IngameManager::CRWaitAndResetPlayer() {
   co_await platform::WaitSeconds{objectShowUpTime + 0.15f};
-  if (PlayerController* player = Player()) player->OnReset();
+  if (PlayerController* player = Player(GetEngine())) player->OnReset();
 }
 
 platform::Routine IngameManager::CRPlayBGMusic(float delay) {
   co_await platform::WaitSeconds{delay};
-  if (Zendrix::SoundManager* sound = Sound()) sound->PlayMusic(sound->background, 0.5f);
+  if (Zendrix::SoundManager* sound = Sound(GetEngine())) sound->PlayMusic(sound->background, 0.5f);
 }
 
 platform::Routine IngameManager::CRStopBGMusic(float delay) {
   co_await platform::WaitSeconds{delay};
-  if (Zendrix::SoundManager* sound = Sound()) sound->StopMusic(0.5f);
+  if (Zendrix::SoundManager* sound = Sound(GetEngine())) sound->StopMusic(0.5f);
 }
 
 platform::Routine IngameManager::CRPauseBGMusic(float delay) {
   co_await platform::WaitSeconds{delay};
-  if (Zendrix::SoundManager* sound = Sound()) sound->PauseMusic();
+  if (Zendrix::SoundManager* sound = Sound(GetEngine())) sound->PauseMusic();
 }
 
 platform::Routine IngameManager::CRResumeBGMusic(float delay) {
   co_await platform::WaitSeconds{delay};
-  if (Zendrix::SoundManager* sound = Sound()) sound->ResumeMusic();
+  if (Zendrix::SoundManager* sound = Sound(GetEngine())) sound->ResumeMusic();
 }

@@ -32,10 +32,11 @@ class IngameManager : public platform::Component, public platform::SceneInstance
   /// otherwise.
   using LevelBuilder = std::function<LevelBuildOutcome(IngameManager&)>;
 
-  /// Raised with the new state on every change of state, before the transition goes on.
-  static inline platform::Event<Zendrix::IngameState> GameStateChanged;
-  /// Raised once the level build has run, with what became of it.
-  static inline platform::Event<const LevelBuildOutcome&> LevelBuildFinished;
+  /// Raised with the new state on every change of state, before the transition goes on; one
+  /// event per engine.
+  static platform::Event<Zendrix::IngameState>& GameStateChanged(platform::Engine& engine);
+  /// Raised once the level build has run, with what became of it; one event per engine.
+  static platform::Event<const LevelBuildOutcome&>& LevelBuildFinished(platform::Engine& engine);
 
   // --- settings of the scene ---------------------------------------------------
   /// "Enter a number of level to test. Set back to 0 to disable this feature." When not 0,

@@ -85,13 +85,13 @@ void Place(IngameManager& manager, PoolManager& pool, const LevelData& level) {
   manager.totalReflectObjectFadedTemp = count;
   manager.numberOfMoves = level.NumberOfMoves;
 
-  PlayerController* player = PlayerController::Instance();
+  PlayerController* player = PlayerController::Instance(manager.GetEngine());
   assert(player && "no PlayerController in the game scene");
   if (player) {
     player->OnReset();
     player->SetNumberOfMoves(level.NumberOfMoves);
   }
-  ViewManager* views = ViewManager::Instance();
+  ViewManager* views = ViewManager::Instance(manager.GetEngine());
   assert(views && "no ViewManager: the long-lived root must be built before the game scene");
   if (views) views->GetIngameViewController().PlayingViewControl().ShowNumberOfMovesTxt();
 }
@@ -101,7 +101,7 @@ LevelBuildOutcome Build(IngameManager& manager, std::string_view text, int level
                         const std::string& where) {
   platform::Result<LevelData> read = ReadLevel(text);
   if (!read) return Failed(level, where + read.error());
-  PoolManager* pool = PoolManager::Instance();
+  PoolManager* pool = PoolManager::Instance(manager.GetEngine());
   assert(pool && "no PoolManager in the game scene");
   if (!pool) return Failed(level, "the game scene has no object pool");
 

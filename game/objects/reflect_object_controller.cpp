@@ -40,7 +40,7 @@ void ReflectObjectController::ScaleUpAndFade() {
   // A SCALE action owns the scale: the hit only fades such an object.
   if (actionType != Zendrix::ActionType::SCALE) StartRoutine(CRScaling());
   StartRoutine(CRFading());
-  if (IngameManager* game = IngameManager::Instance()) game->CountReflectObjectFaded();
+  if (IngameManager* game = IngameManager::Instance(GetEngine())) game->CountReflectObjectFaded();
   ScoreScript::scoreValue += 10;
 }
 
@@ -63,7 +63,7 @@ platform::Routine ReflectObjectController::CRScalingUp() {
 }
 
 platform::Routine ReflectObjectController::CRWaitAndStartAction() {
-  co_await platform::WaitSeconds{CurrentObjectShowUpTime()};
+  co_await platform::WaitSeconds{CurrentObjectShowUpTime(GetEngine())};
   co_await NextFrame{};
   StartAction();
 }

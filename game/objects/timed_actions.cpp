@@ -11,8 +11,8 @@ using platform::WaitSeconds;
 using Zendrix::ActionType;
 using Zendrix::RotatingType;
 
-float CurrentObjectShowUpTime() {
-  const IngameManager* game = IngameManager::Instance();
+float CurrentObjectShowUpTime(const platform::Engine& engine) {
+  const IngameManager* game = IngameManager::Instance(engine);
   return game ? game->ObjectShowUpTime() : kDefaultObjectShowUpTime;
 }
 
@@ -27,7 +27,7 @@ void TimedActions::OnSetupActionData(const ::ActionData& data) {
 
 platform::Routine TimedActions::CRGrowIn(platform::Vec2 end) {
   platform::Transform& transform = GetTransform();
-  const float duration = CurrentObjectShowUpTime();
+  const float duration = CurrentObjectShowUpTime(GetEngine());
   const platform::Vec2 start = transform.LocalScale().XY();
   for (float t = 0.0f; t < duration;) {
     t += DeltaTime();

@@ -19,8 +19,8 @@
 /// editor lays objects out without one); the controller's own default.
 inline constexpr float kDefaultObjectShowUpTime = 0.35f;
 
-/// The grow-in time of the game scene's controller, or kDefaultObjectShowUpTime without one.
-float CurrentObjectShowUpTime();
+/// The grow-in time of the engine's game scene controller, or kDefaultObjectShowUpTime without one.
+float CurrentObjectShowUpTime(const platform::Engine& engine);
 
 /// A level object's action settings and its three action routines.
 class TimedActions : public platform::Component {

@@ -36,29 +36,41 @@ constexpr float kCastDistance = 1.0f;
 constexpr float kScreenMarginLow = -0.05f;
 constexpr float kScreenMarginHigh = 1.05f;
 
-Zendrix::ServicesManager* Services() {
-  Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance();
+Zendrix::ServicesManager* Services(platform::Engine& engine) {
+  Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance(engine);
   assert(hub && "no ServicesManager: the long-lived root must be built before the game scene");
   return hub;
 }
 
-PlayingViewController* PlayingView() {
-  ViewManager* views = ViewManager::Instance();
+PlayingViewController* PlayingView(platform::Engine& engine) {
+  ViewManager* views = ViewManager::Instance(engine);
   assert(views && "no ViewManager: the long-lived root must be built before the game scene");
   return views ? &views->GetIngameViewController().PlayingViewControl() : nullptr;
 }
 
-Vec2 ScreenToWorld(Vec2 screen) {
-  return platform::Camera::Main().ScreenToWorld(screen).XY();
+Vec2 ScreenToWorld(platform::Engine& engine, Vec2 screen) {
+  return platform::Camera::Main(engine).ScreenToWorld(screen).XY();
 }
 
-bool IsOffScreen(Vec2 world) {
-  const Vec2 v = platform::Camera::Main().WorldToViewport(Vec3{world});
+bool IsOffScreen(platform::Engine& engine, Vec2 world) {
+  const Vec2 v = platform::Camera::Main(engine).WorldToViewport(Vec3{world});
   return v.x < kScreenMarginLow || v.x > kScreenMarginHigh || v.y < kScreenMarginLow ||
          v.y > kScreenMarginHigh;
 }
 
 }  // namespace
+
+namespace {
+// The controller's class-wide event, one per engine.
+struct PlayerEvents {
+  platform::Event<Zendrix::PlayerState> playerStateChanged;
+};
+}  // namespace
+
+platform::Event<Zendrix::PlayerState>& PlayerController::PlayerStateChanged(
+    platform::Engine& engine) {
+  return engine.Service<PlayerEvents>().playerStateChanged;
+}
 
 // --- life cycle ------------------------------------------------------------------
 
@@ -69,8 +81,10 @@ void PlayerController::OnCreated() {
 }
 
 void PlayerController::OnActivated() {
-  gameStateSubscription_ = IngameManager::GameStateChanged.Subscribe(
-      [this](IngameState state) { GameManager_GameStateChanged(state); });
+  gameStateSubscription_ =
+      IngameManager::GameStateChanged(GetEngine()).Subscribe([this](IngameState state) {
+        GameManager_GameStateChanged(state);
+      });
 }
 
 void PlayerController::OnDeactivated() {
@@ -91,7 +105,7 @@ void PlayerController::OnFirstFrame() {
 
 void PlayerController::SetNumberOfMoves(int moves) {
   numberOfMoves = moves;
-  if (PlayingViewController* view = PlayingView()) view->UpdateNumberOfMoves(moves);
+  if (PlayingViewController* view = PlayingView(GetEngine())) view->UpdateNumberOfMoves(moves);
 }
 
 void PlayerController::OnReset() {
@@ -104,7 +118,7 @@ platform::SceneObject& PlayerController::GetExistingDotPathObject() {
   for (platform::SceneObject* dot : listDotPath) {
     if (!dot->ActiveInHierarchy()) return *dot;
   }
-  PoolManager* pool = PoolManager::Instance();
+  PoolManager* pool = PoolManager::Instance(GetEngine());
   assert(pool && "no PoolManager in the game scene: the player takes its dots from it");
   platform::SceneObject& dot = pool->GetDotPathObject();
   listDotPath.push_back(&dot);
@@ -127,20 +141,20 @@ void PlayerController::GameManager_GameStateChanged(IngameState state) {
 void PlayerController::PlayerLiving() {
   SetPlayerState(PlayerState::Player_Living);
   // At the first start the level build readies the ball once the level stands.
-  const IngameManager* game = IngameManager::Instance();
+  const IngameManager* game = IngameManager::Instance(GetEngine());
   if (game && game->IsRevived()) OnReset();
 }
 
 void PlayerController::PlayerCompletedLevel() {
   SetPlayerState(PlayerState::Player_CompletedLevel);
-  if (auto* hub = Services())
+  if (auto* hub = Services(GetEngine()))
     hub->GetSoundManager().PlayOneSound(hub->GetSoundManager().completedLevel);
   TakeScreenshot();
 }
 
 void PlayerController::PlayerDied() {
   SetPlayerState(PlayerState::Player_Died);
-  if (auto* hub = Services())
+  if (auto* hub = Services(GetEngine()))
     hub->GetSoundManager().PlayOneSound(hub->GetSoundManager().levelFailed);
   TakeScreenshot();
 }
@@ -148,11 +162,11 @@ void PlayerController::PlayerDied() {
 void PlayerController::SetPlayerState(Zendrix::PlayerState state) {
   if (state == playerState) return;
   playerState = state;
-  PlayerStateChanged.Raise(state);
+  PlayerStateChanged(GetEngine()).Raise(state);
 }
 
 void PlayerController::TakeScreenshot() {
-  if (auto* hub = Services()) {
+  if (auto* hub = Services(GetEngine())) {
     Zendrix::ShareManager& share = hub->GetShareManager();
     share.StartRoutine(share.CRTakeScreenshot());
   }
@@ -172,7 +186,7 @@ void PlayerController::OnFrame() {
 }
 
 void PlayerController::Press(Vec2 screen) {
-  firstWorldPos = ScreenToWorld(screen);
+  firstWorldPos = ScreenToWorld(GetEngine(), screen);
   currentWorldPos = firstWorldPos;
   draggedSincePress_ = false;
   const float radius = BallWidth() * 0.5f;
@@ -186,7 +200,7 @@ void PlayerController::Press(Vec2 screen) {
 }
 
 void PlayerController::Drag(Vec2 screen) {
-  currentWorldPos = ScreenToWorld(screen);
+  currentWorldPos = ScreenToWorld(GetEngine(), screen);
   draggedSincePress_ = true;
   float d = Vec2::Distance(firstWorldPos, currentWorldPos);
   movingDir = (currentWorldPos - firstWorldPos).Normalized();
@@ -220,9 +234,11 @@ void PlayerController::Launch() {
   isMoving = true;
   ShowTrail(true);
   --numberOfMoves;
-  if (PlayingViewController* view = PlayingView()) view->UpdateNumberOfMoves(numberOfMoves);
-  GameTrace::Launched.Raise(
-      LaunchTrace{.position = firstWorldPos, .direction = movingDir, .movesLeft = numberOfMoves});
+  if (PlayingViewController* view = PlayingView(GetEngine()))
+    view->UpdateNumberOfMoves(numberOfMoves);
+  GameTrace::Launched(GetEngine())
+      .Raise(LaunchTrace{
+          .position = firstWorldPos, .direction = movingDir, .movesLeft = numberOfMoves});
 }
 
 // --- flight ----------------------------------------------------------------------
@@ -239,7 +255,7 @@ void PlayerController::FlightStep() {
     HitSomething(next, radius);
   }
   // Judged at the position this frame's move reached, bounce or not.
-  if (IsOffScreen(next)) LeaveScreen(next);
+  if (IsOffScreen(GetEngine(), next)) LeaveScreen(next);
 }
 
 void PlayerController::HitSomething(Vec2 position, float radius) {
@@ -253,10 +269,10 @@ void PlayerController::HitSomething(Vec2 position, float radius) {
       hitTrace_.kind = HitTrace::Kind::kObstacle;
       hitTrace_.id.assign(obstacle->ObstacleID());
       hitTrace_.index = obstacle->levelIndex;
-      GameTrace::Hit.Raise(hitTrace_);
+      GameTrace::Hit(GetEngine()).Raise(hitTrace_);
       obstacle->Bounce();
     }
-    if (auto* hub = Services()) {
+    if (auto* hub = Services(GetEngine())) {
       hub->GetSoundManager().PlayOneSound(hub->GetSoundManager().hitObstacle);
     }
   } else {
@@ -268,7 +284,7 @@ void PlayerController::HitSomething(Vec2 position, float radius) {
       hitTrace_.kind = HitTrace::Kind::kReflect;
       hitTrace_.id.assign(reflect->ReflectObjectID());
       hitTrace_.index = reflect->levelIndex;
-      GameTrace::Hit.Raise(hitTrace_);
+      GameTrace::Hit(GetEngine()).Raise(hitTrace_);
       reflect->ScaleUpAndFade();
     }
   }
@@ -281,9 +297,9 @@ void PlayerController::LeaveScreen(Vec2 position) {
   isOutOfTheScreen = true;
   ShowBall(false);
   ShowTrail(false);
-  GameTrace::LeftScreen.Raise(position);
+  GameTrace::LeftScreen(GetEngine()).Raise(position);
 
-  IngameManager* game = IngameManager::Instance();
+  IngameManager* game = IngameManager::Instance(GetEngine());
   assert(game && "no IngameManager in the game scene: nobody judges the shot");
   if (!game) return;
   // The share that is judged; a retry brings the faded objects back and counts them again.
@@ -298,7 +314,7 @@ void PlayerController::LeaveScreen(Vec2 position) {
     game->HandlePlayerDied();
     judged.outcome = JudgedTrace::Outcome::kDied;
   }
-  GameTrace::Judged.Raise(judged);
+  GameTrace::Judged(GetEngine()).Raise(judged);
 }
 
 // --- the ball's parts ------------------------------------------------------------

@@ -60,8 +60,9 @@ constexpr std::string_view ToString(PlayerState state) {
 class PlayerController : public platform::Component,
                          public platform::SceneInstance<PlayerController> {
  public:
-  /// Raised with the new state on every change of the player state, never for the same state.
-  static inline platform::Event<Zendrix::PlayerState> PlayerStateChanged;
+  /// Raised with the new state on every change of the player state, never for the same state;
+  /// one event per engine.
+  static platform::Event<Zendrix::PlayerState>& PlayerStateChanged(platform::Engine& engine);
 
   // --- settings of the scene ---------------------------------------------------
   /// Flight speed, world units per second; the drag never changes it.

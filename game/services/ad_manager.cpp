@@ -5,8 +5,10 @@
 namespace Zendrix {
 
 void AdManager::OnActivated() {
-  gameStateSubscription_ = IngameManager::GameStateChanged.Subscribe(
-      [this](IngameState state) { GameManager_GameStateChanged(state); });
+  gameStateSubscription_ =
+      IngameManager::GameStateChanged(GetEngine()).Subscribe([this](IngameState state) {
+        GameManager_GameStateChanged(state);
+      });
 }
 
 void AdManager::OnDeactivated() {

@@ -12,7 +12,7 @@ inline constexpr float kHeadlessStep = 1.0f / 60.0f;
 
 /// Queues a pointer event at a world position, for the next frame.
 inline void QueueWorldPointer(Engine& engine, PointerEvent::Kind kind, Vec2 world) {
-  engine.QueuePointerEvent({kind, Camera::Main().WorldToScreen(Vec3{world})});
+  engine.QueuePointerEvent({kind, Camera::Main(engine).WorldToScreen(Vec3{world})});
 }
 
 }  // namespace platform

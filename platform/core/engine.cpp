@@ -1,16 +1,21 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdio>
 
 namespace platform {
 namespace {
-Engine* g_current = nullptr;
+// Hands out service numbers; shared by every engine and thread, so atomic.
+std::atomic<size_t> g_nextServiceId{0};
+}  // namespace
+
+size_t Engine::NextServiceId() {
+  return g_nextServiceId.fetch_add(1, std::memory_order_relaxed);
 }
 
-Engine::Engine() : previousCurrent_(g_current) {
-  g_current = this;
+Engine::Engine() {
   objects_.reserve(256);
   components_.reserve(1024);
   awaitingFirst_.reserve(256);
@@ -24,11 +29,6 @@ Engine::~Engine() {
     if (!o.destroyed_ && o.Parent() == nullptr) Destroy(o);
   }
   objects_.clear();
-  if (g_current == this) g_current = previousCurrent_;
-}
-
-Engine* Engine::Current() {
-  return g_current;
 }
 
 SceneObject& Engine::NewObject(std::string name, bool isTemplate) {

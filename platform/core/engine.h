@@ -1,6 +1,7 @@
 // The engine: owns every scene object, runs the frame, keeps time and scenes.
 //
-// One thread. `Step(dt)` runs one frame in this order:
+// One thread per engine: engines share no mutable state, so several may run side by side, on
+// one thread or on several. `Step(dt)` runs one frame in this order:
 //   1. input: queued pointer events become this frame's pointer state; systems
 //      (the UI) see it first;
 //   2. a scene load asked for earlier takes effect: every object not kept alive
@@ -22,8 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/routine.h"
@@ -60,9 +60,6 @@ class Engine {
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
-
-  /// The engine most recently made and still alive (the game has exactly one).
-  static Engine* Current();
 
   // --- objects ---------------------------------------------------------------
   /// A new, active root object of the current scene.
@@ -154,9 +151,28 @@ class Engine {
   /// outlive every object, so components may use them up to their destruction step.
   template <class T>
   T& Service() {
-    auto& slot = services_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
+    const size_t id = ServiceId<T>();
+    if (id < services_.size() && services_[id]) return *static_cast<T*>(services_[id].get());
+    // Made before its slot is taken: making it may make other services, which grows the list.
+    auto made = std::make_shared<T>();
+    T& service = *made;
+    ServiceSlot(id) = std::move(made);
+    return service;
+  }
+  /// The engine's T if it has one, else nullptr; never makes one.
+  template <class T>
+  T* FindService() const {
+    const size_t id = ServiceId<T>();
+    return id < services_.size() ? static_cast<T*>(services_[id].get()) : nullptr;
+  }
+  /// Installs `service` as the engine's T, replacing the one it had (which goes when no one
+  /// else holds it).
+  template <class T>
+  T& SetService(std::shared_ptr<T> service) {
+    T& installed = *service;
+    // The replaced one goes after the swap: its destruction may touch the list.
+    std::shared_ptr<void> replaced = std::exchange(ServiceSlot(ServiceId<T>()), std::move(service));
+    return installed;
   }
   /// Live (not destroyed) objects, templates included, in creation order.
   size_t ObjectCount() const;
@@ -164,6 +180,18 @@ class Engine {
  private:
   friend class SceneObject;
   friend class Component;
+
+  // A small number per service type, the same in every engine: services are found by index.
+  static size_t NextServiceId();
+  template <class T>
+  static size_t ServiceId() {
+    static const size_t id = NextServiceId();
+    return id;
+  }
+  std::shared_ptr<void>& ServiceSlot(size_t id) {
+    if (id >= services_.size()) services_.resize(id + 1);
+    return services_[id];
+  }
 
   SceneObject& NewObject(std::string name, bool isTemplate);
   void Register(Component& c);
@@ -175,7 +203,7 @@ class Engine {
   void DestroyTree(SceneObject& o);
 
   // Declared first so it is destroyed last, after the objects.
-  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::shared_ptr<void>> services_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;     // creation order; nullptr once destroyed
   std::vector<Component*> awaitingFirst_;  // created, first-frame step not yet run
@@ -197,8 +225,6 @@ class Engine {
   std::string activeScene_;
   std::string pendingScene_;
   std::shared_ptr<SceneLoadStatus> pendingStatus_;
-
-  Engine* previousCurrent_;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/input/pointer.h"
 #include "platform/math/math.h"
 
@@ -45,11 +46,8 @@ struct Camera {
     return {w.x, w.y};
   }
 
-  /// The one camera the game draws with.
-  static Camera& Main() {
-    static Camera camera;
-    return camera;
-  }
+  /// The one camera the engine's game draws with (a service of the engine).
+  static Camera& Main(Engine& engine) { return engine.Service<Camera>(); }
 };
 
 /// Where the logical screen lands in a window: window pixels, origin top left, y down.

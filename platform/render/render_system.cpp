@@ -44,7 +44,7 @@ void RenderSystem::RemoveOverlay(Overlay* overlay) {
 }
 
 void RenderSystem::OnDraw(Engine& engine) {
-  Camera view = Camera::Main();
+  Camera view = Camera::Main(engine);
   view.screenSize = backend_->TargetSize();
   DrawPass(engine, view, true);
 }
@@ -80,7 +80,7 @@ Result<Image> RenderSystem::RenderOffscreen(Engine& engine, int width, int heigh
   if (auto begun = backend_->BeginOffscreen(width, height); !begun) {
     return Failure{begun.error()};
   }
-  Camera view = Camera::Main();
+  Camera view = Camera::Main(engine);
   view.screenSize = {static_cast<float>(width), static_cast<float>(height)};
   DrawPass(engine, view, withOverlays);
   Result<Image> pixels = backend_->ReadPixels(4);

@@ -66,8 +66,8 @@ struct World {
   int builds = 0;
   std::vector<ReflectObjectController*> reflects;
   std::vector<IngameState> states;
-  platform::Subscription stateLog =
-      IngameManager::GameStateChanged.Subscribe([this](IngameState s) { states.push_back(s); });
+  platform::Subscription stateLog = IngameManager::GameStateChanged(h.engine).Subscribe(
+      [this](IngameState s) { states.push_back(s); });
 
   World() {
     test_root::Root root = test_root::BuildRoot(h.engine, {"reflect0", "reflect1", "reflect2"});
@@ -112,8 +112,8 @@ struct World {
     m.totalReflectObjectFaded = static_cast<int32_t>(m.listReflectObjectControl.size());
     m.totalReflectObjectFadedTemp = m.totalReflectObjectFaded;
     m.numberOfMoves = level.moves;
-    if (level.readiesPlayer) PlayerController::Instance()->OnReset();
-    PlayerController::Instance()->SetNumberOfMoves(level.moves);
+    if (level.readiesPlayer) PlayerController::Instance(h.engine)->OnReset();
+    PlayerController::Instance(h.engine)->SetNumberOfMoves(level.moves);
     playingView->ShowNumberOfMovesTxt();
     return {LevelBuildOutcome::Kind::kBuilt, n, ""};
   }
@@ -389,8 +389,10 @@ TEST(IngameManager, AFailedBuildIsReportedAndLeavesTheSavedLevel) {
   (void)w.prefs.store.SetInt(kSaved, 7);
   w.level.fails = true;
   std::vector<LevelBuildOutcome> finished;
-  platform::Subscription sub = IngameManager::LevelBuildFinished.Subscribe(
-      [&](const LevelBuildOutcome& o) { finished.push_back(o); });
+  platform::Subscription sub =
+      IngameManager::LevelBuildFinished(w.h.engine).Subscribe([&](const LevelBuildOutcome& o) {
+        finished.push_back(o);
+      });
   testing::internal::CaptureStderr();
   w.StartAndBuild();
   const std::string err = testing::internal::GetCapturedStderr();

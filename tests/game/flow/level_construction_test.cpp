@@ -415,7 +415,7 @@ TEST(IngameScene, BuildsALevelGivenAsTextOneSecondIn) {
   w.h.LoadScene(scenes::kIngame,
                 [settings](platform::Engine& e) { scenes::BuildIngameScene(e, settings); });
   w.h.Step();
-  IngameManager* game = IngameManager::Instance();
+  IngameManager* game = IngameManager::Instance(w.h.engine);
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->testingLevel, 42);  // plays as a testing level: the saved level stays
   EXPECT_FALSE(game->hintControl->Object().ActiveSelf());
@@ -424,8 +424,8 @@ TEST(IngameScene, BuildsALevelGivenAsTextOneSecondIn) {
   EXPECT_EQ(game->LastBuildOutcome()->kind, Kind::kBuilt) << game->LastBuildOutcome()->reason;
   ASSERT_EQ(game->listReflectObjectControl.size(), 4u);
   EXPECT_EQ(game->listReflectObjectControl[0]->ReflectObjectID(), "Reflect_Object_5");
-  EXPECT_EQ(PoolManager::Instance()->listObstacleControl.size(), 2u);
-  EXPECT_FALSE(PlayerController::Instance()->IsOutOfTheScreen());
+  EXPECT_EQ(PoolManager::Instance(w.h.engine)->listObstacleControl.size(), 2u);
+  EXPECT_FALSE(PlayerController::Instance(w.h.engine)->IsOutOfTheScreen());
 }
 
 }  // namespace

@@ -107,10 +107,10 @@ TEST(PoolManager, DotsCloneAtTheTemplatesPoseAndAreReused) {
 
 TEST(PoolManager, ANewerPoolReplacesTheOlder) {
   PoolRig rig;
-  EXPECT_EQ(PoolManager::Instance(), &rig.pool);
+  EXPECT_EQ(PoolManager::Instance(rig.h.engine), &rig.pool);
   SceneObject& older = rig.pool.Object();
   PoolManager& newer = rig.h.engine.CreateObject("Pool 2").AddComponent<PoolManager>();
-  EXPECT_EQ(PoolManager::Instance(), &newer);
+  EXPECT_EQ(PoolManager::Instance(rig.h.engine), &newer);
   EXPECT_TRUE(older.IsDestroyed());
 }
 

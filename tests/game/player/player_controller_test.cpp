@@ -106,7 +106,7 @@ TEST(PlayerController, ANewerPlayerReplacesTheOlder) {
   platform::SceneObject& older = w.player->Object();
   auto& newer = w.h.engine.CreateObject("Player2").AddComponent<PlayerController>();
   EXPECT_TRUE(older.IsDestroyed());
-  EXPECT_EQ(PlayerController::Instance(), &newer);
+  EXPECT_EQ(PlayerController::Instance(w.h.engine), &newer);
 }
 
 // --- the press ------------------------------------------------------------------

@@ -45,18 +45,18 @@ struct ReplayRun {
   std::vector<platform::Subscription> subscriptions;
 
   ReplayRun() {
-    subscriptions.push_back(GameTrace::Launched.Subscribe([this](const LaunchTrace& t) {
+    subscriptions.push_back(GameTrace::Launched(h.engine).Subscribe([this](const LaunchTrace& t) {
       log.push_back("launch " + Point(t.position) + " " + Point(t.direction) + " " +
                     std::to_string(t.movesLeft));
     }));
-    subscriptions.push_back(GameTrace::Hit.Subscribe([this](const HitTrace& t) {
+    subscriptions.push_back(GameTrace::Hit(h.engine).Subscribe([this](const HitTrace& t) {
       log.push_back(std::string("hit ") +
                     (t.kind == HitTrace::Kind::kReflect ? "reflect " : "obstacle ") + t.id + " " +
                     std::to_string(t.index));
     }));
-    subscriptions.push_back(GameTrace::LeftScreen.Subscribe(
+    subscriptions.push_back(GameTrace::LeftScreen(h.engine).Subscribe(
         [this](Vec2 p) { log.push_back(p.y < -5.5f ? "left bottom" : "left elsewhere"); }));
-    subscriptions.push_back(GameTrace::Judged.Subscribe([this](const JudgedTrace& t) {
+    subscriptions.push_back(GameTrace::Judged(h.engine).Subscribe([this](const JudgedTrace& t) {
       log.push_back(std::string("judged ") + player_world::OutcomeName(t.outcome) + " " +
                     std::to_string(t.percent));
     }));
@@ -129,10 +129,10 @@ TEST(PlayerReplay, WholeAttemptsPlayAsRecorded) {
     ReplayRun run;
     run.Play(c.file, c.level);
     EXPECT_EQ(run.log, c.log);
-    ASSERT_NE(IngameManager::Instance(), nullptr);
-    EXPECT_EQ(IngameManager::Instance()->IngameState(), c.game);
-    ASSERT_NE(PlayerController::Instance(), nullptr);
-    EXPECT_EQ(PlayerController::Instance()->PlayerState(), c.player);
+    ASSERT_NE(IngameManager::Instance(run.h.engine), nullptr);
+    EXPECT_EQ(IngameManager::Instance(run.h.engine)->IngameState(), c.game);
+    ASSERT_NE(PlayerController::Instance(run.h.engine), nullptr);
+    EXPECT_EQ(PlayerController::Instance(run.h.engine)->PlayerState(), c.player);
   }
 }
 
@@ -147,8 +147,8 @@ TEST(PlayerReplay, EveryStarterLevelIsWonByOneRealShot) {
     EXPECT_EQ(run.log.front().rfind("launch", 0), 0u);
     EXPECT_EQ(run.log[1].rfind("hit reflect", 0), 0u);
     EXPECT_EQ(run.log.back().rfind("judged completed", 0), 0u) << run.log.back();
-    ASSERT_NE(IngameManager::Instance(), nullptr);
-    EXPECT_EQ(IngameManager::Instance()->IngameState(),
+    ASSERT_NE(IngameManager::Instance(run.h.engine), nullptr);
+    EXPECT_EQ(IngameManager::Instance(run.h.engine)->IngameState(),
               Zendrix::IngameState::Ingame_CompletedLevel);
   }
 }

@@ -208,32 +208,32 @@ class World {
   }
 
   void Listen() {
-    subscriptions_.push_back(GameTrace::Launched.Subscribe([this](const LaunchTrace& t) {
+    subscriptions_.push_back(GameTrace::Launched(h.engine).Subscribe([this](const LaunchTrace& t) {
       record.launches.push_back(t);
       record.log.push_back("launch");
     }));
-    subscriptions_.push_back(GameTrace::Hit.Subscribe([this](const HitTrace& t) {
+    subscriptions_.push_back(GameTrace::Hit(h.engine).Subscribe([this](const HitTrace& t) {
       record.hits.push_back(t);
       record.hitFrames.push_back(h.engine.FrameNumber());
       record.log.push_back(std::string("hit ") +
                            (t.kind == HitTrace::Kind::kReflect ? "reflect " : "obstacle ") + t.id +
                            " " + std::to_string(t.index));
     }));
-    subscriptions_.push_back(GameTrace::LeftScreen.Subscribe([this](Vec2 p) {
+    subscriptions_.push_back(GameTrace::LeftScreen(h.engine).Subscribe([this](Vec2 p) {
       record.leftScreen.push_back(p);
       record.log.push_back("left");
     }));
-    subscriptions_.push_back(GameTrace::Judged.Subscribe([this](const JudgedTrace& t) {
+    subscriptions_.push_back(GameTrace::Judged(h.engine).Subscribe([this](const JudgedTrace& t) {
       record.judged.push_back(t);
       record.log.push_back(std::string("judged ") + OutcomeName(t.outcome) + " " +
                            std::to_string(t.percent));
     }));
     subscriptions_.push_back(
-        PlayerController::PlayerStateChanged.Subscribe([this](Zendrix::PlayerState s) {
+        PlayerController::PlayerStateChanged(h.engine).Subscribe([this](Zendrix::PlayerState s) {
           record.log.push_back(std::string("player ") + std::string(Zendrix::ToString(s)));
         }));
     subscriptions_.push_back(
-        IngameManager::GameStateChanged.Subscribe([this](Zendrix::IngameState s) {
+        IngameManager::GameStateChanged(h.engine).Subscribe([this](Zendrix::IngameState s) {
           record.log.push_back(std::string("game ") + std::string(Zendrix::ToString(s)));
         }));
   }

@@ -234,8 +234,8 @@ TEST(ServicesManager, TheFirstHubStaysAndALaterOneDestroysItself) {
 
   f.h.engine.LoadScene("Home");
   f.h.Step();
-  EXPECT_EQ(Zendrix::ServicesManager::Instance(), &hub);
-  EXPECT_EQ(&Zendrix::ServicesManager::Instance()->GetSoundManager(), &sound);
+  EXPECT_EQ(Zendrix::ServicesManager::Instance(f.h.engine), &hub);
+  EXPECT_EQ(&Zendrix::ServicesManager::Instance(f.h.engine)->GetSoundManager(), &sound);
   EXPECT_FALSE(root.IsDestroyed());
   EXPECT_EQ(f.h.engine.FindComponents<Zendrix::ServicesManager>().size(), 1u);
   EXPECT_TRUE(sound.musicSource.IsPlaying());

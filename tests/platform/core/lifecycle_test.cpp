@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -167,25 +168,62 @@ TEST(SingleInstance, PerSceneReplacesOlderLongLivedKeepsFirst) {
   testing_support::Harness h;
   SceneObject& p1 = h.engine.CreateObject("pool1");
   Pool& pool1 = p1.AddComponent<Pool>();
-  EXPECT_EQ(Pool::Instance(), &pool1);
+  EXPECT_EQ(Pool::Instance(h.engine), &pool1);
   SceneObject& p2 = h.engine.CreateObject("pool2");
   Pool& pool2 = p2.AddComponent<Pool>();
-  EXPECT_EQ(Pool::Instance(), &pool2);
+  EXPECT_EQ(Pool::Instance(h.engine), &pool2);
   EXPECT_TRUE(p1.IsDestroyed());
 
   SceneObject& h1 = h.engine.CreateObject("hub1");
   Hub& hub1 = h1.AddComponent<Hub>();
   SceneObject& h2 = h.engine.CreateObject("hub2");
   h2.AddComponent<Hub>();
-  EXPECT_EQ(Hub::Instance(), &hub1);
+  EXPECT_EQ(Hub::Instance(h.engine), &hub1);
   EXPECT_TRUE(h2.IsDestroyed());
   EXPECT_FALSE(h1.IsDestroyed());
 
   h.engine.RegisterScene("Next", [](Engine&) {});
   h.engine.LoadScene("Next");
   h.Step();
-  EXPECT_EQ(Hub::Instance(), &hub1);  // kept alive
-  EXPECT_EQ(Pool::Instance(), nullptr);
+  EXPECT_EQ(Hub::Instance(h.engine), &hub1);  // kept alive
+  EXPECT_EQ(Pool::Instance(h.engine), nullptr);
+}
+
+TEST(SingleInstance, EachEngineHasItsOwn) {
+  // Claims in one engine never touch the other's instances, whichever claims last.
+  testing_support::Harness a, b;
+  SceneObject& poolA = a.engine.CreateObject("pool");
+  Pool& inA = poolA.AddComponent<Pool>();
+  Hub& hubA = a.engine.CreateObject("hub").AddComponent<Hub>();
+  SceneObject& poolB = b.engine.CreateObject("pool");
+  Pool& inB = poolB.AddComponent<Pool>();
+  SceneObject& hubObjectB = b.engine.CreateObject("hub");
+  Hub& hubB = hubObjectB.AddComponent<Hub>();
+  EXPECT_EQ(Pool::Instance(a.engine), &inA);
+  EXPECT_EQ(Pool::Instance(b.engine), &inB);
+  EXPECT_EQ(Hub::Instance(a.engine), &hubA);
+  EXPECT_EQ(Hub::Instance(b.engine), &hubB);
+  EXPECT_FALSE(poolA.IsDestroyed());
+  EXPECT_FALSE(hubObjectB.IsDestroyed());
+
+  b.engine.Destroy(poolB);
+  EXPECT_EQ(Pool::Instance(b.engine), nullptr);
+  EXPECT_EQ(Pool::Instance(a.engine), &inA);
+}
+
+TEST(Engine, ServicesBelongToTheirEngine) {
+  struct Counter {
+    int value = 0;
+  };
+  testing_support::Harness a, b;
+  EXPECT_EQ(a.engine.FindService<Counter>(), nullptr);
+  a.engine.Service<Counter>().value = 3;
+  EXPECT_EQ(b.engine.FindService<Counter>(), nullptr);
+  EXPECT_EQ(b.engine.Service<Counter>().value, 0);
+  auto installed = std::make_shared<Counter>(Counter{7});
+  EXPECT_EQ(&b.engine.SetService(installed), installed.get());
+  EXPECT_EQ(b.engine.FindService<Counter>()->value, 7);
+  EXPECT_EQ(a.engine.FindService<Counter>()->value, 3);
 }
 
 TEST(Event, SubscribeAndUnsubscribeWhileRaising) {

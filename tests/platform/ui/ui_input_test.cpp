@@ -22,7 +22,7 @@ struct Interface : testing_support::Harness {
     return o.AddComponent<UiButton>([clicks] { ++*clicks; });
   }
   // The harness presses at world positions; buttons live on the screen.
-  static Vec2 World(Vec2 screen) { return Camera::Main().ScreenToWorld(screen).XY(); }
+  Vec2 World(Vec2 screen) { return Camera::Main(engine).ScreenToWorld(screen).XY(); }
   void PressAt(Vec2 screen) { Press(World(screen)); }
   void ReleaseAt(Vec2 screen) { Release(World(screen)); }
   UiButton* Selected() { return Ui::Of(engine).SelectedElement(); }
@@ -63,7 +63,7 @@ TEST(UiInput, NoClickWhenTheReleaseIsElsewhereOrOnAnotherButton) {
   // Dragging off and back before letting go still clicks.
   f.PressAt({200, 150});
   f.Step();
-  f.Drag(Interface::World({600, 900}));
+  f.Drag(f.World({600, 900}));
   f.Step();
   f.ReleaseAt({200, 150});
   f.Step();
