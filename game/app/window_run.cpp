@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/app/replay.h"
+#include "game/scenes/object_templates.h"
 #include "platform/app/render_demo.h"
 #include "platform/app/sdl_app.h"
 #include "platform/audio/audio.h"
@@ -63,8 +64,7 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
     scenes::RegisterGameScenes(engine, settings);
     scenes::BuildRoot(engine, settings);
     engine.LoadScene(startScene);
-    platform::SdlAppSettings window{.title = "Bantovelle",
-                                    .background = {0.06f, 0.07f, 0.11f, 1.0f}};
+    platform::SdlAppSettings window{.title = "Bantovelle", .background = scenes::kBackgroundColor};
     if (!o.recordFile.empty()) {
       window.onPointerEvent = [&recorder, &engine](const platform::PointerEvent& e,
                                                    uint64_t frame) {

@@ -36,6 +36,9 @@ ObjectTemplates CreateObjectTemplates(platform::Engine& engine);
 /// Gives `object` the hint marker's look and behaviour: a target ring, blinking when shown.
 HintController& BuildHintMarker(platform::SceneObject& object);
 
+/// The colour behind every level: the game window's background and the editor's screenshots.
+inline constexpr platform::Rgba kBackgroundColor{0.06f, 0.07f, 0.11f, 1.0f};
+
 /// Diameter of the ball in world units, for the player's sprite.
 inline constexpr float kBallDiameter = 0.45f;
 

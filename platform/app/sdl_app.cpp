@@ -18,12 +18,12 @@ std::string SdlError(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
 
-// SDL converts mouse positions to the logical screen itself (y down); the engine's are y up.
-Vec2 FromSdlLogical(float x, float y) {
-  return {x, kScreenHeight - y};
-}
-
 }  // namespace
+
+// SDL converts mouse positions to the logical screen itself (y down); the engine's are y up.
+Vec2 SdlApp::FromSdl(float x, float y) const {
+  return {x, backend_->TargetSize().y - y};
+}
 
 Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings settings) {
   std::unique_ptr<SdlApp> app(new SdlApp(engine, std::move(settings)));
@@ -48,7 +48,7 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
   if (!app->renderer_) app->renderer_ = SDL_CreateRenderer(app->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!app->renderer_) return Failure{SdlError("cannot draw in the window")};
 
-  app->backend_ = std::make_unique<SdlRenderBackend>(app->renderer_);
+  app->backend_ = std::make_unique<SdlRenderBackend>(app->renderer_, s.logicalSize);
   app->backend_->SetLetterboxColor(s.letterbox);
   app->render_ = std::make_unique<RenderSystem>(*app->backend_);
   app->render_->SetClearColor(s.background);
@@ -86,7 +86,10 @@ int SdlApp::Run() {
 bool SdlApp::RunFrame(float dt) {
   if (closing_) return false;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) Handle(e);
+  while (SDL_PollEvent(&e)) {
+    if (settings_.onEvent && settings_.onEvent(e)) continue;
+    Handle(e);
+  }
   if (closing_) return false;
   for (const PointerEvent& p : pending_) {
     engine_->QueuePointerEvent(p);
@@ -94,6 +97,7 @@ bool SdlApp::RunFrame(float dt) {
   }
   pending_.clear();
   engine_->Step(dt);
+  if (settings_.onFrameDrawn) settings_.onFrameDrawn();
   SDL_RenderPresent(renderer_);
   ++frames_;
   return true;
@@ -131,27 +135,25 @@ void SdlApp::Handle(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
       if (holder_ != Holder::kNone) return;
       holder_ = Holder::kMouse;
-      Queue(Kind::kDown,
-            FromSdlLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      Queue(Kind::kDown, FromSdl(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       return;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || holder_ != Holder::kMouse) return;
-      Queue(Kind::kMove,
-            FromSdlLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      Queue(Kind::kMove, FromSdl(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       return;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
       if (holder_ != Holder::kMouse) return;
       holder_ = Holder::kNone;
-      Queue(Kind::kUp,
-            FromSdlLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      Queue(Kind::kUp, FromSdl(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       // SDL's renderer has already made finger positions 0..1 across the letterboxed screen
       // (clamped to its edges); only the scale to logical pixels is left.
-      Vec2 logical{e.tfinger.x * kScreenWidth, (1.0f - e.tfinger.y) * kScreenHeight};
+      const Vec2 size = backend_->TargetSize();
+      Vec2 logical{e.tfinger.x * size.x, (1.0f - e.tfinger.y) * size.y};
       if (e.type == SDL_FINGERDOWN) {
         if (holder_ != Holder::kNone) return;
         holder_ = Holder::kTouch;

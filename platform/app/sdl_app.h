@@ -8,6 +8,9 @@
 // display (60 a second when it cannot tell) when that is 0. The window closes on its close
 // button or Escape.
 //
+// A tool that draws its own interface (the level editor's ImGui) opens the window at its own
+// pixels (logicalSize (0, 0)), sees the events first through onEvent and draws in onFrameDrawn.
+//
 //   Engine engine;
 //   ...register scenes, build the root, load the first scene...
 //   auto app = SdlApp::Open(engine, {.title = "Bantovelle"});
@@ -46,6 +49,16 @@ struct SdlAppSettings {
   /// Called with each pointer event as it is queued into the engine, and the number of the
   /// frame it lands in (counted from 0, the first frame the app runs): what --record writes.
   std::function<void(const PointerEvent&, std::uint64_t frame)> onPointerEvent{};
+  /// The logical screen letterboxed into the window. (0, 0) draws at the window's own pixels
+  /// instead (a tool whose interface fills the window); pointer positions are then window
+  /// pixels, y up.
+  Vec2 logicalSize{kScreenWidth, kScreenHeight};
+  /// Sees every window event before the app does; returning true keeps it from the app and
+  /// the engine (an interface that took the click, or a tool that asks before it closes).
+  std::function<bool(const SDL_Event&)> onEvent{};
+  /// Called each frame after the engine's step has drawn and before the frame is shown: a tool
+  /// draws its own interface over the picture here.
+  std::function<void()> onFrameDrawn{};
 };
 
 class SdlApp {
@@ -80,6 +93,7 @@ class SdlApp {
   void Handle(const SDL_Event& e);
   void Queue(PointerEvent::Kind kind, Vec2 logical);
   void Pace();
+  Vec2 FromSdl(float x, float y) const;
 
   enum class Holder { kNone, kMouse, kTouch };
 

@@ -8,6 +8,7 @@
 // the texture's. The SDL backend is in sdl_render_backend.h; tests record the calls.
 #pragma once
 
+#include <memory>
 #include <span>
 
 #include "platform/files/result.h"
@@ -21,6 +22,15 @@ struct Vertex {
   Vec2 position;  ///< target pixels, y up
   Rgba color;
   Vec2 uv;  ///< (0, 0) top left of the texture, (1, 1) bottom right
+};
+
+/// An off-screen picture that a backend keeps between frames; made by CreateRenderTexture and
+/// freed with the handle (before its backend goes).
+class RenderTexture {
+ public:
+  virtual ~RenderTexture() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
 };
 
 class RenderBackend {
@@ -42,6 +52,16 @@ class RenderBackend {
   /// Sends drawing to a new off-screen target of width × height pixels until EndOffscreen.
   virtual Result<void> BeginOffscreen(int width, int height) = 0;
   virtual void EndOffscreen() = 0;
+
+  /// A texture of width × height pixels that off-screen drawing can go into and that stays
+  /// after EndOffscreen, for a tool's interface to show. Backends without one fail.
+  virtual Result<std::unique_ptr<RenderTexture>> CreateRenderTexture(int width, int height) {
+    return Failure{"this drawing backend keeps no off-screen textures"};
+  }
+  /// Sends drawing to `texture` (one of this backend's) until EndOffscreen, which keeps it.
+  virtual Result<void> BeginOffscreen(RenderTexture& texture) {
+    return Failure{"this drawing backend keeps no off-screen textures"};
+  }
 };
 
 }  // namespace platform

@@ -44,6 +44,7 @@ void RenderSystem::RemoveOverlay(Overlay* overlay) {
 }
 
 void RenderSystem::OnDraw(Engine& engine) {
+  if (!drawsFrame_) return;
   Camera view = Camera::Main(engine);
   view.screenSize = backend_->TargetSize();
   DrawPass(engine, view, true);
@@ -73,6 +74,11 @@ void RenderSystem::DrawPass(Engine& engine, const Camera& view, bool withOverlay
 
 Result<Image> RenderSystem::RenderOffscreen(Engine& engine, int width, int height,
                                             bool withOverlays) {
+  return RenderOffscreen(engine, Camera::Main(engine), width, height, withOverlays);
+}
+
+Result<Image> RenderSystem::RenderOffscreen(Engine& engine, const Camera& camera, int width,
+                                            int height, bool withOverlays) {
   if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
     return Failure{"cannot render off screen at " + std::to_string(width) + "x" +
                    std::to_string(height) + ": the size must be from 1x1 to 8192x8192"};
@@ -80,12 +86,22 @@ Result<Image> RenderSystem::RenderOffscreen(Engine& engine, int width, int heigh
   if (auto begun = backend_->BeginOffscreen(width, height); !begun) {
     return Failure{begun.error()};
   }
-  Camera view = Camera::Main(engine);
+  Camera view = camera;
   view.screenSize = {static_cast<float>(width), static_cast<float>(height)};
   DrawPass(engine, view, withOverlays);
   Result<Image> pixels = backend_->ReadPixels(4);
   backend_->EndOffscreen();
   return pixels;
+}
+
+Result<void> RenderSystem::RenderToTexture(Engine& engine, const Camera& camera,
+                                           RenderTexture& texture, bool withOverlays) {
+  if (auto begun = backend_->BeginOffscreen(texture); !begun) return begun;
+  Camera view = camera;
+  view.screenSize = {static_cast<float>(texture.Width()), static_cast<float>(texture.Height())};
+  DrawPass(engine, view, withOverlays);
+  backend_->EndOffscreen();
+  return {};
 }
 
 Result<Image> RenderSystem::ReadFrame(int channels) {

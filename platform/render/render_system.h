@@ -56,12 +56,25 @@ class RenderSystem : public FrameSystem {
   Rgba ClearColor() const { return clearColor_; }
   void SetClearColor(Rgba color) { clearColor_ = color; }
 
-  /// Draws the frame onto the backend's current target.
+  /// Whether the frame's drawing step draws the scene onto the screen (on by default). A tool
+  /// that draws its own interface over the whole window turns it off and shows the scene
+  /// through RenderToTexture instead.
+  bool DrawsFrame() const { return drawsFrame_; }
+  void SetDrawsFrame(bool draws) { drawsFrame_ = draws; }
+
+  /// Draws the frame onto the backend's current target (unless DrawsFrame is off).
   void OnDraw(Engine& engine) override;
 
   /// Renders the scene as it stands now into an off-screen target of width × height pixels and
   /// reads it back as RGBA; with `withOverlays` the user interface is drawn over it too.
   Result<Image> RenderOffscreen(Engine& engine, int width, int height, bool withOverlays = false);
+  /// The same through `view` instead of the main camera (its screen size becomes the target's).
+  Result<Image> RenderOffscreen(Engine& engine, const Camera& view, int width, int height,
+                                bool withOverlays = false);
+  /// Renders the scene as it stands now through `view` into `texture`, which keeps the picture
+  /// for an interface to show (see RenderBackend::CreateRenderTexture).
+  Result<void> RenderToTexture(Engine& engine, const Camera& view, RenderTexture& texture,
+                               bool withOverlays = false);
   /// The frame drawn in this frame's drawing step, read back before it is shown (RGB with 3
   /// channels, RGBA with 4): call it at the end of the frame.
   Result<Image> ReadFrame(int channels = 3);
@@ -80,6 +93,7 @@ class RenderSystem : public FrameSystem {
   std::vector<Drawable*> order_;
   Rgba clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
   size_t drawnLastPass_ = 0;
+  bool drawsFrame_ = true;
 };
 
 }  // namespace platform

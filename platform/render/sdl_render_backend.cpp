@@ -23,6 +23,20 @@ std::string SdlError(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
 
+class SdlRenderTexture final : public RenderTexture {
+ public:
+  SdlRenderTexture(SDL_Texture* texture, int width, int height)
+      : texture_(texture), width_(width), height_(height) {}
+  ~SdlRenderTexture() override { SDL_DestroyTexture(texture_); }
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  SDL_Texture* Native() const { return texture_; }
+
+ private:
+  SDL_Texture* texture_;
+  int width_, height_;
+};
+
 }  // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Vec2 logicalSize)
@@ -203,11 +217,44 @@ Result<void> SdlRenderBackend::BeginOffscreen(int width, int height) {
   return {};
 }
 
+Result<std::unique_ptr<RenderTexture>> SdlRenderBackend::CreateRenderTexture(int width,
+                                                                             int height) {
+  if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+    return Failure{"cannot make a render texture of " + std::to_string(width) + "x" +
+                   std::to_string(height) + ": the size must be from 1x1 to 8192x8192"};
+  }
+  SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!target) return Failure{SdlError("cannot make a render texture")};
+  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+  return std::unique_ptr<RenderTexture>(std::make_unique<SdlRenderTexture>(target, width, height));
+}
+
+Result<void> SdlRenderBackend::BeginOffscreen(RenderTexture& texture) {
+  if (offscreen_) return Failure{"an off-screen target is already being drawn"};
+  SDL_Texture* target = NativeTexture(texture);
+  if (!target) return Failure{"the render texture was not made by an SDL drawing backend"};
+  if (SDL_SetRenderTarget(renderer_, target) != 0) {
+    return Failure{SdlError("cannot draw into the render texture")};
+  }
+  offscreen_ = target;
+  offscreenKept_ = true;
+  offscreenWidth_ = texture.Width();
+  offscreenHeight_ = texture.Height();
+  return {};
+}
+
+SDL_Texture* SdlRenderBackend::NativeTexture(const RenderTexture& texture) {
+  const auto* sdl = dynamic_cast<const SdlRenderTexture*>(&texture);
+  return sdl ? sdl->Native() : nullptr;
+}
+
 void SdlRenderBackend::EndOffscreen() {
   if (!offscreen_) return;
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_DestroyTexture(offscreen_);
+  if (!offscreenKept_) SDL_DestroyTexture(offscreen_);
   offscreen_ = nullptr;
+  offscreenKept_ = false;
   offscreenWidth_ = offscreenHeight_ = 0;
 }
 

@@ -7,6 +7,9 @@
 //
 // For tests and tools without a display, CreateSoftware draws into a surface of its own with
 // SDL's software renderer; it needs no video driver.
+//
+// A render texture (CreateRenderTexture) is an off-screen target that outlives the pass drawn
+// into it, so a tool can show the scene inside its own interface.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +61,12 @@ class SdlRenderBackend final : public RenderBackend {
   Result<Image> ReadPixels(int channels) override;
   Result<void> BeginOffscreen(int width, int height) override;
   void EndOffscreen() override;
+  Result<std::unique_ptr<RenderTexture>> CreateRenderTexture(int width, int height) override;
+  Result<void> BeginOffscreen(RenderTexture& texture) override;
+
+  /// The SDL texture behind a render texture made by an SDL backend (what a tool's interface
+  /// draws, e.g. as an ImGui texture id); nullptr for any other.
+  static SDL_Texture* NativeTexture(const RenderTexture& texture);
 
  private:
   struct Uploaded {
@@ -77,6 +86,7 @@ class SdlRenderBackend final : public RenderBackend {
   Vec2 logicalSize_;
   Rgba letterbox_{0.0f, 0.0f, 0.0f, 1.0f};
   SDL_Texture* offscreen_ = nullptr;
+  bool offscreenKept_ = false;  // a render texture's: EndOffscreen leaves it alone
   int offscreenWidth_ = 0, offscreenHeight_ = 0;
   std::unordered_map<std::uint64_t, Uploaded> uploaded_;
   size_t sweepAt_ = 64;

@@ -132,10 +132,13 @@ Result<std::string> LoadText(std::string_view name) {
 }
 
 Result<std::vector<std::string>> ListFolder(std::string_view folder) {
+  return ListFolder(folder, ResourceRoot());
+}
+
+Result<std::vector<std::string>> ListFolder(std::string_view folder, const fs::path& root) {
   if (auto problem = CheckName(folder, /*folder=*/true)) {
     return Failure{"cannot list resource folder " + Quoted(folder) + ": " + *problem};
   }
-  const fs::path root = ResourceRoot();
   const fs::path dir = root / folder;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {

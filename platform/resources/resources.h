@@ -31,5 +31,9 @@ std::filesystem::path ResourceRoot();
 /// ("Levels/1", "Levels/2", ..., "Levels/10") in natural order: runs of digits compare by
 /// their number. An empty folder name lists the whole root.
 [[nodiscard]] Result<std::vector<std::string>> ListFolder(std::string_view folder);
+/// The same below `root` instead of ResourceRoot() (a tool that works on another project's
+/// resources).
+[[nodiscard]] Result<std::vector<std::string>> ListFolder(std::string_view folder,
+                                                          const std::filesystem::path& root);
 
 }  // namespace platform

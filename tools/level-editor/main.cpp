@@ -1,6 +1,8 @@
-// bantovelle-editor: the level designer's tool. Each command is a subcommand; this file only
-// parses the command line and hands over, so that further commands (the editing window among
-// them) sit beside `check` without touching it.
+// bantovelle-editor: the level designer's tool. Each command is a subcommand with its own entry
+// in the table below; this file only parses the command line and hands over, so that a new
+// command is one more entry beside the others.
+#include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,11 +10,18 @@
 #include <CLI/CLI.hpp>
 
 #include "tools/level-editor/check_command.h"
+#include "tools/level-editor/project_commands.h"
 
 namespace {
 
 // Exit status of a command line that cannot be run as given.
 constexpr int kUsageError = 2;
+
+// A subcommand and what runs when it was given.
+struct Command {
+  CLI::App* app;
+  std::function<int()> run;
+};
 
 }  // namespace
 
@@ -21,6 +30,21 @@ int main(int argc, char** argv) {
                "bantovelle-editor"};
   app.set_version_flag("--version", BANTOVELLE_VERSION, "Print the version and exit");
   app.require_subcommand(1, 1);
+  // Options of the whole tool may stand before or after the subcommand.
+  app.fallthrough();
+  app.footer(
+      "Every path is relative to the project folder: levels are\n"
+      "Assets/_Bantovelle/Resources/Levels/N.json, screenshots "
+      "Assets/_Bantovelle/Screenshots/N.png.\n"
+      "Exit status: 0 done, 1 a command failed (the message names the file and the cause),\n"
+      "2 a usage error.");
+
+  std::string project = ".";
+  app.add_option("--project", project, "The project folder (default: the current folder)")
+      ->type_name("DIR");
+
+  std::vector<Command> commands;
+  const auto projectPath = [&project] { return std::filesystem::path(project); };
 
   std::vector<std::string> files;
   CLI::App* check = app.add_subcommand(
@@ -31,6 +55,29 @@ int main(int argc, char** argv) {
       "any is not, 2 for a usage error.");
   check->add_option("FILE", files, "Level files, e.g. Assets/_Bantovelle/Resources/Levels/1.json")
       ->required();
+  commands.push_back({check, [&] { return RunCheck(files, std::cout, std::cerr); }});
+
+  commands.push_back({app.add_subcommand("count", "Print how many levels the project has"),
+                      [&] { return RunCount(projectPath(), std::cout, std::cerr); }});
+  commands.push_back(
+      {app.add_subcommand("create", "Create the next new level's empty file; print its number"),
+       [&] { return RunCreate(projectPath(), std::cout, std::cerr); }});
+
+  int level = 0;
+  CLI::App* isEmpty = app.add_subcommand(
+      "is-empty", "Print true when level N's file holds nothing but white space, else false");
+  isEmpty->add_option("N", level, "Level number")->required()->check(CLI::PositiveNumber);
+  commands.push_back(
+      {isEmpty, [&] { return RunIsEmpty(projectPath(), level, std::cout, std::cerr); }});
+
+  CLI::App* screenshot = app.add_subcommand(
+      "screenshot", "Render level N off screen and write its 340x500 screenshot");
+  screenshot->add_option("N", level, "Level number")->required()->check(CLI::PositiveNumber);
+  commands.push_back(
+      {screenshot, [&] { return RunScreenshot(projectPath(), level, std::cout, std::cerr); }});
+
+  commands.push_back({app.add_subcommand("screenshot-all", "Write the screenshot of every level"),
+                      [&] { return RunScreenshotAll(projectPath(), std::cout, std::cerr); }});
 
   try {
     app.parse(argc, argv);
@@ -41,6 +88,8 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
 
-  if (check->parsed()) return RunCheck(files, std::cout, std::cerr);
+  for (const Command& c : commands) {
+    if (c.app->parsed()) return c.run();
+  }
   return kUsageError;
 }

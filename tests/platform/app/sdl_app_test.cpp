@@ -196,3 +196,37 @@ TEST(RenderDemo, RunsForSomeFramesAndCloses) {
 }
 
 }  // namespace
+
+// A tool that draws its own interface: the window at its own pixels, every event seen first
+// (and kept from the app when taken), a drawing hook before the frame is shown.
+TEST_F(SdlAppTest, AToolSeesEventsFirstAndDrawsAtTheWindowsOwnPixels) {
+  std::vector<Uint32> seen;
+  int drawn = 0;
+  auto opened =
+      SdlApp::Open(engine, {.width = 500,
+                            .height = 300,
+                            .onPointerEvent =
+                                [this](const PointerEvent& e, std::uint64_t frame) {
+                                  recorded.push_back({e, frame});
+                                },
+                            .logicalSize = {0, 0},
+                            .onEvent =
+                                [&seen](const SDL_Event& e) {
+                                  seen.push_back(e.type);
+                                  return e.type == SDL_QUIT;  // the tool asks before it closes
+                                },
+                            .onFrameDrawn = [&drawn] { ++drawn; }});
+  ASSERT_TRUE(opened) << opened.error();
+  app = std::move(opened.value());
+  EXPECT_EQ(app->Backend().TargetSize(), (Vec2{500, 300}));
+
+  Push(SDL_QUIT);
+  Mouse(SDL_MOUSEBUTTONDOWN, {100, 50});
+  ASSERT_TRUE(app->RunFrame(1.0f / 60.0f)) << "the tool kept the quit from the app";
+  EXPECT_EQ(drawn, 1);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), Uint32{SDL_QUIT}), seen.end());
+  // What the tool lets through reaches the engine in window pixels, y up.
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_NEAR(recorded[0].event.position.x, 100, 1);
+  EXPECT_NEAR(recorded[0].event.position.y, 250, 1);
+}

@@ -1,8 +1,11 @@
 // Drawing for real, on SDL's software renderer into a surface: no display is needed.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include "platform/image/frame_capture.h"
 #include "platform/image/png_encoder.h"
+
+#include "platform/render/recording_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_render_backend.h"
 #include "platform/render/shapes.h"
@@ -154,3 +157,43 @@ TEST(SdlRenderBackend, RefusesBadSizes) {
 }
 
 }  // namespace
+
+// A tool shows the scene inside its own interface: a render texture keeps the picture after the
+// pass, drawn through a camera of the tool's own, and leaves the main camera alone.
+TEST(SdlRenderBackend, ARenderTextureKeepsThePictureOfACameraOfItsOwn) {
+  KnownScene s(72, 128);
+  auto texture = s.backend->CreateRenderTexture(40, 40);
+  ASSERT_TRUE(texture) << texture.error();
+  ASSERT_NE(SdlRenderBackend::NativeTexture(*texture.value()), nullptr);
+  const Camera before = Camera::Main(s.engine);
+  Camera closeUp;
+  closeUp.center = {0.0f, 3.0f};  // on the blue circle, 2 units across the whole texture
+  closeUp.orthographicSize = 1.0f;
+  ASSERT_TRUE(s.render->RenderToTexture(s.engine, closeUp, *texture.value()));
+  EXPECT_EQ(Camera::Main(s.engine).center, before.center);
+
+  // Read the kept texture back by pointing the renderer at it again.
+  SDL_Renderer* r = s.backend->Renderer();
+  ASSERT_EQ(SDL_SetRenderTarget(r, SdlRenderBackend::NativeTexture(*texture.value())), 0);
+  std::uint8_t centre[4] = {}, corner[4] = {};
+  SDL_Rect middle{20, 20, 1, 1}, edge{1, 1, 1, 1};
+  SDL_RenderReadPixels(r, &middle, SDL_PIXELFORMAT_RGBA32, centre, 4);
+  SDL_RenderReadPixels(r, &edge, SDL_PIXELFORMAT_RGBA32, corner, 4);
+  SDL_SetRenderTarget(r, nullptr);
+  ExpectNear({centre[0], centre[1], centre[2]}, {0, 0, 255}, "the circle fills the middle");
+  ExpectNear({corner[0], corner[1], corner[2]}, {0, 255, 0}, "its round edge leaves the corner");
+
+  // Other backends keep no textures and say so.
+  RecordingBackend recording;
+  EXPECT_FALSE(recording.CreateRenderTexture(4, 4));
+}
+
+TEST(SdlRenderBackend, AToolCanTurnTheFramePassOff) {
+  KnownScene s(72, 128);
+  s.render->SetDrawsFrame(false);
+  s.Step();
+  EXPECT_EQ(s.render->DrawnLastPass(), 0u);
+  s.render->SetDrawsFrame(true);
+  s.Step();
+  EXPECT_EQ(s.render->DrawnLastPass(), 2u);
+}
