@@ -7,6 +7,7 @@
 #include "game/app/headless_run.h"
 #include "game/app/window_run.h"
 #include "game/scenes/game_scenes.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/files/files.h"
 #include "platform/resources/resources.h"
 
@@ -18,7 +19,10 @@ int RunGame(const LaunchOptions& o) {
 
   scenes::SceneSettings settings;
   settings.testingLevel = o.level;
-  settings.adsMode = o.ads;
+  // Headless runs have no ads unless asked, so a replay plays the game alone.
+  const std::string adsMode = o.ads.empty() ? (o.headless ? "off" : "on") : o.ads;
+  settings.ads.network.mode =
+      platform::ParseAdNetworkMode(adsMode).value_or(platform::AdNetworkMode::kOn);
   if (!o.levelFile.empty()) {
     auto text = platform::ReadTextFile(o.levelFile);
     if (!text) {

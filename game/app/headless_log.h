@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
@@ -23,6 +24,8 @@ class HeadlessLog {
   void OnAudio(const platform::AudioRecord& record);
   /// For the recording link opener.
   void OnLink(const std::string& address);
+  /// Logs what the simulated ad network does.
+  void WatchAds(platform::SimulatedAdNetwork& network);
 
  private:
   uint64_t Frame() const { return engine_.FrameNumber(); }

@@ -8,6 +8,7 @@
 #include "game/app/event_log.h"
 #include "game/app/headless_log.h"
 #include "game/app/replay.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/app/headless.h"
 #include "platform/audio/audio.h"
 #include "platform/files/files.h"
@@ -63,6 +64,8 @@ int RunHeadless(const LaunchOptions& o, const scenes::SceneSettings& settings,
     };
     scenes::RegisterGameScenes(engine, settings);
     scenes::BuildRoot(engine, settings);
+    if (auto* network = engine.FindComponent<platform::SimulatedAdNetwork>())
+      events.WatchAds(*network);
     engine.LoadScene(startScene);
 
     std::optional<long long> stopAfter = o.frames;

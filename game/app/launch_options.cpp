@@ -30,7 +30,9 @@ ParsedLaunch ParseLaunchOptions(int argc, char** argv) {
   cli.add_option("--frames", o.frames, "Stop a headless run after N frames")
       ->check(CLI::NonNegativeNumber)
       ->excludes(seconds);
-  cli.add_option("--ads", o.ads, "Simulated ad network: on, off, ready or never")
+  cli.add_option("--ads", o.ads,
+                 "Simulated ad network: on (short loads), off (no ads), ready (every ad ready at "
+                 "once) or never (nothing loads); on in the window, off headless")
       ->check(CLI::IsMember({"on", "off", "ready", "never"}));
   cli.add_option("--data-dir", o.dataDir, "Keep saved progress in DIR (also BANTOVELLE_DATA_DIR)");
   cli.add_option("--resources", o.resources, "Read levels and other resources from DIR")

@@ -24,8 +24,9 @@ struct LaunchOptions {
   /// When to stop a headless run; by default when the attempt ends.
   std::optional<double> seconds;
   std::optional<long long> frames;
-  /// Mode of the simulated ad network: on, off, ready or never.
-  std::string ads = "on";
+  /// Mode of the simulated ad network: on, off, ready or never; empty means on in the window
+  /// and off headless.
+  std::string ads;
   std::string dataDir;
   std::string resources;
 };

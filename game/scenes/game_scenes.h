@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "game/services/ad_settings.h"
+
 #include "platform/core/engine.h"
 
 namespace scenes {
@@ -17,8 +19,8 @@ struct SceneSettings {
   int testingLevel = 0;
   /// When not empty, the Ingame scene builds this level text (a --level-file) as the testing level.
   std::string testingLevelText;
-  /// Mode of the simulated ad network: "on", "off", "ready" or "never".
-  std::string adsMode = "on";
+  /// Advertising: networks, rules and the simulated network (its mode included).
+  Zendrix::AdSettings ads;
 };
 
 inline constexpr const char* kHome = "Home";

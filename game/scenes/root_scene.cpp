@@ -1,6 +1,8 @@
 #include "game/scenes/game_scenes.h"
 
 #include "game/services/ad_manager.h"
+#include "game/services/primary_ad_controller.h"
+#include "game/services/secondary_ad_controller.h"
 #include "game/services/services_manager.h"
 #include "game/services/share_manager.h"
 #include "game/services/sound_manager.h"
@@ -8,6 +10,7 @@
 #include "game/views/ingame_view_controller.h"
 #include "game/views/playing_view_controller.h"
 #include "game/views/view_manager.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/audio/audio.h"
 
 namespace scenes {
@@ -37,8 +40,22 @@ void BuildServices(platform::Engine& engine, const SceneSettings& settings) {
   for (const auto& reflect : clips.reflects) sound.reflects.push_back({reflect});
 
   auto& share = hubObject.CreateChild("ShareManager").AddComponent<Zendrix::ShareManager>();
-  auto& ads = hubObject.CreateChild("AdManager").AddComponent<Zendrix::AdManager>();
-  ads.SetRewardedVideoReady(settings.adsMode == "ready");
+  platform::SceneObject& adObject = hubObject.CreateChild("AdManager");
+  auto& ads = adObject.AddComponent<Zendrix::AdManager>();
+  const Zendrix::AdSettings& adSettings = settings.ads;
+  auto& network = hubObject.CreateChild("AdNetwork")
+                      .AddComponent<platform::SimulatedAdNetwork>(adSettings.network);
+  auto& primary = adObject.AddComponent<Zendrix::PrimaryAdController>();
+  primary.adGameID = adSettings.adGameID;
+  primary.enableTestMode = adSettings.enableTestMode;
+  primary.sdk = &network;
+  ads.primaryAdController = &primary;
+  ads.secondaryAdController = &adObject.AddComponent<Zendrix::SecondaryAdController>();
+  ads.bannerAdType = adSettings.bannerAdType;
+  ads.showingBannerAdDelay = adSettings.showingBannerAdDelay;
+  ads.listShowInterstitialAdConfig = adSettings.interstitialRules;
+  ads.showingRewardedVideoAdDelay = adSettings.showingRewardedVideoAdDelay;
+  ads.listRewardedAdType = adSettings.rewardedNetworks;
 
   hub.soundManager = &sound;
   hub.shareManager = &share;

@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "game/services/ad_manager.h"
+#include "game/services/primary_ad_controller.h"
+#include "game/services/secondary_ad_controller.h"
 #include "game/services/services_manager.h"
 #include "game/services/share_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/views/ingame_view_controller.h"
 #include "game/views/playing_view_controller.h"
 #include "game/views/view_manager.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 
@@ -28,6 +31,8 @@ struct Root {
   Zendrix::SoundManager* sound = nullptr;
   Zendrix::ShareManager* share = nullptr;
   Zendrix::AdManager* ads = nullptr;
+  /// The ad network; it loads nothing by itself: tests make placements ready by hand.
+  platform::SimulatedAdNetwork* adNetwork = nullptr;
   ViewManager* views = nullptr;
   PlayingViewController* playingView = nullptr;
 };
@@ -40,7 +45,16 @@ inline Root BuildRoot(platform::Engine& engine,
   r.hub = &services.AddComponent<Zendrix::ServicesManager>();
   r.sound = &services.CreateChild("Sound").AddComponent<Zendrix::SoundManager>();
   r.share = &services.CreateChild("Share").AddComponent<Zendrix::ShareManager>();
-  r.ads = &services.CreateChild("Ads").AddComponent<Zendrix::AdManager>();
+  platform::SceneObject& adObject = services.CreateChild("Ads");
+  r.ads = &adObject.AddComponent<Zendrix::AdManager>();
+  r.adNetwork = &services.CreateChild("AdNetwork")
+                     .AddComponent<platform::SimulatedAdNetwork>(
+                         platform::SimulatedAdSettings{.mode = platform::AdNetworkMode::kNever});
+  auto& primary = adObject.AddComponent<Zendrix::PrimaryAdController>();
+  primary.sdk = r.adNetwork;
+  r.ads->primaryAdController = &primary;
+  r.ads->secondaryAdController = &adObject.AddComponent<Zendrix::SecondaryAdController>();
+  r.ads->listRewardedAdType = {Zendrix::RewardedAdType::PRIMARY};
   r.hub->soundManager = r.sound;
   r.hub->shareManager = r.share;
   r.hub->adManager = r.ads;

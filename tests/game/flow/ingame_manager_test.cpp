@@ -54,6 +54,7 @@ struct World {
   Zendrix::SoundManager* sound = nullptr;
   Zendrix::ShareManager* share = nullptr;
   Zendrix::AdManager* ads = nullptr;
+  platform::SimulatedAdNetwork* adNetwork = nullptr;
   ViewManager* views = nullptr;
   PlayingViewController* playingView = nullptr;
 
@@ -75,6 +76,7 @@ struct World {
     sound = root.sound;
     share = root.share;
     ads = root.ads;
+    adNetwork = root.adNetwork;
     views = root.views;
     playingView = root.playingView;
   }
@@ -299,7 +301,7 @@ TEST(IngameManager, ALostLastShotOffersOneReviveOnlyWhileAVideoIsReady) {
   for (const Case& c : cases) {
     World w;
     w.StartAndBuild();
-    w.ads->SetRewardedVideoReady(c.videoReady);
+    w.adNetwork->SetPlacementReady("rewardedVideo", c.videoReady);
     w.game->HandlePlayerDied();
     EXPECT_EQ(w.game->IngameState(), c.after) << c.name;
     EXPECT_EQ(w.states.size(), 2u) << c.name;
@@ -310,7 +312,7 @@ TEST(IngameManager, AReviveRestoresTheFullMovesAndEveryObjectAndASecondLossEndsT
   World w;
   w.level = {.reflects = 4, .percent = 0, .moves = 3};
   w.StartAndBuild();
-  w.ads->SetRewardedVideoReady(true);
+  w.adNetwork->SetPlacementReady("rewardedVideo", true);
   w.game->ShowHint();
   ASSERT_TRUE(w.hint->Object().ActiveSelf());
 

@@ -548,7 +548,7 @@ TEST(PlayerController, TheShotIsJudgedWhenTheBallLeaves) {
     w.level.percent = 0;
     w.level.objects = {Reflect({0, 3}, {1, 0.2f})};
     if (c.reflects == 2) w.level.objects.push_back(Reflect({2, 3}, {1, 0.2f}));
-    w.ads->SetRewardedVideoReady(c.videoReady);
+    w.adNetwork->SetPlacementReady("rewardedVideo", c.videoReady);
     w.Start();
     w.record.log.clear();
     w.Shoot({0, 0}, {0, c.hit ? 1.0f : -1.0f});

@@ -70,6 +70,7 @@ struct ReplayRun {
     ASSERT_TRUE(events) << file << ": " << events.error();
     scenes::SceneSettings settings;
     settings.testingLevel = level;
+    settings.ads.network.mode = platform::AdNetworkMode::kOff;  // as a headless run has it
     scenes::RegisterGameScenes(h.engine, settings);
     scenes::BuildRoot(h.engine, settings);
     h.engine.LoadScene(scenes::kIngame);

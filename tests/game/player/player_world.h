@@ -128,6 +128,7 @@ class World {
   Zendrix::SoundManager* sound = nullptr;
   Zendrix::ShareManager* share = nullptr;
   Zendrix::AdManager* ads = nullptr;
+  platform::SimulatedAdNetwork* adNetwork = nullptr;
   PlayingViewController* playingView = nullptr;
 
   PlayerController* player = nullptr;
@@ -148,6 +149,7 @@ class World {
     sound = root.sound;
     share = root.share;
     ads = root.ads;
+    adNetwork = root.adNetwork;
     playingView = root.playingView;
 
     if (options.record) Listen();
