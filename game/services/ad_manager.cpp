@@ -94,7 +94,7 @@ void AdManager::GameManager_GameStateChanged(IngameState state) {
 void AdManager::OnFrame() {
   if (!isCalledback) return;
   isCalledback = false;
-  IngameManager* game = IngameManager::Instance();
+  IngameManager* game = IngameManager::Instance(GetEngine());
   if (!game) return;  // no attempt runs (a video closed on the home screen)
   const bool offer = game->IngameState() == IngameState::Ingame_Revive;
   if (isRewarded) {

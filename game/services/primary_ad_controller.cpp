@@ -75,7 +75,7 @@ platform::Routine PrimaryAdController::CRShowRewardedVideo(float delay) {
 void PrimaryAdController::OnAdFinish(const std::string& placementId,
                                      platform::AdShowResult result) {
   if (placementId != rewardedVideoAd || result != platform::AdShowResult::kFinished) return;
-  ServicesManager* hub = ServicesManager::Instance();
+  ServicesManager* hub = ServicesManager::Instance(GetEngine());
   assert(hub && "no ServicesManager: the ad adapter must sit under the services hub");
   if (hub) hub->GetAdManager().OnRewardedVideoClosed(true);
 }

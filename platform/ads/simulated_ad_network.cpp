@@ -140,9 +140,8 @@ void SimulatedAdNetwork::Initialize(const std::string& gameId, bool testMode) {
   if (initialized_) return;
   initialized_ = true;
   testMode_ = testMode;
-  // Full-screen placements load by themselves, as the SDK does once it is started.
-  for (Placement& p : placements_)
-    if (p.kind != AdKind::kBanner) StartLoad(p);
+  // Every placement starts loading by itself, as the SDK does once it is started.
+  for (Placement& p : placements_) StartLoad(p);
 }
 
 void SimulatedAdNetwork::AddListener(AdSdkListener* listener) {

@@ -12,7 +12,8 @@
 // an advert (headless, a real second is 60 frames as well).
 //
 // It is a component: put it on a long-lived object, give it to the ad adapter, and it steps
-// and draws with the engine. What it does is told through `Reported`.
+// and draws with the engine. Every placement, the banner's too, starts loading when the SDK is
+// initialised. What it does is told through `Reported`.
 #pragma once
 
 #include <optional>

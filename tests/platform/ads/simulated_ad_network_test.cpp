@@ -87,8 +87,8 @@ TEST(SimulatedAdNetwork, ARewardedVideoFreezesTheGameFinishesByItselfAndLoadsAga
   EXPECT_FALSE(n.ads->IsShowingFullScreen());
   EXPECT_EQ(n.engine.TimeScale(), 1.0f);
   EXPECT_EQ(n.listener.log,
-            (std::vector<std::string>{"ready video", "ready rewardedVideo", "start rewardedVideo",
-                                      "finish rewardedVideo 2"}));
+            (std::vector<std::string>{"ready banner", "ready video", "ready rewardedVideo",
+                                      "start rewardedVideo", "finish rewardedVideo 2"}));
   n.StepSeconds(2.1f);
   EXPECT_TRUE(n.ads->IsReady("rewardedVideo")) << "a shown placement loads again";
 }
@@ -103,9 +103,9 @@ TEST(SimulatedAdNetwork, ClosingAVideoEarlySkipsItAndAPlacementNotReadyFails) {
   n.ads->Show("rewardedVideo");  // not loaded again yet
   n.ads->Show("nothing");
   EXPECT_EQ(n.reports,
-            (std::vector<std::string>{"interstitial loaded", "rewarded loaded", "rewarded shown",
-                                      "rewarded skipped", "rewarded closed", "rewarded failed",
-                                      "interstitial failed"}));
+            (std::vector<std::string>{"banner loaded", "interstitial loaded", "rewarded loaded",
+                                      "rewarded shown", "rewarded skipped", "rewarded closed",
+                                      "rewarded failed", "interstitial failed"}));
   EXPECT_EQ(n.listener.log.back(), "finish nothing 0");
 }
 
@@ -119,7 +119,7 @@ TEST(SimulatedAdNetwork, AnInterstitialTakesEveryPressAndClosesOnlyAfterAMoment)
   n.Step();
   n.ads->Show("video");
   EXPECT_FALSE(n.ads->CloseFullScreen()) << "the close button comes after a moment";
-  const Vec2 middle = Camera::Main().ScreenToWorld({360, 640}).XY();
+  const Vec2 middle = Camera::Main(n.engine).ScreenToWorld({360, 640}).XY();
   n.Press(middle);
   n.Step();
   n.Release(middle);
@@ -128,7 +128,7 @@ TEST(SimulatedAdNetwork, AnInterstitialTakesEveryPressAndClosesOnlyAfterAMoment)
   EXPECT_NE(Ui::Of(n.engine).SelectedElement(), nullptr);
   n.StepSeconds(1.5f);
   // The close button in the top right corner.
-  const Vec2 corner = Camera::Main().ScreenToWorld({720 - 66, 1280 - 66}).XY();
+  const Vec2 corner = Camera::Main(n.engine).ScreenToWorld({720 - 66, 1280 - 66}).XY();
   n.Press(corner);
   n.Step();
   n.Release(corner);
