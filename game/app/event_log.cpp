@@ -4,10 +4,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/engine.h"
+
 namespace app {
 namespace {
-EventLog* g_log = nullptr;
-}
+// The engine's log (a service of the engine).
+struct EventLogSlot {
+  EventLog* log = nullptr;
+};
+}  // namespace
 
 void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
@@ -92,19 +97,22 @@ void EventLog::Write(const EventLine& line) {
   }
 }
 
-EventLog* EventLog::Current() {
-  return g_log;
-}
-void EventLog::SetCurrent(EventLog* log) {
-  g_log = log;
+EventLog* EventLog::Of(const platform::Engine& engine) {
+  const auto* slot = engine.FindService<EventLogSlot>();
+  return slot ? slot->log : nullptr;
 }
 
-void LogEvent(uint64_t frame, std::string_view event,
+void EventLog::Install(platform::Engine& engine, EventLog* log) {
+  engine.Service<EventLogSlot>().log = log;
+}
+
+void LogEvent(platform::Engine& engine, std::string_view event,
               const std::function<void(EventLine&)>& build) {
-  if (!g_log) return;
-  EventLine line(frame, event);
+  EventLog* log = EventLog::Of(engine);
+  if (!log) return;
+  EventLine line(engine.FrameNumber(), event);
   if (build) build(line);
-  g_log->Write(line);
+  log->Write(line);
 }
 
 }  // namespace app

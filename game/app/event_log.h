@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+class Engine;
+}
+
 namespace app {
 
 /// One line being written; fields appear in the order they are added.
@@ -29,7 +33,7 @@ class EventLine {
   std::string text_;
 };
 
-/// Where the lines go; the game's parts write through the current log, if any.
+/// Where the lines go; the game's parts write through their engine's log, if it has one.
 class EventLog {
  public:
   explicit EventLog(std::ostream& out) : out_(&out) {}
@@ -37,17 +41,20 @@ class EventLog {
   /// A function for the lines instead of a stream (tests).
   explicit EventLog(std::function<void(const std::string&)> sink) : sink_(std::move(sink)) {}
 
-  /// The log of this run, or nullptr when nothing is logged (the window).
-  static EventLog* Current();
-  static void SetCurrent(EventLog* log);
+  /// The engine's log, or nullptr when nothing is logged (the window).
+  static EventLog* Of(const platform::Engine& engine);
+  /// Makes `log` (not owned; it must outlive its use by the engine, or be taken back with
+  /// nullptr) the engine's log.
+  static void Install(platform::Engine& engine, EventLog* log);
 
  private:
   std::ostream* out_ = nullptr;
   std::function<void(const std::string&)> sink_;
 };
 
-/// Writes a line to the current log, if there is one. `build` fills the line's fields.
-void LogEvent(uint64_t frame, std::string_view event,
+/// Writes a line to the engine's log, if it has one, at the engine's frame number. `build`
+/// fills the line's fields.
+void LogEvent(platform::Engine& engine, std::string_view event,
               const std::function<void(EventLine&)>& build = {});
 
 /// Appends `text` as a JSON string literal (quoted, escaped).

@@ -15,14 +15,14 @@ using Zendrix::IngameState;
 HeadlessLog::HeadlessLog(platform::Engine& engine) : engine_(engine) {
   subscriptions_.push_back(
       IngameManager::GameStateChanged(engine_).Subscribe([this](IngameState s) {
-        LogEvent(Frame(), "state", [&](EventLine& l) { l.Str("value", Zendrix::ToString(s)); });
+        LogEvent(engine_, "state", [&](EventLine& l) { l.Str("value", Zendrix::ToString(s)); });
         if (s == IngameState::Ingame_CompletedLevel || s == IngameState::Ingame_GameOver) {
           attemptEnded_ = true;
         }
       }));
   subscriptions_.push_back(
       PlayerController::PlayerStateChanged(engine_).Subscribe([this](Zendrix::PlayerState s) {
-        LogEvent(Frame(), "player", [&](EventLine& l) { l.Str("value", Zendrix::ToString(s)); });
+        LogEvent(engine_, "player", [&](EventLine& l) { l.Str("value", Zendrix::ToString(s)); });
       }));
   subscriptions_.push_back(
       IngameManager::LevelBuildFinished(engine_).Subscribe([this](const LevelBuildOutcome& o) {
@@ -30,7 +30,7 @@ HeadlessLog::HeadlessLog(platform::Engine& engine) : engine_(engine) {
           case LevelBuildOutcome::Kind::kBuilt: {
             IngameManager* m = IngameManager::Instance(engine_);
             int obstacles = static_cast<int>(engine_.FindComponents<ObstacleController>().size());
-            LogEvent(Frame(), "level_built", [&](EventLine& l) {
+            LogEvent(engine_, "level_built", [&](EventLine& l) {
               l.Int("level", o.level)
                   .Int("reflect_objects", m ? m->totalReflectObjectFadedTemp : 0)
                   .Int("obstacles", obstacles)
@@ -40,19 +40,19 @@ HeadlessLog::HeadlessLog(platform::Engine& engine) : engine_(engine) {
             break;
           }
           case LevelBuildOutcome::Kind::kFailed:
-            LogEvent(Frame(), "level_failed",
+            LogEvent(engine_, "level_failed",
                      [&](EventLine& l) { l.Int("level", o.level).Str("reason", o.reason); });
             attemptEnded_ = true;
             break;
           case LevelBuildOutcome::Kind::kAllLevelsCompleted:
-            LogEvent(Frame(), "all_levels_completed",
+            LogEvent(engine_, "all_levels_completed",
                      [&](EventLine& l) { l.Int("level", o.level); });
             attemptEnded_ = true;
             break;
         }
       }));
   subscriptions_.push_back(GameTrace::Launched(engine_).Subscribe([this](const LaunchTrace& t) {
-    LogEvent(Frame(), "launch", [&](EventLine& l) {
+    LogEvent(engine_, "launch", [&](EventLine& l) {
       l.Num("x", t.position.x)
           .Num("y", t.position.y)
           .Num("dx", t.direction.x)
@@ -61,38 +61,38 @@ HeadlessLog::HeadlessLog(platform::Engine& engine) : engine_(engine) {
     });
   }));
   subscriptions_.push_back(GameTrace::Hit(engine_).Subscribe([this](const HitTrace& t) {
-    LogEvent(Frame(), "hit", [&](EventLine& l) {
+    LogEvent(engine_, "hit", [&](EventLine& l) {
       l.Str("kind", t.kind == HitTrace::Kind::kReflect ? "reflect" : "obstacle")
           .Str("id", t.id)
           .Int("index", t.index);
     });
   }));
   subscriptions_.push_back(GameTrace::LeftScreen(engine_).Subscribe([this](platform::Vec2 p) {
-    LogEvent(Frame(), "left_screen", [&](EventLine& l) { l.Num("x", p.x).Num("y", p.y); });
+    LogEvent(engine_, "left_screen", [&](EventLine& l) { l.Num("x", p.x).Num("y", p.y); });
   }));
   subscriptions_.push_back(GameTrace::Judged(engine_).Subscribe([this](const JudgedTrace& t) {
     const char* outcome = t.outcome == JudgedTrace::Outcome::kCompleted ? "completed"
                           : t.outcome == JudgedTrace::Outcome::kRetry   ? "retry"
                                                                         : "died";
-    LogEvent(Frame(), "judged",
+    LogEvent(engine_, "judged",
              [&](EventLine& l) { l.Int("percent", t.percent).Str("outcome", outcome); });
   }));
   subscriptions_.push_back(GameTrace::SavedLevelWritten(engine_).Subscribe([this](int value) {
-    LogEvent(Frame(), "saved_level", [&](EventLine& l) { l.Int("value", value); });
+    LogEvent(engine_, "saved_level", [&](EventLine& l) { l.Int("value", value); });
   }));
 }
 
 void HeadlessLog::OnAudio(const platform::AudioRecord& r) {
   using platform::AudioCall;
   if (r.call == AudioCall::OneShot) {
-    LogEvent(Frame(), "sound", [&](EventLine& l) { l.Str("clip", r.clip); });
+    LogEvent(engine_, "sound", [&](EventLine& l) { l.Str("clip", r.clip); });
     return;
   }
   // The music's own clip: what a listener would notice. Volume ramps and switches are left out.
   if (r.source != "music") return;
   if (r.call == AudioCall::Play || r.call == AudioCall::Pause || r.call == AudioCall::Resume ||
       r.call == AudioCall::Stop) {
-    LogEvent(Frame(), "music", [&](EventLine& l) {
+    LogEvent(engine_, "music", [&](EventLine& l) {
       l.Str("action", platform::ToString(r.call));
       if (r.call == AudioCall::Play) l.Str("clip", r.clip);
     });
@@ -108,7 +108,7 @@ void HeadlessLog::WatchAds(platform::SimulatedAdNetwork& network) {
 }
 
 void HeadlessLog::OnLink(const std::string& address) {
-  LogEvent(Frame(), "link", [&](EventLine& l) { l.Str("url", address); });
+  LogEvent(engine_, "link", [&](EventLine& l) { l.Str("url", address); });
 }
 
 }  // namespace app

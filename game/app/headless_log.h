@@ -13,7 +13,7 @@ namespace app {
 
 class HeadlessLog {
  public:
-  /// Subscribes to every event the log reports; writes through EventLog::Current().
+  /// Subscribes to every event the log reports; writes through the engine's EventLog.
   explicit HeadlessLog(platform::Engine& engine);
   HeadlessLog(const HeadlessLog&) = delete;
   HeadlessLog& operator=(const HeadlessLog&) = delete;
@@ -28,8 +28,6 @@ class HeadlessLog {
   void WatchAds(platform::SimulatedAdNetwork& network);
 
  private:
-  uint64_t Frame() const { return engine_.FrameNumber(); }
-
   platform::Engine& engine_;
   std::vector<platform::Subscription> subscriptions_;
   bool attemptEnded_ = false;

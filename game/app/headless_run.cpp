@@ -13,6 +13,7 @@
 #include "platform/audio/audio.h"
 #include "platform/files/files.h"
 #include "platform/links/link_opener.h"
+#include "platform/prefs/preferences.h"
 #include "platform/ui/ui.h"
 
 namespace app {
@@ -44,15 +45,18 @@ int RunHeadless(const LaunchOptions& o, const scenes::SceneSettings& settings,
   }
 
   EventLog log(std::cout);
-  EventLog::SetCurrent(&log);
   // Sound and links are only written down, never played or opened.
   auto audio = std::make_shared<platform::SilentAudioBackend>(
       platform::SilentAudioBackend::Listener{}, /*keepRecords=*/false);
-  platform::ScopedAudio scopedAudio(audio);
   platform::RecordingLinkOpener links;
-  platform::LinkOpener* previousLinks = platform::SetCurrentLinkOpener(&links);
   {
     platform::Engine engine;
+    platform::Preferences::Install(engine, o.prefs == "memory"
+                                               ? platform::Preferences::InMemory()
+                                               : platform::Preferences::InDataFolder());
+    EventLog::Install(engine, &log);
+    platform::Audio::Install(engine, audio);
+    platform::SetLinkOpener(engine, &links);
     // The interface takes presses (buttons select and click) but nothing is drawn.
     platform::UiSystem ui;
     ui.Attach(engine);
@@ -60,7 +64,7 @@ int RunHeadless(const LaunchOptions& o, const scenes::SceneSettings& settings,
     audio->SetListener([&events](const platform::AudioRecord& r) { events.OnAudio(r); });
     links.SetListener([&events](const std::string& a) { events.OnLink(a); });
     engine.onSceneLoaded = [&engine](const std::string& name) {
-      LogEvent(engine.FrameNumber(), "scene", [&](EventLine& l) { l.Str("name", name); });
+      LogEvent(engine, "scene", [&](EventLine& l) { l.Str("name", name); });
     };
     scenes::RegisterGameScenes(engine, settings);
     scenes::BuildRoot(engine, settings);
@@ -85,8 +89,6 @@ int RunHeadless(const LaunchOptions& o, const scenes::SceneSettings& settings,
     audio->SetListener({});
     links.SetListener({});
   }
-  platform::SetCurrentLinkOpener(previousLinks);
-  EventLog::SetCurrent(nullptr);
   std::cout.flush();
   return 0;
 }

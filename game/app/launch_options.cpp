@@ -35,6 +35,10 @@ ParsedLaunch ParseLaunchOptions(int argc, char** argv) {
                  "once) or never (nothing loads); on in the window, off headless")
       ->check(CLI::IsMember({"on", "off", "ready", "never"}));
   cli.add_option("--data-dir", o.dataDir, "Keep saved progress in DIR (also BANTOVELLE_DATA_DIR)");
+  cli.add_option("--prefs", o.prefs,
+                 "Keep saved progress and settings in the data folder (file, the default) or "
+                 "in memory only, writing nothing (memory; for batches of headless runs)")
+      ->check(CLI::IsMember({"file", "memory"}));
   cli.add_option("--resources", o.resources, "Read levels and other resources from DIR")
       ->check(CLI::ExistingDirectory);
   cli.add_flag("--render-demo", o.renderDemo, "Show the drawing demo scene (not the game)");

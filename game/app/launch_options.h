@@ -29,6 +29,9 @@ struct LaunchOptions {
   std::string ads;
   std::string dataDir;
   std::string resources;
+  /// Where saved progress and settings live: "file" (the data folder, durable) or "memory"
+  /// (nothing read or written; for batches of headless runs).
+  std::string prefs = "file";
 };
 
 /// Parsed options, or the exit status to leave with (after --help, --version or a usage error).

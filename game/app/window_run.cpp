@@ -10,6 +10,7 @@
 #include "platform/app/sdl_app.h"
 #include "platform/audio/audio.h"
 #include "platform/links/link_opener.h"
+#include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
 
 namespace app {
@@ -55,12 +56,15 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
     std::cerr << "bantovelle: cannot write the replay file " << o.recordFile << "\n";
     return 1;
   }
-  platform::ScopedAudio audio(platform::Audio::OpenDevice());
   platform::SdlLinkOpener browser;
-  platform::LinkOpener* previousLinks = platform::SetCurrentLinkOpener(&browser);
   int status = 0;
   {
     platform::Engine engine;
+    platform::Preferences::Install(engine, o.prefs == "memory"
+                                               ? platform::Preferences::InMemory()
+                                               : platform::Preferences::InDataFolder());
+    platform::Audio::Install(engine, platform::Audio::OpenDevice());
+    platform::SetLinkOpener(engine, &browser);
     scenes::RegisterGameScenes(engine, settings);
     scenes::BuildRoot(engine, settings);
     engine.LoadScene(startScene);
@@ -79,7 +83,6 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
       status = app.value()->Run();
     }
   }
-  platform::SetCurrentLinkOpener(previousLinks);
   return status;
 }
 

@@ -72,7 +72,7 @@ void IngameManager::OnFirstFrame() {
   isRevived = false;
   assert(hintControl && "IngameManager::hintControl is not set");
   if (hintControl) hintControl->Object().SetActive(false);
-  platform::Preferences& prefs = platform::Preferences::Current();
+  platform::Preferences& prefs = platform::Preferences::Of(GetEngine());
   if (!prefs.HasKey(PreferenceKeys::SAVED_LEVEL_PPK)) {
     (void)prefs.SetInt(PreferenceKeys::SAVED_LEVEL_PPK, 1);
     GameTrace::SavedLevelWritten(GetEngine()).Raise(1);
@@ -141,7 +141,7 @@ void IngameManager::CompletedLevel() {
   // The player's own reaction to this state plays the same clip: both start in this frame.
   if (Zendrix::SoundManager* sound = Sound(GetEngine())) sound->PlayOneSound(sound->completedLevel);
   if (testingLevel != 0) return;
-  platform::Preferences& prefs = platform::Preferences::Current();
+  platform::Preferences& prefs = platform::Preferences::Of(GetEngine());
   const int saved = prefs.GetInt(PreferenceKeys::SAVED_LEVEL_PPK, 0);
   // No upper bound, but a damaged store holding the largest int must not overflow.
   if (saved < INT_MAX) {

@@ -127,8 +127,8 @@ LevelBuildOutcome BuildLevelFromText(IngameManager& manager, std::string_view te
 LevelBuildOutcome BuildLevel(IngameManager& manager) {
   const bool testing = manager.testingLevel != 0;
   const int level = testing ? manager.testingLevel
-                            : platform::Preferences::Current().GetInt(
-                                  Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, 0);
+                            : platform::Preferences::Of(manager.GetEngine())
+                                  .GetInt(Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, 0);
   const std::string name = std::string(kLevelsFolder) + "/" + std::to_string(level);
   platform::Result<std::string> text = platform::LoadText(name);
   if (!text) {

@@ -41,7 +41,7 @@ void ReflectObjectController::ScaleUpAndFade() {
   if (actionType != Zendrix::ActionType::SCALE) StartRoutine(CRScaling());
   StartRoutine(CRFading());
   if (IngameManager* game = IngameManager::Instance(GetEngine())) game->CountReflectObjectFaded();
-  ScoreScript::scoreValue += 10;
+  ScoreScript::scoreValue(GetEngine()) += 10;
 }
 
 void ReflectObjectController::OnReset() {

@@ -16,13 +16,10 @@
 namespace scenes {
 namespace {
 
-// The game's sounds are synthesized once per run; every later root shares them.
+// The game's sounds are synthesized once per process and never change; every root, in any
+// engine, shares them. Each engine's output readies them for itself.
 const Zendrix::SynthesizedSounds& GameSounds() {
-  static const Zendrix::SynthesizedSounds sounds = [] {
-    Zendrix::SynthesizedSounds s = Zendrix::MakeGameSounds();
-    for (const auto& clip : s.All()) platform::Audio::Current().Preload(clip);
-    return s;
-  }();
+  static const Zendrix::SynthesizedSounds sounds = Zendrix::MakeGameSounds();
   return sounds;
 }
 
@@ -32,6 +29,7 @@ void BuildServices(platform::Engine& engine, const SceneSettings& settings) {
 
   auto& sound = hubObject.CreateChild("SoundManager").AddComponent<Zendrix::SoundManager>();
   const Zendrix::SynthesizedSounds& clips = GameSounds();
+  for (const auto& clip : clips.All()) platform::Audio::Of(engine).Preload(clip);
   sound.background.audioClip = clips.background;
   sound.button.audioClip = clips.button;
   sound.hitObstacle.audioClip = clips.hitObstacle;

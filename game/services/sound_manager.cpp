@@ -1,6 +1,7 @@
 #include "game/services/sound_manager.h"
 
 #include "game/services/preference_keys.h"
+#include "platform/core/engine.h"
 #include "platform/math/math.h"
 #include "platform/prefs/preferences.h"
 
@@ -8,26 +9,29 @@ namespace Zendrix {
 
 namespace {
 
-bool IsSwitchOff(std::string_view key) {
-  return platform::Preferences::Current().GetInt(key, 1) == 0;
+bool IsSwitchOff(platform::Engine& engine, std::string_view key) {
+  return platform::Preferences::Of(engine).GetInt(key, 1) == 0;
 }
 
 // Stores the flipped switch and returns whether the source should now be muted.
-bool FlipSwitch(std::string_view key) {
-  const bool wasOff = IsSwitchOff(key);
+bool FlipSwitch(platform::Engine& engine, std::string_view key) {
+  const bool wasOff = IsSwitchOff(engine, key);
   // A failed write is reported by the store and still holds for this run.
-  (void)platform::Preferences::Current().SetInt(key, wasOff ? 1 : 0);
+  (void)platform::Preferences::Of(engine).SetInt(key, wasOff ? 1 : 0);
   return !wasOff;
 }
 
 }  // namespace
 
-SoundManager::SoundManager() {
+void SoundManager::OnCreated() {
+  platform::Engine& engine = GetEngine();
+  soundSource = platform::AudioSource("sound", platform::Audio::SharedOf(engine));
+  musicSource = platform::AudioSource("music", platform::Audio::SharedOf(engine));
   musicSource.SetVolume(kFullMusicVolume);
 }
 
 void SoundManager::OnFirstFrame() {
-  platform::Preferences& prefs = platform::Preferences::Current();
+  platform::Preferences& prefs = platform::Preferences::Of(GetEngine());
   if (!prefs.HasKey(PreferenceKeys::SOUND_PPK)) (void)prefs.SetInt(PreferenceKeys::SOUND_PPK, 1);
   if (!prefs.HasKey(PreferenceKeys::MUSIC_PPK)) (void)prefs.SetInt(PreferenceKeys::MUSIC_PPK, 1);
   soundSource.SetMute(IsSoundOff());
@@ -35,11 +39,11 @@ void SoundManager::OnFirstFrame() {
 }
 
 bool SoundManager::IsSoundOff() const {
-  return IsSwitchOff(PreferenceKeys::SOUND_PPK);
+  return IsSwitchOff(GetEngine(), PreferenceKeys::SOUND_PPK);
 }
 
 bool SoundManager::IsMusicOff() const {
-  return IsSwitchOff(PreferenceKeys::MUSIC_PPK);
+  return IsSwitchOff(GetEngine(), PreferenceKeys::MUSIC_PPK);
 }
 
 void SoundManager::PlayOneSound(const SoundClip& clip) {
@@ -68,11 +72,11 @@ void SoundManager::StopMusic(float volumeDownTime) {
 }
 
 void SoundManager::ToggleSound() {
-  soundSource.SetMute(FlipSwitch(PreferenceKeys::SOUND_PPK));
+  soundSource.SetMute(FlipSwitch(GetEngine(), PreferenceKeys::SOUND_PPK));
 }
 
 void SoundManager::ToggleMusic() {
-  musicSource.SetMute(FlipSwitch(PreferenceKeys::MUSIC_PPK));
+  musicSource.SetMute(FlipSwitch(GetEngine(), PreferenceKeys::MUSIC_PPK));
 }
 
 platform::Routine SoundManager::CRVolumeUp(float time) {

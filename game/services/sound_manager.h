@@ -30,12 +30,9 @@ class SoundManager : public platform::Component {
   /// Volume of the music source at full strength; the volume routines run between 0 and this.
   static constexpr float kFullMusicVolume = 0.3f;
 
-  /// Builds both sources against the current audio output; music starts at full volume.
-  SoundManager();
-
-  /// Plays the effects as one-shots.
+  /// Plays the effects as one-shots; bound to the engine's audio output once created.
   platform::AudioSource soundSource{"sound"};
-  /// Plays the background music.
+  /// Plays the background music; bound like soundSource, it starts at full volume.
   platform::AudioSource musicSource{"music"};
   /// Background music of the game scene.
   SoundClip background;
@@ -82,6 +79,7 @@ class SoundManager : public platform::Component {
   platform::Routine CRVolumeDown(float time);
 
  protected:
+  void OnCreated() override;
   void OnFirstFrame() override;
 };
 

@@ -1,11 +1,13 @@
 #include "platform/audio/audio.h"
 
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
 #include "platform/audio/sdl_mixer_backend.h"
+#include "platform/core/engine.h"
 
 namespace platform {
 
@@ -33,37 +35,39 @@ std::string_view ToString(AudioCall call) {
   return "unknown";
 }
 
-// --- the current output -------------------------------------------------------------------
+// --- an engine's output ------------------------------------------------------------------
 
 namespace {
 
-std::shared_ptr<AudioBackend>& CurrentSlot() {
-  static std::shared_ptr<AudioBackend> current;
-  return current;
-}
+// The engine's backend (a service of the engine).
+struct AudioOutput {
+  std::shared_ptr<AudioBackend> backend;
+};
+
+// "No sound" is said once per process, however many engines open a device.
+std::atomic<bool> g_toldNoSound{false};
 
 }  // namespace
 
-std::shared_ptr<AudioBackend> Audio::CurrentShared() {
-  auto& current = CurrentSlot();
-  if (!current) current = std::make_shared<SilentAudioBackend>();
-  return current;
+std::shared_ptr<AudioBackend> Audio::SharedOf(Engine& engine) {
+  auto& backend = engine.Service<AudioOutput>().backend;
+  if (!backend) backend = std::make_shared<SilentAudioBackend>();
+  return backend;
 }
 
-AudioBackend& Audio::Current() {
-  return *CurrentShared();
+AudioBackend& Audio::Of(Engine& engine) {
+  return *SharedOf(engine);
 }
 
-std::shared_ptr<AudioBackend> Audio::Install(std::shared_ptr<AudioBackend> backend) {
-  return std::exchange(CurrentSlot(), std::move(backend));
+std::shared_ptr<AudioBackend> Audio::Install(Engine& engine,
+                                             std::shared_ptr<AudioBackend> backend) {
+  return std::exchange(engine.Service<AudioOutput>().backend, std::move(backend));
 }
 
 std::shared_ptr<AudioBackend> Audio::OpenDevice() {
   auto opened = SdlMixerBackend::Open();
   if (opened) return std::move(opened).value();
-  static bool told = false;
-  if (!told) {
-    told = true;
+  if (!g_toldNoSound.exchange(true)) {
     std::fprintf(stderr, "bantovelle: no sound (%s); the game plays silently\n",
                  opened.error().c_str());
   }
@@ -74,17 +78,17 @@ std::shared_ptr<AudioBackend> Audio::OpenDevice() {
 
 namespace {
 
+// Shared by every engine and thread.
+std::atomic<std::uint64_t> g_lastSourceId{0};
+
 std::uint64_t NextSourceId() {
-  static std::uint64_t next = 0;
-  return ++next;
+  return g_lastSourceId.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 }  // namespace
 
 AudioSource::AudioSource(std::string name, std::shared_ptr<AudioBackend> backend)
-    : name_(std::move(name)), backend_(std::move(backend)), id_(NextSourceId()) {
-  assert(backend_ && "AudioSource needs a backend: pass one or leave the default");
-}
+    : name_(std::move(name)), backend_(std::move(backend)), id_(NextSourceId()) {}
 
 AudioSource::~AudioSource() {
   if (backend_) backend_->Release(*this);

@@ -8,11 +8,11 @@
 //     own clip on a channel reserved for that source, so pause, resume and volume are exact;
 //   - SilentAudioBackend, which plays nothing, keeps a record of every call and can pass each
 //     one to a listener (tests, headless runs, the event log).
-// Audio::Current() is the process's output; sources are made against it unless told
-// otherwise. Audio::OpenDevice() opens the sound card and falls back to silence, with one
-// note on stderr, when there is none, so the game always starts.
+// Audio::Of(engine) is an engine's output; the game's sources are made against it.
+// Audio::OpenDevice() opens the sound card and falls back to silence, with one note on stderr,
+// when there is none, so the game always starts.
 //
-// Everything here runs on the frame-loop thread.
+// A source and its backend run on the thread of the engine that uses them.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,8 @@
 #include "platform/files/result.h"
 
 namespace platform {
+
+class Engine;
 
 class AudioClip;
 /// Clips are shared: a source and the backend's caches hold the same decoded data.
@@ -111,31 +113,34 @@ class AudioBackend {
   virtual std::string_view Name() const = 0;
 };
 
-/// The process-wide sound output.
+/// An engine's sound output.
 class Audio {
  public:
-  /// The installed backend; a silent one is installed on first use if none was.
-  static AudioBackend& Current();
+  /// The engine's backend; a silent one is installed on first use if none was.
+  static AudioBackend& Of(Engine& engine);
   /// The same, shared: sources keep their backend alive.
-  static std::shared_ptr<AudioBackend> CurrentShared();
-  /// Makes `backend` the current one and returns the one it replaces. Sources made before
-  /// keep their own backend. Install(nullptr) before SDL_Quit lets the sound card go.
-  static std::shared_ptr<AudioBackend> Install(std::shared_ptr<AudioBackend> backend);
+  static std::shared_ptr<AudioBackend> SharedOf(Engine& engine);
+  /// Makes `backend` the engine's output and returns the one it replaces. Sources made before
+  /// keep their own backend. Install(engine, nullptr) before SDL_Quit lets the sound card go.
+  static std::shared_ptr<AudioBackend> Install(Engine& engine,
+                                               std::shared_ptr<AudioBackend> backend);
   /// The SDL_mixer backend on the default sound card; if it cannot open, a silent backend,
   /// and one line on stderr (once per process) that says why.
   static std::shared_ptr<AudioBackend> OpenDevice();
 };
 
-/// Installs a backend for one scope (a test) and puts the previous one back after it.
+/// Installs a backend into an engine for one scope (a test) and puts the previous one back
+/// after it.
 class ScopedAudio {
  public:
-  explicit ScopedAudio(std::shared_ptr<AudioBackend> backend)
-      : previous_(Audio::Install(std::move(backend))) {}
-  ~ScopedAudio() { Audio::Install(std::move(previous_)); }
+  ScopedAudio(Engine& engine, std::shared_ptr<AudioBackend> backend)
+      : engine_(engine), previous_(Audio::Install(engine, std::move(backend))) {}
+  ~ScopedAudio() { Audio::Install(engine_, std::move(previous_)); }
   ScopedAudio(const ScopedAudio&) = delete;
   ScopedAudio& operator=(const ScopedAudio&) = delete;
 
  private:
+  Engine& engine_;
   std::shared_ptr<AudioBackend> previous_;
 };
 
@@ -146,9 +151,9 @@ class ScopedAudio {
 /// next Play().
 class AudioSource {
  public:
-  /// A source named `name` ("sound", "music"), sending its calls to `backend`.
-  explicit AudioSource(std::string name,
-                       std::shared_ptr<AudioBackend> backend = Audio::CurrentShared());
+  /// A source named `name` ("sound", "music"), sending its calls to `backend`; without a
+  /// backend it plays nothing (until a source with one is moved into it).
+  explicit AudioSource(std::string name, std::shared_ptr<AudioBackend> backend = nullptr);
   ~AudioSource();
   AudioSource(AudioSource&& other) noexcept;
   AudioSource& operator=(AudioSource&& other) noexcept;

@@ -2,13 +2,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
+
+#include "platform/core/engine.h"
 
 namespace platform {
 namespace {
 
 constexpr std::string_view kReserved = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
 
-LinkOpener* g_current = nullptr;
+// The engine's opener (a service of the engine).
+struct LinkOpenerSlot {
+  LinkOpener* installed = nullptr;
+  RecordingLinkOpener fallback;
+};
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
@@ -44,19 +51,20 @@ Result<void> RecordingLinkOpener::Open(const std::string& address) {
   return {};
 }
 
-LinkOpener& CurrentLinkOpener() {
-  if (g_current != nullptr) return *g_current;
-  static RecordingLinkOpener fallback;
-  return fallback;
+LinkOpener& LinkOpenerOf(Engine& engine) {
+  auto& slot = engine.Service<LinkOpenerSlot>();
+  return slot.installed ? *slot.installed : slot.fallback;
 }
 
-LinkOpener* SetCurrentLinkOpener(LinkOpener* opener) {
-  LinkOpener* before = g_current;
-  g_current = opener;
-  return before;
+LinkOpener* SetLinkOpener(Engine& engine, LinkOpener* opener) {
+  return std::exchange(engine.Service<LinkOpenerSlot>().installed, opener);
 }
 
-Result<void> OpenUrl(std::string_view address) {
+Result<void> OpenUrl(Engine& engine, std::string_view address) {
+  return OpenUrl(LinkOpenerOf(engine), address);
+}
+
+Result<void> OpenUrl(LinkOpener& opener, std::string_view address) {
   // The address goes to another program; keep it to plain web addresses on one line.
   if (!StartsWithNoCase(address, "http://") && !StartsWithNoCase(address, "https://")) {
     return Failure{"not opening \"" + std::string(address) + "\": only http and https addresses"};
@@ -69,7 +77,7 @@ Result<void> OpenUrl(std::string_view address) {
     return Failure{"not opening \"" + EscapeForUrl(address) +
                    "\" (shown escaped): it holds control characters"};
   }
-  return CurrentLinkOpener().Open(std::string(address));
+  return opener.Open(std::string(address));
 }
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 // Opening web addresses, and escaping a text for one.
 //
-// The game opens an address through OpenUrl, which checks it and hands it to the process's
-// current LinkOpener. Start-up picks the opener once: SdlLinkOpener in a window (the system's
-// browser, through SDL and never through a shell), RecordingLinkOpener in headless runs and
-// tests, where nothing is opened and each address is kept and reported to a listener (the
-// event log). Until start-up picks, a recording opener is current, so nothing opens by
+// The game opens an address through OpenUrl, which checks it and hands it to its engine's
+// LinkOpener. Start-up picks the opener: SdlLinkOpener in a window (the system's browser,
+// through SDL and never through a shell), RecordingLinkOpener in headless runs and tests,
+// where nothing is opened and each address is kept and reported to a listener (the event
+// log). An engine that was given none has a recording opener of its own, so nothing opens by
 // accident.
 #pragma once
 
@@ -16,6 +16,8 @@
 #include "platform/files/result.h"
 
 namespace platform {
+
+class Engine;
 
 /// `text` escaped for a query value of a web address: its UTF-8 bytes are copied, except that
 /// a space becomes "+" and a byte below 32 or above 126, or one of @&;:<>=?"'/\!#%+$,{}|^[]`,
@@ -53,14 +55,16 @@ class RecordingLinkOpener final : public LinkOpener {
   std::vector<std::string> opened_;
 };
 
-/// The opener of the run: the installed one, else a recording one.
-LinkOpener& CurrentLinkOpener();
-/// Installs `opener` (not owned; it must outlive its use), or the default recording one with
-/// nullptr. Returns the opener installed before, or nullptr.
-LinkOpener* SetCurrentLinkOpener(LinkOpener* opener);
+/// The engine's opener: the installed one, else a recording one of the engine's own.
+LinkOpener& LinkOpenerOf(Engine& engine);
+/// Installs `opener` (not owned; it must outlive its use by the engine), or the engine's own
+/// recording one with nullptr. Returns the opener installed before, or nullptr.
+LinkOpener* SetLinkOpener(Engine& engine, LinkOpener* opener);
 
-/// Opens `address` with the current opener. Only http and https addresses without control
-/// characters are opened; anything else is refused with a message and nothing happens.
-Result<void> OpenUrl(std::string_view address);
+/// Opens `address` with `opener`. Only http and https addresses without control characters
+/// are opened; anything else is refused with a message and nothing happens.
+Result<void> OpenUrl(LinkOpener& opener, std::string_view address);
+/// The same with the engine's opener.
+Result<void> OpenUrl(Engine& engine, std::string_view address);
 
 }  // namespace platform

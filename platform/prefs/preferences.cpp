@@ -1,5 +1,7 @@
 #include "platform/prefs/preferences.h"
 
+#include "platform/core/engine.h"
+
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -71,8 +73,6 @@ bool IsValidUtf8(std::string_view key) {
   }
 }
 
-Preferences* g_current = nullptr;
-
 }  // namespace
 
 Preferences::Preferences(fs::path folder) : folder_(std::move(folder)), file_(folder_ / kFileName) {
@@ -83,6 +83,13 @@ Preferences Preferences::InMemory() {
   Preferences store;
   store.inMemory_ = true;
   return store;
+}
+
+Preferences Preferences::InDataFolder() {
+  Result<fs::path> folder = PersistentDataFolder();
+  if (folder) return Preferences(folder.value());
+  Say(folder.error() + "; settings will not be saved this run.");
+  return InMemory();
 }
 
 void Preferences::Load() {
@@ -158,21 +165,13 @@ Result<void> Preferences::Save() {
   return written;
 }
 
-Preferences& Preferences::Current() {
-  if (g_current != nullptr) return *g_current;
-  static std::unique_ptr<Preferences> fallback = [] {
-    Result<fs::path> folder = PersistentDataFolder();
-    if (folder) return std::make_unique<Preferences>(folder.value());
-    Say(folder.error() + "; settings will not be saved this run.");
-    return std::make_unique<Preferences>(InMemory());
-  }();
-  return *fallback;
+Preferences& Preferences::Of(Engine& engine) {
+  if (auto* store = engine.FindService<Preferences>()) return *store;
+  return Install(engine, InMemory());
 }
 
-Preferences* Preferences::SetCurrent(Preferences* store) {
-  Preferences* before = g_current;
-  g_current = store;
-  return before;
+Preferences& Preferences::Install(Engine& engine, Preferences store) {
+  return engine.SetService(std::make_shared<Preferences>(std::move(store)));
 }
 
 }  // namespace platform

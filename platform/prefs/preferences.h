@@ -7,9 +7,9 @@
 // aside under a time-stamped name (prefs.json.damaged-20261223-115500), that is said once on
 // stderr, and the store starts empty. Keys are any UTF-8 texts.
 //
-// The game reaches the one store of the run through Preferences::Current(). Start-up (or a
-// test) may install its own store with SetCurrent; otherwise the first call opens the store in
-// the persistent data folder.
+// Each engine has one store, reached through Preferences::Of(engine). The game's start-up
+// installs it (the durable file in the persistent data folder, or an in-memory store for
+// batch runs); an engine that was given none keeps its values in memory only.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +21,8 @@
 
 namespace platform {
 
+class Engine;
+
 class Preferences {
  public:
   /// Name of the store's file inside its folder.
@@ -31,6 +33,9 @@ class Preferences {
   explicit Preferences(std::filesystem::path folder);
   /// A store that keeps its values in memory only: nothing is read or written.
   static Preferences InMemory();
+  /// The store in the persistent data folder; in memory only, with a message on stderr, when
+  /// there is no such folder.
+  static Preferences InDataFolder();
 
   /// Whether a value is stored under `key`.
   bool HasKey(std::string_view key) const;
@@ -44,12 +49,10 @@ class Preferences {
   /// The file the store lives in; empty for an in-memory store.
   const std::filesystem::path& FilePath() const { return file_; }
 
-  /// The store of the run: the installed one, else the one in the persistent data folder
-  /// (opened on first use; in memory only, with a message, when there is no such folder).
-  static Preferences& Current();
-  /// Installs `store` (not owned; it must outlive its use) as the store of the run, or goes
-  /// back to the default store with nullptr. Returns the store installed before, or nullptr.
-  static Preferences* SetCurrent(Preferences* store);
+  /// The engine's store: the installed one, else an in-memory store made on first use.
+  static Preferences& Of(Engine& engine);
+  /// Makes `store` the engine's store (the engine keeps it) and returns it.
+  static Preferences& Install(Engine& engine, Preferences store);
 
  private:
   Preferences() = default;
@@ -66,20 +69,16 @@ class Preferences {
   bool writeFailureSaid_ = false;
 };
 
-/// Installs an in-memory store as the store of the run for one scope (a test) and puts the
-/// previous one back after it.
+/// An in-memory store installed into one engine (a test's); the engine keeps it.
 class ScopedPreferences {
  public:
-  ScopedPreferences() : previous_(Preferences::SetCurrent(&store)) {}
-  ~ScopedPreferences() { Preferences::SetCurrent(previous_); }
+  explicit ScopedPreferences(Engine& engine)
+      : store(Preferences::Install(engine, Preferences::InMemory())) {}
   ScopedPreferences(const ScopedPreferences&) = delete;
   ScopedPreferences& operator=(const ScopedPreferences&) = delete;
 
   /// The installed store.
-  Preferences store = Preferences::InMemory();
-
- private:
-  Preferences* previous_;
+  Preferences& store;
 };
 
 }  // namespace platform

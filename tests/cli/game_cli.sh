@@ -20,10 +20,12 @@ contains() {  # name file text
 
 check help 0 "$bin" --help
 contains help "$tmp/out" "--headless"
+contains help "$tmp/out" "--prefs"
 check version 0 "$bin" --version
 contains version "$tmp/out" "bantovelle "
 check unknown-option 2 "$bin" --no-such-option
 check bad-ads-mode 2 "$bin" --ads sometimes
+check bad-prefs-mode 2 "$bin" --prefs disk
 check level-and-file 2 "$bin" --level 1 --level-file "$0"
 
 printf '1 down 0 0\n2 sideways 0 0\n' >"$tmp/bad.replay"
@@ -59,5 +61,13 @@ check level-file-bad 0 "$bin" --headless --level-file "$tmp/bad.json"
 contains level-file-bad "$tmp/out" '"event":"level_failed"'
 contains level-file-bad "$tmp/out" 'Obstacle_99'
 if grep -q '"event":"hit"' "$tmp/out"; then echo "FAIL bad level placed objects"; fail=1; fi
+
+# Settings in memory: the same run, and nothing written to the data folder.
+check prefs-memory 0 env BANTOVELLE_DATA_DIR="$tmp/batch" "$bin" --headless --prefs memory --level 1 \
+  --replay "$replays/level1_bank_then_complete.replay"
+if ! cmp -s "$tmp/first.log" "$tmp/out"; then echo "FAIL prefs-memory: log differs"; fail=1; fi
+if [[ -e "$tmp/batch/prefs.json" ]]; then echo "FAIL prefs-memory: wrote prefs.json"; fail=1; fi
+check prefs-file 0 env BANTOVELLE_DATA_DIR="$tmp/durable" "$bin" --headless --level 1 --frames 120
+if [[ ! -e "$tmp/durable/prefs.json" ]]; then echo "FAIL prefs-file: no prefs.json"; fail=1; fi
 
 exit $fail

@@ -2,6 +2,7 @@
 
 #include "game/app/event_log.h"
 #include "game/app/replay.h"
+#include "platform/core/engine.h"
 
 using app::ParseReplay;
 using app::ReplayEvent;
@@ -44,13 +45,17 @@ TEST(Replay, BadLinesNameTheirLineNumber) {
 TEST(EventLog, LinesAreCompactJsonWithShortestFloats) {
   std::vector<std::string> lines;
   app::EventLog log([&](const std::string& l) { lines.push_back(l); });
-  app::EventLog::SetCurrent(&log);
-  app::LogEvent(3, "launch", [](app::EventLine& l) {
+  platform::Engine engine, other;
+  app::EventLog::Install(engine, &log);
+  for (int i = 0; i < 4; ++i) engine.Step(1.0f / 60.0f);  // frame 3
+  app::LogEvent(engine, "launch", [](app::EventLine& l) {
     l.Num("x", 0.1f).Num("dy", -1.0f).Int("moves_left", 2).Str("id", "a\"b\n");
   });
-  app::LogEvent(4, "scene");
-  app::EventLog::SetCurrent(nullptr);
-  app::LogEvent(5, "ignored");
+  app::LogEvent(other, "ignored");  // another engine has no log
+  engine.Step(1.0f / 60.0f);
+  app::LogEvent(engine, "scene");
+  app::EventLog::Install(engine, nullptr);
+  app::LogEvent(engine, "ignored");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0],
             R"({"frame":3,"event":"launch","x":0.1,"dy":-1,"moves_left":2,"id":"a\"b\n"})");

@@ -46,9 +46,9 @@ struct TestLevel {
 struct World {
   std::shared_ptr<platform::SilentAudioBackend> audio =
       std::make_shared<platform::SilentAudioBackend>();
-  platform::ScopedAudio scopedAudio{audio};
-  platform::ScopedPreferences prefs;
   testing_support::Harness h;
+  platform::ScopedAudio scopedAudio{h.engine, audio};
+  platform::ScopedPreferences prefs{h.engine};
 
   Zendrix::ServicesManager* hub = nullptr;
   Zendrix::SoundManager* sound = nullptr;
@@ -102,8 +102,8 @@ struct World {
 
   LevelBuildOutcome Build(IngameManager& m) {
     ++builds;
-    const int n =
-        m.testingLevel != 0 ? m.testingLevel : platform::Preferences::Current().GetInt(kSaved, 0);
+    const int n = m.testingLevel != 0 ? m.testingLevel
+                                      : platform::Preferences::Of(m.GetEngine()).GetInt(kSaved, 0);
     if (level.fails) return {LevelBuildOutcome::Kind::kFailed, n, "no level file"};
     m.percentToCpmpleteLevel = level.percent;
     for (int i = 0; i < level.reflects; ++i) {
@@ -131,7 +131,7 @@ struct World {
     }
   }
 
-  int Saved() const { return platform::Preferences::Current().GetInt(kSaved, 0); }
+  int Saved() const { return prefs.store.GetInt(kSaved, 0); }
   int FadedCount() const {
     int n = 0;
     for (auto* r : reflects) n += r->IsFaded ? 1 : 0;

@@ -98,8 +98,8 @@ struct Construction : level_world::LevelWorld {
       pool.listObstacleControlPrefab.push_back(t.GetComponent<ObstacleController>());
     }
   }
-  void Save(int level) { (void)platform::Preferences::Current().SetInt(kSaved, level); }
-  int Saved() const { return platform::Preferences::Current().GetInt(kSaved, 0); }
+  void Save(int level) { (void)prefs.store.SetInt(kSaved, level); }
+  int Saved() const { return prefs.store.GetInt(kSaved, 0); }
   const platform::Transform& Carrier() const { return game->GetTransform(); }
 };
 

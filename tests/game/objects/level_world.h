@@ -35,9 +35,9 @@ class QuietIngameManager : public IngameManager {
 struct LevelWorld {
   std::shared_ptr<platform::SilentAudioBackend> audio =
       std::make_shared<platform::SilentAudioBackend>();
-  platform::ScopedAudio scopedAudio{audio};
-  platform::ScopedPreferences prefs;
   testing_support::Harness h;
+  platform::ScopedAudio scopedAudio{h.engine, audio};
+  platform::ScopedPreferences prefs{h.engine};
 
   PlayingViewController* playingView = nullptr;
   PlayerController* player = nullptr;

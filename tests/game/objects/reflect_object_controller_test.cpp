@@ -112,13 +112,13 @@ TEST(ReflectObject, HitFadesHidesAndPutsScaleAndColourBackWhileTheActionGoesOn) 
   Reflect hit = rig.Make(ActionType::MOVE);
   Reflect twin = rig.Make(ActionType::MOVE);  // never hit: the action to compare with
   rig.h.StepSeconds(0.5f);
-  const int32_t score = ScoreScript::scoreValue;
+  const int32_t score = ScoreScript::scoreValue(rig.h.engine);
 
   rig.HitInNextFrame(hit);
   EXPECT_TRUE(hit.control->IsFaded);
   EXPECT_FALSE(hit.collider->IsEnabled());
   EXPECT_EQ(rig.game->totalReflectObjectFaded, 1);
-  EXPECT_EQ(ScoreScript::scoreValue, score + 10);
+  EXPECT_EQ(ScoreScript::scoreValue(rig.h.engine), score + 10);
   float lastAlpha = 1.0f, lastScale = 1.0f;
   for (int frame = 0; frame < 14; ++frame) {
     EXPECT_LT(hit.sprite->Color().a, lastAlpha);
@@ -206,14 +206,15 @@ TEST(ReflectObject, ZeroShowUpTimeStaysAtScaleZeroAndStillStartsTheAction) {
   EXPECT_EQ(r.Scale(), (Vec3{}));
 }
 
-TEST(ScoreScript, ShowsTheCounter) {
-  testing_support::Harness h;
+TEST(ScoreScript, ShowsTheCounterOfItsOwnEngine) {
+  testing_support::Harness h, other;
   auto& score = h.engine.CreateObject("Score").AddComponent<ScoreScript>();
-  const int32_t before = ScoreScript::scoreValue;
-  ScoreScript::scoreValue = 1230;
+  auto& otherScore = other.engine.CreateObject("Score").AddComponent<ScoreScript>();
+  ScoreScript::scoreValue(h.engine) = 1230;
   h.Step();
+  other.Step();
   EXPECT_EQ(score.Text(), "Score: 1230");
-  ScoreScript::scoreValue = before;
+  EXPECT_EQ(otherScore.Text(), "Score: 0");
 }
 
 }  // namespace

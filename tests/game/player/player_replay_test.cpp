@@ -38,9 +38,9 @@ std::string Point(Vec2 v) {
 struct ReplayRun {
   std::shared_ptr<platform::SilentAudioBackend> audio =
       std::make_shared<platform::SilentAudioBackend>();
-  platform::ScopedAudio scopedAudio{audio};
-  platform::ScopedPreferences prefs;
   testing_support::Harness h;
+  platform::ScopedAudio scopedAudio{h.engine, audio};
+  platform::ScopedPreferences prefs{h.engine};
   std::vector<std::string> log;
   std::vector<platform::Subscription> subscriptions;
 

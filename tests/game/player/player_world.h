@@ -120,9 +120,9 @@ class World {
   Options options;
   Record record;
   std::shared_ptr<platform::AudioBackend> audio;
-  platform::ScopedAudio scopedAudio;
-  platform::ScopedPreferences prefs;
   testing_support::Harness h;
+  platform::ScopedAudio scopedAudio;
+  platform::ScopedPreferences prefs{h.engine};
 
   Zendrix::ServicesManager* hub = nullptr;
   Zendrix::SoundManager* sound = nullptr;
@@ -143,7 +143,7 @@ class World {
   TestLevel level;
 
   explicit World(Options opts = {})
-      : options(std::move(opts)), audio(MakeAudio()), scopedAudio(audio) {
+      : options(std::move(opts)), audio(MakeAudio()), scopedAudio(h.engine, audio) {
     test_root::Root root = test_root::BuildRoot(h.engine);
     hub = root.hub;
     sound = root.sound;

@@ -28,9 +28,9 @@ constexpr float kFull = SoundManager::kFullMusicVolume;
 struct Fixture {
   std::shared_ptr<platform::SilentAudioBackend> audio =
       std::make_shared<platform::SilentAudioBackend>();
-  platform::ScopedAudio scopedAudio{audio};
-  platform::ScopedPreferences prefs;
   testing_support::Harness h;
+  platform::ScopedAudio scopedAudio{h.engine, audio};
+  platform::ScopedPreferences prefs{h.engine};
   SoundManager* sound = nullptr;
   SoundClip music{platform::AudioClip::FromPcm("music", std::vector<int16_t>(8, 0), 8000, 1)};
   SoundClip click{platform::AudioClip::FromPcm("click", std::vector<int16_t>(8, 0), 8000, 1)};

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 
 namespace platform {
 namespace {
@@ -179,19 +180,23 @@ TEST_F(AudioSourceTest, ListenerSeesEveryCallEvenWithoutRecords) {
   EXPECT_TRUE(quiet->Records().empty());
 }
 
-TEST_F(AudioSourceTest, CurrentOutputIsInstallableAndSourcesKeepTheirOwn) {
-  auto before = Audio::CurrentShared();
+TEST_F(AudioSourceTest, EachEngineHasItsOutputAndSourcesKeepTheirOwn) {
+  Engine one, two;
+  auto before = Audio::SharedOf(one);
   ASSERT_NE(before, nullptr) << "a silent output stands in when none was installed";
-  std::optional<AudioSource> early;
-  {
-    ScopedAudio scoped(silent);
-    EXPECT_EQ(&Audio::Current(), silent.get());
-    early.emplace("sound");
-  }
-  EXPECT_EQ(Audio::CurrentShared(), before);
-  early->PlayOneShot(click);  // its output was replaced but lives on with the source
+  EXPECT_NE(Audio::SharedOf(two), before) << "engines do not share an output";
+  EXPECT_EQ(Audio::Install(one, silent), before);
+  EXPECT_EQ(&Audio::Of(one), silent.get());
+  AudioSource early("sound", Audio::SharedOf(one));
+  Audio::Install(one, nullptr);
+  early.PlayOneShot(click);  // its output was replaced but lives on with the source
   ASSERT_EQ(silent->Records().size(), 1u);
   EXPECT_EQ(silent->Records()[0].source, "sound");
+
+  AudioSource unbound("sound");  // no output: nothing to send to, nothing breaks
+  unbound.PlayOneShot(click);
+  unbound.Play();
+  EXPECT_FALSE(unbound.IsPlaying());
 }
 
 TEST_F(AudioSourceTest, MovedSourceCarriesOnAndTheOldOneIsInert) {

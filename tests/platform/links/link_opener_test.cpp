@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/engine.h"
+
 #include <string>
 #include <vector>
 
@@ -29,11 +31,10 @@ TEST(EscapeForUrl, FollowsTheTweetLinkRule) {
 
 class OpenUrlTest : public testing::Test {
  protected:
-  void SetUp() override { before_ = platform::SetCurrentLinkOpener(&recorder_); }
-  void TearDown() override { platform::SetCurrentLinkOpener(before_); }
+  void SetUp() override { EXPECT_EQ(platform::SetLinkOpener(engine_, &recorder_), nullptr); }
 
   platform::RecordingLinkOpener recorder_;
-  platform::LinkOpener* before_ = nullptr;
+  platform::Engine engine_;
 };
 
 TEST_F(OpenUrlTest, WebAddressesReachTheCurrentOpenerAndItsListener) {
@@ -45,7 +46,7 @@ TEST_F(OpenUrlTest, WebAddressesReachTheCurrentOpenerAndItsListener) {
       "HTTPS://EXAMPLE.COM/",
   };
   for (const std::string& address : addresses) {
-    auto opened = platform::OpenUrl(address);
+    auto opened = platform::OpenUrl(engine_, address);
     EXPECT_TRUE(opened.ok()) << address << ": " << opened.error();
   }
   EXPECT_EQ(recorder_.Opened(), addresses);
@@ -63,15 +64,24 @@ TEST_F(OpenUrlTest, AnythingButAWebAddressIsRefusedAndNothingOpens) {
       std::string("https://example.com/\0after", 25),
   };
   for (const std::string& address : refused) {
-    auto opened = platform::OpenUrl(address);
+    auto opened = platform::OpenUrl(engine_, address);
     EXPECT_FALSE(opened.ok()) << "opened \"" << address << "\"";
     EXPECT_FALSE(opened.error().empty());
   }
   EXPECT_TRUE(recorder_.Opened().empty());
 }
 
-TEST(CurrentLinkOpener, IsARecordingOneUntilStartUpPicks) {
-  platform::LinkOpener* before = platform::SetCurrentLinkOpener(nullptr);
-  EXPECT_NE(dynamic_cast<platform::RecordingLinkOpener*>(&platform::CurrentLinkOpener()), nullptr);
-  platform::SetCurrentLinkOpener(before);
+TEST(LinkOpenerOf, IsARecordingOneOfTheEngineUntilStartUpPicks) {
+  platform::Engine one, two;
+  auto* own = dynamic_cast<platform::RecordingLinkOpener*>(&platform::LinkOpenerOf(one));
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(&platform::LinkOpenerOf(two), own);
+  ASSERT_TRUE(platform::OpenUrl(one, "https://example.com/").ok());
+  EXPECT_EQ(own->Opened().size(), 1u);
+
+  platform::RecordingLinkOpener picked;
+  EXPECT_EQ(platform::SetLinkOpener(one, &picked), nullptr);
+  EXPECT_EQ(&platform::LinkOpenerOf(one), &picked);
+  EXPECT_EQ(platform::SetLinkOpener(one, nullptr), &picked);
+  EXPECT_EQ(&platform::LinkOpenerOf(one), own);
 }

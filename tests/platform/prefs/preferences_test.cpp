@@ -1,5 +1,7 @@
 #include "platform/prefs/preferences.h"
 
+#include "platform/core/engine.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -172,19 +174,20 @@ TEST(Preferences, InMemoryStoreWritesNothing) {
   EXPECT_TRUE(store.FilePath().empty());
 }
 
-TEST(Preferences, CurrentIsTheInstalledStoreElseTheOneInTheDataFolder) {
+TEST(Preferences, EachEngineHasItsStoreInMemoryUnlessOneIsInstalled) {
   TempFolder dir;
-  Preferences mine = Preferences::InMemory();
-  EXPECT_EQ(Preferences::SetCurrent(&mine), nullptr);
-  Preferences::Current().SetInt("ZENDRIX_SAVED_LEVEL", 5);
-  EXPECT_EQ(mine.GetInt("ZENDRIX_SAVED_LEVEL"), 5);
-  EXPECT_EQ(Preferences::SetCurrent(nullptr), &mine);
+  platform::Engine one, two;
+  Preferences& own = Preferences::Of(one);
+  EXPECT_TRUE(own.FilePath().empty()) << "an engine given no store writes nothing";
+  ASSERT_TRUE(own.SetInt("ZENDRIX_SAVED_LEVEL", 5).ok());
+  EXPECT_FALSE(Preferences::Of(two).HasKey("ZENDRIX_SAVED_LEVEL"));
 
-  platform::SetDataFolderOverride(dir.path / "data");
-  Preferences& fallback = Preferences::Current();
-  platform::SetDataFolderOverride({});
-  EXPECT_EQ(fallback.FilePath(), dir.path / "data" / Preferences::kFileName);
-  EXPECT_FALSE(fallback.HasKey("ZENDRIX_SAVED_LEVEL"));
+  Preferences& file = Preferences::Install(two, Preferences(dir.path / "data"));
+  EXPECT_EQ(&Preferences::Of(two), &file);
+  EXPECT_EQ(file.FilePath(), dir.path / "data" / Preferences::kFileName);
+  ASSERT_TRUE(Preferences::Of(two).SetInt("ZENDRIX_SAVED_LEVEL", 2).ok());
+  EXPECT_EQ(Preferences(dir.path / "data").GetInt("ZENDRIX_SAVED_LEVEL"), 2);
+  EXPECT_EQ(Preferences::Of(one).GetInt("ZENDRIX_SAVED_LEVEL"), 5);
 }
 
 // A writer killed at any moment leaves a readable file with the last value it confirmed, or
