@@ -101,7 +101,7 @@ void HeadlessLog::OnAudio(const platform::AudioRecord& r) {
 
 void HeadlessLog::WatchAds(platform::SimulatedAdNetwork& network) {
   subscriptions_.push_back(network.Reported.Subscribe([this](const platform::AdReport& r) {
-    LogEvent(Frame(), "ad", [&](EventLine& l) {
+    LogEvent(engine_, "ad", [&](EventLine& l) {
       l.Str("kind", platform::ToString(r.kind)).Str("action", platform::ToString(r.action));
     });
   }));
