@@ -14,8 +14,18 @@
 namespace app {
 
 int RunGame(const LaunchOptions& o) {
-  if (!o.dataDir.empty()) platform::SetDataFolderOverride(o.dataDir);
-  if (!o.resources.empty()) platform::SetResourceRoot(o.resources);
+  if (!o.dataDir.empty()) {
+    if (auto set = platform::SetDataFolderOverride(o.dataDir); !set) {
+      std::cerr << "bantovelle: " << set.error() << "\n";
+      return 1;
+    }
+  }
+  if (!o.resources.empty()) {
+    if (auto set = platform::SetResourceRoot(o.resources); !set) {
+      std::cerr << "bantovelle: " << set.error() << "\n";
+      return 1;
+    }
+  }
 
   scenes::SceneSettings settings;
   settings.testingLevel = o.level;

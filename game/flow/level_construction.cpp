@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <charconv>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -28,8 +29,8 @@ LevelBuildOutcome Failed(int level, std::string reason) {
 }
 
 // The highest n of the level resources "Levels/n"; 0 when there are none.
-std::optional<int> LastLevelNumber() {
-  auto names = platform::ListFolder(kLevelsFolder);
+std::optional<int> LastLevelNumber(const std::filesystem::path& root) {
+  auto names = platform::ListFolder(kLevelsFolder, root);
   if (!names) return std::nullopt;
   int last = 0;
   for (const std::string& name : names.value()) {
@@ -130,11 +131,12 @@ LevelBuildOutcome BuildLevel(IngameManager& manager) {
                             : platform::Preferences::Of(manager.GetEngine())
                                   .GetInt(Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, 0);
   const std::string name = std::string(kLevelsFolder) + "/" + std::to_string(level);
-  platform::Result<std::string> text = platform::LoadText(name);
+  const std::filesystem::path root = platform::ResourceRoot(manager.GetEngine());
+  platform::Result<std::string> text = platform::LoadText(name, root);
   if (!text) {
     // Past the last level is where a player who has finished them all stands: not a fault.
     if (!testing && level > 0) {
-      std::optional<int> last = LastLevelNumber();
+      std::optional<int> last = LastLevelNumber(root);
       if (last && *last > 0 && level > *last) {
         return {Kind::kAllLevelsCompleted, level,
                 "every level is completed (the last is level " + std::to_string(*last) + ")"};

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -12,7 +13,8 @@ namespace platform {
 namespace {
 
 constexpr int kEffectGroup = 1;
-bool g_open = false;  // SDL_mixer's channels are process-wide
+// SDL_mixer's channels are process-wide: one backend at a time, whichever thread opens it.
+std::atomic<bool> g_open{false};
 
 int MixerVolume(float gain) {
   return static_cast<int>(std::lround(gain * MIX_MAX_VOLUME));
@@ -21,19 +23,21 @@ int MixerVolume(float gain) {
 }  // namespace
 
 Result<std::shared_ptr<SdlMixerBackend>> SdlMixerBackend::Open() {
-  if (g_open) return Failure{"the sound card is already open in this process"};
+  // Taken before trying, so that two threads cannot both open it; given back on failure.
+  if (g_open.exchange(true)) return Failure{"the sound card is already open in this process"};
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    g_open = false;
     return Failure{std::string("SDL audio did not start: ") + SDL_GetError()};
   }
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     std::string message = std::string("the sound card did not open: ") + Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_open = false;
     return Failure{message};
   }
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(kSourceChannels);  // so nothing else lands on a source's channel
   Mix_GroupChannels(kSourceChannels, kChannels - 1, kEffectGroup);
-  g_open = true;
   return std::shared_ptr<SdlMixerBackend>(new SdlMixerBackend());
 }
 

@@ -9,9 +9,10 @@
 namespace platform {
 namespace {
 
-// Free lists of coroutine frames by size class. Frames of the same routine
-// type come back to the same class, so after the first few shots nothing new
-// is allocated. Single-threaded like the rest of the frame loop.
+// Free lists of coroutine frames by size class, one set per thread, so engines on different
+// threads never share one. Frames of the same routine type come back to the same class, so
+// after the first few shots nothing new is allocated. A frame freed on another thread than
+// the one that made it simply joins that thread's lists.
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
 
@@ -19,10 +20,23 @@ struct FreeFrame {
   FreeFrame* next;
 };
 
-FreeFrame*& FreeList(std::size_t cls) {
-  static FreeFrame* lists[kClasses] = {};
-  return lists[cls];
-}
+struct FramePool {
+  FreeFrame* lists[kClasses] = {};
+  bool alive = true;
+
+  // The thread ends: its spare frames go back to the heap.
+  ~FramePool() {
+    alive = false;
+    for (FreeFrame*& list : lists) {
+      while (FreeFrame* f = list) {
+        list = f->next;
+        ::operator delete(f);
+      }
+    }
+  }
+};
+
+thread_local FramePool t_framePool;
 
 std::size_t ClassOf(std::size_t size) {
   return (size + kClassBytes - 1) / kClassBytes;
@@ -33,8 +47,9 @@ std::size_t ClassOf(std::size_t size) {
 void* Routine::promise_type::operator new(std::size_t size) {
   std::size_t cls = ClassOf(size);
   if (cls >= kClasses) return ::operator new(size);
-  if (FreeFrame* f = FreeList(cls)) {
-    FreeList(cls) = f->next;
+  FreeFrame*& list = t_framePool.lists[cls];
+  if (FreeFrame* f = list) {
+    list = f->next;
     return f;
   }
   return ::operator new(cls* kClassBytes);
@@ -42,13 +57,14 @@ void* Routine::promise_type::operator new(std::size_t size) {
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
   std::size_t cls = ClassOf(size);
-  if (cls >= kClasses) {
+  // Past the thread's end (a routine of an object destroyed later) there is no pool to keep.
+  if (cls >= kClasses || !t_framePool.alive) {
     ::operator delete(p);
     return;
   }
   auto* f = static_cast<FreeFrame*>(p);
-  f->next = FreeList(cls);
-  FreeList(cls) = f;
+  f->next = t_framePool.lists[cls];
+  t_framePool.lists[cls] = f;
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -68,14 +69,21 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 // A name that no other writer uses at the same time: the process id keeps processes apart,
 // the counter keeps threads (and repeated writes) of this process apart. A leftover of a
 // process that died mid-write is simply overwritten if its name comes up again.
+std::atomic<unsigned> g_temporaryCounter{0};
+
 fs::path TemporaryPathFor(const fs::path& path) {
-  static std::atomic<unsigned> counter{0};
   std::string name = "." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(counter.fetch_add(1));
+                     std::to_string(g_temporaryCounter.fetch_add(1));
   return path.parent_path() / name;
 }
 
-std::optional<fs::path> g_dataFolderOverride;
+// The command line's data folder (empty when none): written once, under the once flag, then
+// only read.
+struct DataFolderOverride {
+  std::once_flag fixed;
+  fs::path folder;
+};
+DataFolderOverride g_dataFolderOverride;
 
 Result<fs::path> EnsureFolder(const fs::path& folder, const char* origin) {
   std::error_code ec;
@@ -149,18 +157,29 @@ Result<std::string> ReadTextFile(const fs::path& path) {
   return text;
 }
 
-void SetDataFolderOverride(const fs::path& folder) {
-  if (folder.empty()) {
-    g_dataFolderOverride.reset();
-    return;
-  }
-  std::error_code ec;
-  fs::path absolute = fs::absolute(folder, ec);
-  g_dataFolderOverride = ec ? folder : absolute;
+Result<void> SetDataFolderOverride(const fs::path& folder) {
+  bool set = false;
+  std::call_once(g_dataFolderOverride.fixed, [&] {
+    std::error_code ec;
+    fs::path absolute = folder.empty() ? fs::path() : fs::absolute(folder, ec);
+    g_dataFolderOverride.folder = ec ? folder : absolute;
+    set = true;
+  });
+  if (!set) return Failure{"the data folder cannot change once it is in use"};
+  return {};
 }
 
 Result<fs::path> PersistentDataFolder() {
-  if (g_dataFolderOverride) return EnsureFolder(*g_dataFolderOverride, "--data-dir");
+  std::call_once(g_dataFolderOverride.fixed, [] {});
+  return PersistentDataFolder(g_dataFolderOverride.folder);
+}
+
+Result<fs::path> PersistentDataFolder(const fs::path& commandLine) {
+  if (!commandLine.empty()) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(commandLine, ec);
+    return EnsureFolder(ec ? commandLine : absolute, "--data-dir");
+  }
   if (const char* env = std::getenv("BANTOVELLE_DATA_DIR"); env != nullptr && *env != '\0') {
     std::error_code ec;
     fs::path absolute = fs::absolute(env, ec);

@@ -7,7 +7,8 @@
 //
 // The persistent data folder is the platform's per-user folder for the game, unless the
 // command line (--data-dir, through SetDataFolderOverride) or the environment variable
-// BANTOVELLE_DATA_DIR names another one; the command line wins over the environment.
+// BANTOVELLE_DATA_DIR names another one; the command line wins over the environment. The
+// command line's choice is made once at start-up and never changes after.
 #pragma once
 
 #include <cstdint>
@@ -33,12 +34,16 @@ namespace platform {
 [[nodiscard]] Result<std::string> ReadTextFile(const std::filesystem::path& path);
 
 /// Makes PersistentDataFolder() use `folder` (the --data-dir option), taken relative to the
-/// current folder at the time of the call; an empty path removes the override.
-void SetDataFolderOverride(const std::filesystem::path& folder);
+/// current folder at the time of the call. Only before the data folder is first asked for or
+/// set: later it fails and nothing changes.
+[[nodiscard]] Result<void> SetDataFolderOverride(const std::filesystem::path& folder);
 
 /// The folder where the game keeps its data, created when missing: the override, else
 /// BANTOVELLE_DATA_DIR, else the platform's per-user data folder of the game.
 [[nodiscard]] Result<std::filesystem::path> PersistentDataFolder();
+/// The same as if the command line had named `commandLine` (empty: not named).
+[[nodiscard]] Result<std::filesystem::path> PersistentDataFolder(
+    const std::filesystem::path& commandLine);
 
 /// The folder that holds the running executable.
 [[nodiscard]] Result<std::filesystem::path> ExecutableFolder();

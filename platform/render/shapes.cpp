@@ -165,10 +165,15 @@ TexturePtr MakeShape(Shape s) {
 }  // namespace
 
 const TexturePtr& ShapeTexture(Shape shape) {
-  static std::array<TexturePtr, kShapeCount> shapes;
-  TexturePtr& slot = shapes[static_cast<size_t>(shape)];
-  if (!slot) slot = MakeShape(shape);
-  return slot;
+  // Made together on first use (thread-safe) and never changed after: every engine shares
+  // them. Their pixels are drawn on the first read, once.
+  static const std::array<TexturePtr, kShapeCount> shapes = [] {
+    std::array<TexturePtr, kShapeCount> made;
+    for (int i = 0; i < kShapeCount; ++i)
+      made[static_cast<size_t>(i)] = MakeShape(static_cast<Shape>(i));
+    return made;
+  }();
+  return shapes[static_cast<size_t>(shape)];
 }
 
 void PrepareShapes() {

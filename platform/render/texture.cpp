@@ -1,11 +1,13 @@
 #include "platform/render/texture.h"
 
+#include <atomic>
 #include <cassert>
 #include <utility>
 
 namespace platform {
 namespace {
-std::uint64_t g_nextId = 1;
+// Shared by every engine and thread.
+std::atomic<std::uint64_t> g_nextId{1};
 
 size_t ByteCount(int width, int height) {
   return static_cast<size_t>(width < 0 ? 0 : width) * static_cast<size_t>(height < 0 ? 0 : height) *
@@ -18,7 +20,7 @@ Texture::Texture(Key, int width, int height, std::vector<std::uint8_t> rgba, Gen
       height_(height),
       pixels_(std::move(rgba)),
       generate_(std::move(generate)),
-      id_(g_nextId++) {}
+      id_(g_nextId.fetch_add(1, std::memory_order_relaxed)) {}
 
 TexturePtr Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   assert(rgba.size() == ByteCount(width, height) &&
@@ -33,12 +35,14 @@ TexturePtr Texture::Generated(int width, int height, Generator generate) {
 }
 
 std::span<const std::uint8_t> Texture::Pixels() const {
-  if (generate_) {
+  // Once, even when engines on several threads draw the same shared texture first together.
+  std::call_once(generated_, [this] {
+    if (!generate_) return;
     pixels_.assign(ByteCount(width_, height_), 0);
     Generator generate = std::move(generate_);
     generate_ = nullptr;
     generate(pixels_, width_, height_);
-  }
+  });
   return pixels_;
 }
 

@@ -3,7 +3,8 @@
 // Pixels are RGBA, 8 bits a channel, straight (not premultiplied) alpha, rows from the top
 // down. The engine's own textures (shapes, texts) are white with the coverage in alpha, so a
 // colour given when drawing tints them. A texture may be made from a generator that runs on
-// the first read of its pixels: a headless run, which never draws, never pays for them.
+// the first read of its pixels: a headless run, which never draws, never pays for them. That
+// first read is safe from several threads at once, so textures may be shared between engines.
 //
 // A texture may carry smaller copies of itself (each half the size of the one before), made
 // for it rather than filtered from it; drawing picks the one nearest the size on screen, so a
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <utility>
 #include <vector>
@@ -42,7 +44,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   int Height() const { return height_; }
   /// RGBA bytes, rows from the top down; runs the generator on the first call.
   std::span<const std::uint8_t> Pixels() const;
-  /// Replaces the pixels (and the size); backends upload them again.
+  /// Replaces the pixels (and the size); backends upload them again. Only for a texture of
+  /// one engine: shared textures (the shapes) never change.
   void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
 
   /// Hands over the next smaller copy (about half this one's size).
@@ -73,6 +76,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   int height_;
   mutable std::vector<std::uint8_t> pixels_;
   mutable Generator generate_;
+  mutable std::once_flag generated_;
   TexturePtr smaller_;
   std::uint64_t id_;
   std::uint64_t version_ = 1;

@@ -10,8 +10,9 @@ namespace {
 
 // White across the ribbon with soft edges (alpha across the texture's height), so the ribbon's
 // sides are smooth whatever its angle.
+// Made once (thread-safe) and shared by every engine; never changed after.
 const Texture* RibbonTexture() {
-  static TexturePtr texture =
+  static const TexturePtr texture =
       Texture::Generated(4, 32, [](std::span<std::uint8_t> px, int w, int h) {
         for (int y = 0; y < h; ++y) {
           float v = (y + 0.5f) / h;

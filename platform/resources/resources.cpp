@@ -1,9 +1,11 @@
 #include "platform/resources/resources.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <system_error>
 
+#include "platform/core/engine.h"
 #include "platform/files/files.h"
 
 namespace platform {
@@ -14,7 +16,23 @@ namespace fs = std::filesystem;
 // The order in which a resource's file is looked for.
 constexpr const char* kExtensions[] = {".json", ".txt"};
 
-std::optional<fs::path> g_rootOverride;
+// The process's root: written once, under the once flag, then only read.
+struct ProcessRoot {
+  std::once_flag fixed;
+  fs::path root;
+};
+ProcessRoot g_root;
+
+// An engine's own root (a service of the engine); empty for the process's.
+struct EngineRoot {
+  fs::path root;
+};
+
+fs::path Absolute(const fs::path& root) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(root, ec);
+  return ec ? root : absolute;
+}
 
 std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
@@ -90,27 +108,41 @@ std::optional<std::string> ResourceNameOf(const fs::path& relative) {
 
 }  // namespace
 
-void SetResourceRoot(const fs::path& root) {
-  if (root.empty()) {
-    g_rootOverride.reset();
-    return;
+Result<void> SetResourceRoot(const fs::path& root) {
+  bool set = false;
+  std::call_once(g_root.fixed, [&] {
+    g_root.root = root.empty() ? DefaultRoot() : Absolute(root);
+    set = true;
+  });
+  if (!set) {
+    return Failure{"the resource folder cannot change once it is in use (it is " +
+                   Quoted(g_root.root.string()) + ")"};
   }
-  std::error_code ec;
-  fs::path absolute = fs::absolute(root, ec);
-  g_rootOverride = ec ? root : absolute;
+  return {};
 }
 
 fs::path ResourceRoot() {
-  if (g_rootOverride) return *g_rootOverride;
-  static const fs::path defaultRoot = DefaultRoot();
-  return defaultRoot;
+  std::call_once(g_root.fixed, [] { g_root.root = DefaultRoot(); });
+  return g_root.root;
+}
+
+void SetResourceRoot(Engine& engine, const fs::path& root) {
+  engine.Service<EngineRoot>().root = root.empty() ? fs::path() : Absolute(root);
+}
+
+fs::path ResourceRoot(const Engine& engine) {
+  const auto* own = engine.FindService<EngineRoot>();
+  return own && !own->root.empty() ? own->root : ResourceRoot();
 }
 
 Result<std::string> LoadText(std::string_view name) {
+  return LoadText(name, ResourceRoot());
+}
+
+Result<std::string> LoadText(std::string_view name, const fs::path& root) {
   if (auto problem = CheckName(name, /*folder=*/false)) {
     return Failure{"cannot load resource " + Quoted(name) + ": " + *problem};
   }
-  const fs::path root = ResourceRoot();
   std::string tried;
   for (const char* ext : kExtensions) {
     fs::path file = root / (std::string(name) + ext);

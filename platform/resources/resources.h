@@ -2,10 +2,12 @@
 //
 // A resource name is a path below the root, with "/" between folders and no extension:
 // "Levels/3" is the file Levels/3.json (or, failing that, Levels/3.txt) below the root. The
-// root is the folder given with --resources (SetResourceRoot) when there is one, else the
-// source tree's Assets/_Bantovelle/Resources in a development build, else the Resources folder
-// beside the executable. Names that would leave the root (absolute, or with "." or ".."
-// parts) are refused. Every failure names the resource and the files it looked for.
+// process's root is the folder given with --resources (SetResourceRoot) when there is one,
+// else the source tree's Assets/_Bantovelle/Resources in a development build, else the
+// Resources folder beside the executable; it is fixed by the first set or read and never
+// changes after, so every thread sees the same. An engine may read from a root of its own
+// (a tool's project, a test's folder). Names that would leave the root (absolute, or with "." or
+// ".." parts) are refused. Every failure names the resource and the files it looked for.
 #pragma once
 
 #include <filesystem>
@@ -17,15 +19,27 @@
 
 namespace platform {
 
-/// Reads resources below `root` from now on (the --resources option); an empty path goes back
-/// to the default root.
-void SetResourceRoot(const std::filesystem::path& root);
+class Engine;
 
-/// The folder that resources are read from now.
+/// Makes `root` the process's resource folder (the --resources option; an empty path is the
+/// default root). Only before the root is first set or read: later it fails and nothing
+/// changes.
+[[nodiscard]] Result<void> SetResourceRoot(const std::filesystem::path& root);
+
+/// The process's resource folder; the first call without a SetResourceRoot fixes the default.
 std::filesystem::path ResourceRoot();
+
+/// Makes `root` the folder that `engine` reads resources from (its own, in place of the
+/// process's); an empty path goes back to the process's.
+void SetResourceRoot(Engine& engine, const std::filesystem::path& root);
+/// The folder that `engine` reads resources from: its own, else the process's.
+std::filesystem::path ResourceRoot(const Engine& engine);
 
 /// The text of the resource `name` ("Levels/3"), byte for byte.
 [[nodiscard]] Result<std::string> LoadText(std::string_view name);
+/// The same below `root` instead of ResourceRoot().
+[[nodiscard]] Result<std::string> LoadText(std::string_view name,
+                                           const std::filesystem::path& root);
 
 /// The names of every resource below `folder` ("Levels"), subfolders included, as full names
 /// ("Levels/1", "Levels/2", ..., "Levels/10") in natural order: runs of digits compare by

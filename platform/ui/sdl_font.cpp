@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 
 #include "platform/ui/font.h"
@@ -51,9 +52,13 @@ struct Fonts {
   }
 };
 
+// The process's fonts: SDL_ttf is one library for the whole process and not safe to call from
+// two threads at once, so every use of it here holds this lock.
+std::mutex g_fontsLock;
+Fonts g_fonts;
+
 Fonts& TheFonts() {
-  static Fonts fonts;
-  return fonts;
+  return g_fonts;
 }
 
 void Search(Fonts& f) {
@@ -98,6 +103,7 @@ Result<TTF_Font*> FontOfSize(int pixelSize) {
 }  // namespace
 
 Result<std::string> FindInterfaceFont() {
+  std::lock_guard lock(g_fontsLock);
   Fonts& f = TheFonts();
   Search(f);
   if (f.files.empty()) return Failure{f.error};
@@ -111,6 +117,7 @@ Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign alig
     return Failure{"text cannot be drawn at " + std::to_string(pixelSize) +
                    " pixels: the size must be from 1 to 1024"};
   }
+  std::lock_guard lock(g_fontsLock);
   auto font = FontOfSize(pixelSize);
   if (!font) return Failure{font.error()};
   TTF_SetFontWrappedAlign(font.value(), align == TextAlign::kLeft    ? TTF_WRAPPED_ALIGN_LEFT
@@ -142,6 +149,7 @@ Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign alig
 }
 
 void CloseFonts() {
+  std::lock_guard lock(g_fontsLock);
   TheFonts().Close();
 }
 

@@ -31,19 +31,18 @@ namespace {
 
 constexpr auto kSaved = Zendrix::PreferenceKeys::SAVED_LEVEL_PPK;
 
-// A resource folder of its own for one test, with Levels/N.json files in it.
+// A resource folder of its own for one test's engine, with Levels/N.json files in it.
 struct LevelFolder {
   fs::path root =
       fs::temp_directory_path() / ("bantovelle-levels-" + std::to_string(::getpid()) + "-" +
                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
 
-  LevelFolder() {
+  explicit LevelFolder(platform::Engine& engine) {
     fs::remove_all(root);
     fs::create_directories(root / "Levels");
-    platform::SetResourceRoot(root);
+    platform::SetResourceRoot(engine, root);
   }
   ~LevelFolder() {
-    platform::SetResourceRoot({});
     std::error_code ec;
     fs::remove_all(root, ec);
   }
@@ -74,7 +73,7 @@ ObstacleData Obstacle(std::string id, Vec3 position) {
 
 // The game scene with a pool of two kinds of each, and the level folder.
 struct Construction : level_world::LevelWorld {
-  LevelFolder levels;
+  LevelFolder levels{h.engine};
   PoolManager& pool = h.engine.CreateObject("Pool").AddComponent<PoolManager>();
 
   Construction() {

@@ -111,34 +111,39 @@ TEST(PersistentDataFolder, CommandLineBeatsEnvironmentBeatsPerUserFolder) {
   TempFolder dir;
   ScopedEnv xdg("XDG_DATA_HOME", (dir.path / "xdg").c_str());
   ScopedEnv env("BANTOVELLE_DATA_DIR", nullptr);
-  platform::SetDataFolderOverride({});
 
   // The per-user folder of the game, created on the way.
-  auto folder = platform::PersistentDataFolder();
+  auto folder = platform::PersistentDataFolder({});
   ASSERT_TRUE(folder.ok()) << folder.error();
   EXPECT_EQ(folder.value(), dir.path / "xdg" / "Zendrix" / "Bantovelle");
   EXPECT_TRUE(fs::is_directory(folder.value()));
 
   ScopedEnv set("BANTOVELLE_DATA_DIR", (dir.path / "env" / "nested").c_str());
-  folder = platform::PersistentDataFolder();
+  folder = platform::PersistentDataFolder({});
   ASSERT_TRUE(folder.ok()) << folder.error();
   EXPECT_EQ(folder.value(), dir.path / "env" / "nested");
   EXPECT_TRUE(fs::is_directory(folder.value()));
 
-  platform::SetDataFolderOverride(dir.path / "cli");
-  folder = platform::PersistentDataFolder();
-  platform::SetDataFolderOverride({});
+  folder = platform::PersistentDataFolder(dir.path / "cli");
   ASSERT_TRUE(folder.ok()) << folder.error();
   EXPECT_EQ(folder.value(), dir.path / "cli");
   EXPECT_TRUE(fs::is_directory(folder.value()));
 }
 
+TEST(PersistentDataFolder, TheCommandLinesChoiceIsMadeOnceAndKept) {
+  TempFolder dir;
+  ScopedEnv env("BANTOVELLE_DATA_DIR", nullptr);
+  ASSERT_TRUE(platform::SetDataFolderOverride(dir.path / "first").ok());
+  EXPECT_FALSE(platform::SetDataFolderOverride(dir.path / "second").ok());
+  auto folder = platform::PersistentDataFolder();
+  ASSERT_TRUE(folder.ok()) << folder.error();
+  EXPECT_EQ(folder.value(), dir.path / "first");
+}
+
 TEST(PersistentDataFolder, AFileInTheWayIsAnError) {
   TempFolder dir;
   ASSERT_TRUE(platform::WriteFileAtomically(dir.path / "taken", std::string_view("x")).ok());
-  platform::SetDataFolderOverride(dir.path / "taken");
-  auto folder = platform::PersistentDataFolder();
-  platform::SetDataFolderOverride({});
+  auto folder = platform::PersistentDataFolder(dir.path / "taken");
   ASSERT_FALSE(folder.ok());
   EXPECT_NE(folder.error().find((dir.path / "taken").string()), std::string::npos)
       << folder.error();

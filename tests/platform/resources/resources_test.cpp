@@ -1,5 +1,7 @@
 #include "platform/resources/resources.h"
 
+#include "platform/core/engine.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -26,24 +28,24 @@ class ResourcesTest : public testing::Test {
       Write(name, std::string("text of ") + name);
     }
     fs::create_symlink(root_ / "nowhere.json", root_ / "Levels" / "dangling.json");
-    platform::SetResourceRoot(root_);
+    platform::SetResourceRoot(engine_, root_);
   }
-  void TearDown() override {
-    platform::SetResourceRoot({});
-    fs::remove_all(root_);
-  }
+  void TearDown() override { fs::remove_all(root_); }
   void Write(const fs::path& name, const std::string& text) {
     fs::create_directories((root_ / name).parent_path());
     ASSERT_TRUE(platform::WriteFileAtomically(root_ / name, text).ok());
   }
 
   fs::path root_;
+  platform::Engine engine_;
 };
 
 }  // namespace
 
 TEST_F(ResourcesTest, LoadsByNameTryingJsonThenTxt) {
-  EXPECT_EQ(platform::ResourceRoot(), root_);
+  EXPECT_EQ(platform::ResourceRoot(engine_), root_);
+  platform::Engine other;
+  EXPECT_EQ(platform::ResourceRoot(other), platform::ResourceRoot()) << "the process's root";
   struct Case {
     const char* name;
     const char* text;
@@ -55,14 +57,14 @@ TEST_F(ResourcesTest, LoadsByNameTryingJsonThenTxt) {
       {"Other/readme", "text of Other/readme.txt"},
   };
   for (const Case& c : cases) {
-    auto text = platform::LoadText(c.name);
+    auto text = platform::LoadText(c.name, root_);
     ASSERT_TRUE(text.ok()) << c.name << ": " << text.error();
     EXPECT_EQ(text.value(), c.text) << c.name;
   }
 }
 
 TEST_F(ResourcesTest, MissingResourceNamesItAndTheFilesTried) {
-  auto text = platform::LoadText("Levels/99");
+  auto text = platform::LoadText("Levels/99", root_);
   ASSERT_FALSE(text.ok());
   EXPECT_NE(text.error().find("\"Levels/99\""), std::string::npos) << text.error();
   EXPECT_NE(text.error().find((root_ / "Levels/99.json").string()), std::string::npos)
@@ -71,8 +73,8 @@ TEST_F(ResourcesTest, MissingResourceNamesItAndTheFilesTried) {
       << text.error();
 
   // A folder or an unknown extension is not a text resource.
-  EXPECT_FALSE(platform::LoadText("Levels/sub").ok());
-  EXPECT_FALSE(platform::LoadText("Levels/notes").ok());
+  EXPECT_FALSE(platform::LoadText("Levels/sub", root_).ok());
+  EXPECT_FALSE(platform::LoadText("Levels/notes", root_).ok());
 }
 
 TEST_F(ResourcesTest, NamesThatLeaveTheRootAreRefused) {
@@ -81,13 +83,13 @@ TEST_F(ResourcesTest, NamesThatLeaveTheRootAreRefused) {
                          "Levels/./1", "Levels//1", "Levels\\1",  "Levels/1/",
                          "./Levels/1", "Levels/.."};
   for (const char* name : names) {
-    auto text = platform::LoadText(name);
+    auto text = platform::LoadText(name, root_);
     ASSERT_FALSE(text.ok()) << "accepted \"" << name << "\"";
     EXPECT_NE(text.error().find("\"" + std::string(name) + "\""), std::string::npos)
         << text.error();
   }
   for (const char* folder : {"..", "/", "Levels/../..", "/Levels"}) {
-    EXPECT_FALSE(platform::ListFolder(folder).ok()) << "listed \"" << folder << "\"";
+    EXPECT_FALSE(platform::ListFolder(folder, root_).ok()) << "listed \"" << folder << "\"";
   }
   fs::remove(root_.parent_path() / "outside.json");
 }
@@ -96,24 +98,28 @@ TEST_F(ResourcesTest, ListsEveryResourceBelowAFolderInNaturalOrder) {
   const std::vector<std::string> levels = {"Levels/1",  "Levels/2",   "Levels/3",    "Levels/10",
                                            "Levels/11", "Levels/100", "Levels/sub/5"};
   for (const char* folder : {"Levels", "Levels/"}) {
-    auto names = platform::ListFolder(folder);
+    auto names = platform::ListFolder(folder, root_);
     ASSERT_TRUE(names.ok()) << names.error();
     EXPECT_EQ(names.value(), levels) << folder;
   }
-  auto everything = platform::ListFolder("");
+  auto everything = platform::ListFolder("", root_);
   ASSERT_TRUE(everything.ok()) << everything.error();
   EXPECT_EQ(everything.value().size(), levels.size() + 1);
   EXPECT_EQ(everything.value().back(), "Other/readme");
 
-  auto missing = platform::ListFolder("Nothing");
+  auto missing = platform::ListFolder("Nothing", root_);
   ASSERT_FALSE(missing.ok());
   EXPECT_NE(missing.error().find("\"Nothing\""), std::string::npos) << missing.error();
 }
 
-TEST(ResourceRoot, DefaultsToTheSourceTreesResourceFolder) {
+TEST(ResourceRoot, DefaultsToTheSourceTreesResourceFolderAndIsFixedOnceRead) {
   const char* source = std::getenv("BANTOVELLE_SOURCE_DIR");
   if (source == nullptr) GTEST_SKIP() << "BANTOVELLE_SOURCE_DIR is set by CTest";
-  platform::SetResourceRoot({});
-  EXPECT_EQ(fs::weakly_canonical(platform::ResourceRoot()),
+  const fs::path root = platform::ResourceRoot();
+  EXPECT_EQ(fs::weakly_canonical(root),
             fs::weakly_canonical(fs::path(source) / "Assets/_Bantovelle/Resources"));
+  auto set = platform::SetResourceRoot(fs::temp_directory_path());
+  ASSERT_FALSE(set.ok()) << "the root changed after it was read";
+  EXPECT_NE(set.error().find(root.string()), std::string::npos) << set.error();
+  EXPECT_EQ(platform::ResourceRoot(), root);
 }
