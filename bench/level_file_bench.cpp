@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/level/level_json.h"
-#include "game/level/level_json_internal.h"
 
 namespace {
 
@@ -53,18 +52,6 @@ void BM_ReadLevel(benchmark::State& state) {
   state.counters["text_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_ReadLevel);
-
-// The same text through the JSON library alone: the way of any text that is not plain (an
-// escape, a non-ASCII name) and of every faulty one.
-void BM_ReadLevelThroughLibrary(benchmark::State& state) {
-  const std::string text = WriteLevel(BusyLevel()).value();
-  for (auto _ : state) {
-    platform::Result<LevelData> level =
-        level_json_internal::ReadLevelBy(text, level_json_internal::ReadPath::kLibraryOnly);
-    benchmark::DoNotOptimize(level);
-  }
-}
-BENCHMARK(BM_ReadLevelThroughLibrary);
 
 void BM_WriteLevel(benchmark::State& state) {
   const LevelData level = BusyLevel();

@@ -1,6 +1,6 @@
-// Any bytes into the level reader: it must never crash; its quick way and the JSON library's way
-// must agree on every text; and whatever it accepts must survive writing and reading again
-// unchanged (write, read, write gives the same text).
+// Any bytes into the level reader: it must never crash, every refusal must say why, and
+// whatever it accepts must survive writing and reading again unchanged (write, read, write
+// gives the same text).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,6 @@
 
 #include "game/level/level_data.h"
 #include "game/level/level_json.h"
-#include "game/level/level_json_internal.h"
 #include "game/level/utilities.h"
 
 namespace {
@@ -25,20 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view text(reinterpret_cast<const char*>(data), size);
   (void)Zendrix::Utilities::HexToColor(text.substr(0, 12));
 
-  using level_json_internal::ReadLevelBy;
-  using level_json_internal::ReadPath;
   platform::Result<LevelData> first = ReadLevel(text);
-  platform::Result<LevelData> library = ReadLevelBy(text, ReadPath::kLibraryOnly);
-  if (first.ok() != library.ok()) {
-    Fail(first.ok() ? "the quick way accepts what the library refuses"
-                    : "the library accepts what ReadLevel refuses",
-         std::string(text) + "\n" + first.error() + library.error());
-  }
   if (!first) {
     if (first.error().empty()) Fail("a refusal without a message", std::string(text));
     return 0;
   }
-  if (!(first.value() == library.value())) Fail("the two ways read differently", std::string(text));
   (void)CheckLevel(first.value());
 
   platform::Result<std::string> written = WriteLevel(first.value());

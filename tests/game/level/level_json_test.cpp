@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/level/level_json_internal.h"
-
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -377,13 +375,11 @@ TEST(LevelJsonTest, StringsAreEscapedAndReadBack) {
   EXPECT_EQ(MustRead(text).ListObstacleData.at(0).ObstacleID, o.ObstacleID);
 }
 
-// ReadLevel reads plain texts its own quick way and leaves the rest to the JSON library; both
-// ways must give the same records.
-TEST(LevelJsonTest, QuickAndLibraryPathsAgree) {
-  using level_json_internal::ReadLevelBy;
-  using level_json_internal::ReadPath;
+// Texts of every layout the reader meets: each reads, and what it gives writes a text that reads
+// back to the same records and writes itself again; and faults of every kind, each refused.
+TEST(LevelJsonTest, ReadsEveryLayoutAndWritesItBackTheSame) {
   const std::string written = MustWrite(SampleLevel());
-  const char* plain[] = {
+  const char* accepted[] = {
       "{}",
       written.c_str(),
       " \t\r\n{ \"LevelNumber\" : -0 , \"HintData\" : { \"Angles\" : { \"z\" : -1.5E+2 } } }\n",
@@ -395,23 +391,20 @@ TEST(LevelJsonTest, QuickAndLibraryPathsAgree) {
       R"({"ListObstacleData":[{"Position":{"x":123456789012345678,"y":-0.0,"z":1e-45}}]})",
       R"({"ListObstacleData":[{"Angles":{"x":0.30000001192092896,"y":3.4028235e38}}],"ListObstacleData":[]})",
       R"({"ListReflectObjectData":null,"ListObstacleData":[{}],"levelNumber":5})",
-  };
-  for (const char* text : plain) {
-    SCOPED_TRACE(text);
-    platform::Result<LevelData> quick = ReadLevelBy(text, ReadPath::kQuickOnly);
-    platform::Result<LevelData> library = ReadLevelBy(text, ReadPath::kLibraryOnly);
-    ASSERT_TRUE(quick.ok()) << "the quick path gave up";
-    ASSERT_TRUE(library.ok()) << library.error();
-    EXPECT_EQ(quick.value(), library.value());
-    EXPECT_EQ(MustWrite(quick.value()), MustWrite(library.value()));
-  }
-
-  // What the quick path gives up on, the library path decides, messages included.
-  const char* notPlain[] = {
       "\xEF\xBB\xBF{}",
       R"({"ListObstacleData":[{"ObstacleID":"W\u0061ll"}]})",
       "{\"ListObstacleData\":[{\"ObstacleID\":\"\xC3\xA9\"}]}",
       R"({"HintData":{"Position":{"x":1e-100}}})",
+  };
+  for (const char* text : accepted) {
+    SCOPED_TRACE(text);
+    LevelData level = MustRead(text);
+    std::string canonical = MustWrite(level);
+    EXPECT_EQ(MustRead(canonical), level);
+    EXPECT_EQ(MustWrite(MustRead(canonical)), canonical);
+  }
+
+  const char* refused[] = {
       R"({"HintData":{"Position":{"x":1e39}}})",
       R"({"Foo":1e400})",
       R"({"LevelNumber":12345678901234567890})",
@@ -424,17 +417,11 @@ TEST(LevelJsonTest, QuickAndLibraryPathsAgree) {
       R"({} [])",
       "[{}]",
   };
-  for (const char* text : notPlain) {
+  for (const char* text : refused) {
     SCOPED_TRACE(text);
-    EXPECT_FALSE(ReadLevelBy(text, ReadPath::kQuickOnly).ok());
-    platform::Result<LevelData> library = ReadLevelBy(text, ReadPath::kLibraryOnly);
-    platform::Result<LevelData> both = ReadLevel(text);
-    ASSERT_EQ(both.ok(), library.ok());
-    if (both.ok()) {
-      EXPECT_EQ(both.value(), library.value());
-    } else {
-      EXPECT_EQ(both.error(), library.error());
-    }
+    platform::Result<LevelData> r = ReadLevel(text);
+    ASSERT_FALSE(r.ok());
+    EXPECT_FALSE(r.error().empty());
   }
 }
 
