@@ -192,7 +192,7 @@ void PlayerController::Press(Vec2 screen) {
   const float radius = BallWidth() * 0.5f;
   const bool empty =
       platform::Physics::OverlapCircle(GetEngine(), firstWorldPos, radius) == nullptr &&
-      platform::Ui::Of(GetEngine()).SelectedElement() == nullptr;
+      !platform::Ui::Of(GetEngine()).PressTaken();
   if (!empty) return;
   isMovable = true;
   GetTransform().SetPosition({firstWorldPos.x, firstWorldPos.y, 0.0f});

@@ -6,9 +6,9 @@
 #include <cassert>
 
 #include "game/views/playing_view_controller.h"
-#include "platform/core/scene_object.h"
+#include "game/views/view_controller.h"
 
-class IngameViewController : public platform::Component {
+class IngameViewController : public ViewController {
  public:
   /// The playing view; set by the scene.
   PlayingViewController* playingViewControl = nullptr;

@@ -2,7 +2,28 @@
 
 #include <cassert>
 
+#include "game/objects/easy_type.h"
+#include "game/services/services_manager.h"
+#include "game/services/sound_manager.h"
+#include "game/views/home_view_controller.h"
 #include "game/views/ingame_view_controller.h"
+#include "game/views/loading_view_controller.h"
+#include "game/views/scene_loader.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+
+using platform::Vec2;
+
+HomeViewController& ViewManager::GetHomeViewController() const {
+  assert(homeViewControl && "ViewManager::homeViewControl is not set");
+  return *homeViewControl;
+}
+
+LoadingViewController& ViewManager::GetLoadingViewController() const {
+  assert(loadingViewControl && "ViewManager::loadingViewControl is not set");
+  return *loadingViewControl;
+}
 
 IngameViewController& ViewManager::GetIngameViewController() const {
   assert(ingameViewControl && "ViewManager::ingameViewControl is not set");
@@ -11,4 +32,112 @@ IngameViewController& ViewManager::GetIngameViewController() const {
 
 void ViewManager::OnLoadingSceneDone(const std::string& sceneName) {
   loadedSceneNames_.push_back(sceneName);
+  ViewController* show = nullptr;
+  ViewController* hideFirst = nullptr;
+  ViewController* hideSecond = nullptr;
+  if (sceneName == "Home") {
+    show = &GetHomeViewController();
+    hideFirst = &GetLoadingViewController();
+    hideSecond = &GetIngameViewController();
+  } else if (sceneName == "Ingame") {
+    show = &GetIngameViewController();
+    hideFirst = &GetLoadingViewController();
+    hideSecond = &GetHomeViewController();
+  } else if (sceneName == "Loading") {
+    show = &GetLoadingViewController();
+    hideFirst = &GetIngameViewController();
+    hideSecond = &GetHomeViewController();
+  } else {
+    return;
+  }
+  show->Object().SetActive(true);
+  show->OnShow();
+  hideFirst->Object().SetActive(false);
+  hideSecond->Object().SetActive(false);
+}
+
+namespace {
+// Eased progress of the view animations; f is not clamped, the interpolation clamps.
+float Ease(float t, float duration) {
+  return EasyType::EaseInOutQuart(t / duration);
+}
+}  // namespace
+
+platform::Routine ViewManager::CRMovingRect(platform::UiRect* rect, Vec2 startPos, Vec2 endPos,
+                                            float movingTime) {
+  const Vec2 at = rect->AnchoredPosition();
+  const Vec2 rounded{static_cast<float>(platform::RoundToInt(at.x)),
+                     static_cast<float>(platform::RoundToInt(at.y))};
+  // Resting where it should end already: a second slide must not make it jump back.
+  if (rounded.x == endPos.x && rounded.y == endPos.y) co_return;
+  rect->SetAnchoredPosition(startPos);
+  float t = 0.0f;
+  while (t < movingTime) {
+    t += DeltaTime();
+    rect->SetAnchoredPosition(Vec2::Lerp(startPos, endPos, Ease(t, movingTime)));
+    co_await platform::NextFrame{};
+  }
+}
+
+platform::Routine ViewManager::CRScalingRect(platform::UiRect* rect, Vec2 startScale, Vec2 endScale,
+                                             float scalingTime) {
+  rect->SetLocalScale({startScale.x, startScale.y, 0.0f});
+  float t = 0.0f;
+  while (t < scalingTime) {
+    t += DeltaTime();
+    const Vec2 s = Vec2::Lerp(startScale, endScale, Ease(t, scalingTime));
+    rect->SetLocalScale({s.x, s.y, 0.0f});
+    co_await platform::NextFrame{};
+  }
+}
+
+platform::Routine ViewManager::CRFadingImage(platform::UiImage* image, float startAlpha,
+                                             float endAlpha, float fadingTime) {
+  platform::Rgba start = image->Color();
+  start.a = startAlpha;
+  image->SetColor(start);
+  platform::Rgba end = start;
+  end.a = endAlpha;
+  float t = 0.0f;
+  while (t < fadingTime) {
+    t += DeltaTime();
+    image->SetColor(platform::Rgba::Lerp(start, end, Ease(t, fadingTime)));
+    co_await platform::NextFrame{};
+  }
+}
+
+platform::Routine ViewManager::CRLoadingScene(std::string sceneName, float delay) {
+  co_await platform::WaitSeconds{delay};
+  SceneLoader::SetTargetScene(GetEngine(), sceneName);
+  GetEngine().LoadScene("Loading");
+}
+
+platform::Routine ViewManager::CRLoadingSceneDirectly(std::string sceneName, float delay) {
+  co_await platform::WaitSeconds{delay};
+  GetEngine().LoadScene(sceneName);
+}
+
+void ViewManager::MoveRect(platform::UiRect* rect, Vec2 startPos, Vec2 endPos, float movingTime) {
+  StartRoutine(CRMovingRect(rect, startPos, endPos, movingTime));
+}
+
+void ViewManager::ScaleRect(platform::UiRect* rect, Vec2 startScale, Vec2 endScale,
+                            float scalingTime) {
+  StartRoutine(CRScalingRect(rect, startScale, endScale, scalingTime));
+}
+
+void ViewManager::LoadScene(const std::string& sceneName, float delay) {
+  StartRoutine(CRLoadingScene(sceneName, delay));
+}
+
+void ViewManager::LoadSceneDirectly(const std::string& sceneName, float delay) {
+  StartRoutine(CRLoadingSceneDirectly(sceneName, delay));
+}
+
+void ViewManager::PlayClickButtonSound() {
+  Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance();
+  assert(hub && "no ServicesManager: the long-lived root must be built first");
+  if (!hub) return;
+  Zendrix::SoundManager& sound = hub->GetSoundManager();
+  sound.PlayOneSound(sound.button);
 }

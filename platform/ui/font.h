@@ -1,9 +1,9 @@
 // Text as pixels: the interface's font, found through fontconfig, and lines of text drawn into
 // white RGBA pixels (coverage in alpha) to tint when drawing.
 //
-// The font is fontconfig's best match for "sans-serif"; when that fails or cannot be opened,
-// DejaVu Sans (Debian's fonts-dejavu-core). Fonts are opened once a pixel size and kept until
-// CloseFonts.
+// The font is fontconfig's best match for "sans-serif" (and "sans-serif:bold" for bold text); when
+// that fails or cannot be opened, DejaVu Sans (Debian's fonts-dejavu-core). Fonts are opened once a
+// pixel size and kept until CloseFonts.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +29,10 @@ struct TextPixels {
 [[nodiscard]] Result<std::string> FindInterfaceFont();
 
 /// `text` (UTF-8; lines split at '\n', each aligned as asked) in the interface's font at
-/// `pixelSize`. An empty text gives an image of no pixels.
-[[nodiscard]] Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign align);
+/// `pixelSize`, in its bold face when asked (the plain face where there is none). An empty
+/// text gives an image of no pixels.
+[[nodiscard]] Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign align,
+                                          bool bold = false);
 
 /// Closes the fonts opened so far (they open again when next needed).
 void CloseFonts();

@@ -39,9 +39,10 @@ std::optional<std::string> Match(FcConfig* config, const char* family) {
 
 struct Fonts {
   bool searched = false;
-  std::vector<std::string> files;  // to try, best first
+  std::vector<std::string> files;      // to try, best first
+  std::vector<std::string> boldFiles;  // likewise, for bold text; the plain ones follow
   std::string error;
-  std::map<int, TTF_Font*> bySize;
+  std::map<int, TTF_Font*> bySize;  // bold fonts under the negated size
 
   ~Fonts() { Close(); }
   void Close() {
@@ -68,12 +69,18 @@ void Search(Fonts& f) {
     for (const char* family : {"sans-serif", "DejaVu Sans"}) {
       if (auto path = Match(config, family)) f.files.push_back(*path);
     }
+    for (const char* family : {"sans-serif:bold", "DejaVu Sans:bold"}) {
+      if (auto path = Match(config, family)) f.boldFiles.push_back(*path);
+    }
     FcConfigDestroy(config);
   }
   // Where Debian puts DejaVu Sans, for a system whose fontconfig knows of no font at all.
   const char* known = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::error_code ec;
   if (std::filesystem::is_regular_file(known, ec)) f.files.push_back(known);
+  const char* knownBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  if (std::filesystem::is_regular_file(knownBold, ec)) f.boldFiles.push_back(knownBold);
+  f.boldFiles.insert(f.boldFiles.end(), f.files.begin(), f.files.end());
   if (f.files.empty()) {
     f.error =
         "no font for the interface: fontconfig matched none for \"sans-serif\" and DejaVu "
@@ -81,18 +88,19 @@ void Search(Fonts& f) {
   }
 }
 
-Result<TTF_Font*> FontOfSize(int pixelSize) {
+Result<TTF_Font*> FontOfSize(int pixelSize, bool bold) {
   Fonts& f = TheFonts();
-  if (auto it = f.bySize.find(pixelSize); it != f.bySize.end()) return it->second;
+  const int key = bold ? -pixelSize : pixelSize;
+  if (auto it = f.bySize.find(key); it != f.bySize.end()) return it->second;
   if (!TTF_WasInit() && TTF_Init() != 0) {
     return Failure{std::string("the font library did not start: ") + TTF_GetError()};
   }
   Search(f);
   if (f.files.empty()) return Failure{f.error};
   std::string tried;
-  for (const std::string& file : f.files) {
+  for (const std::string& file : bold ? f.boldFiles : f.files) {
     if (TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize)) {
-      f.bySize[pixelSize] = font;
+      f.bySize[key] = font;
       return font;
     }
     tried += "\n  " + file + ": " + TTF_GetError();
@@ -110,7 +118,7 @@ Result<std::string> FindInterfaceFont() {
   return f.files.front();
 }
 
-Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign align) {
+Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign align, bool bold) {
   TextPixels out;
   if (text.empty()) return out;
   if (pixelSize < 1 || pixelSize > 1024) {
@@ -118,7 +126,7 @@ Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign alig
                    " pixels: the size must be from 1 to 1024"};
   }
   std::lock_guard lock(g_fontsLock);
-  auto font = FontOfSize(pixelSize);
+  auto font = FontOfSize(pixelSize, bold);
   if (!font) return Failure{font.error()};
   TTF_SetFontWrappedAlign(font.value(), align == TextAlign::kLeft    ? TTF_WRAPPED_ALIGN_LEFT
                                         : align == TextAlign::kRight ? TTF_WRAPPED_ALIGN_RIGHT

@@ -4,17 +4,39 @@
 
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_modal_layer.h"
 #include "platform/ui/ui_text.h"
 
 namespace platform {
 
+bool Ui::IsModalRoot(const UiRect& rect) {
+  return rect.Object().GetComponent<UiModalLayer>() != nullptr;
+}
+
+bool Ui::IsModalOpen() const {
+  for (const UiModalLayer* layer : modalLayers_) {
+    if (layer->IsOpen()) return true;
+  }
+  return false;
+}
+
 UiButton* Ui::ButtonAt(Vec2 point, const UiCanvas& canvas) const {
-  // Drawn last is on top: the last hit in drawing order wins.
+  // Drawn last is on top: the last hit in drawing order wins. An open modal layer hides every
+  // button that is not its own.
+  const bool modal = IsModalOpen();
   UiButton* hit = nullptr;
-  ForEachPlaced(canvas, [&](UiRect& rect, const UiPlacement& placed) {
+  auto visit = [&](UiRect& rect, const UiPlacement& placed) {
     UiButton* button = rect.Object().GetComponent<UiButton>();
     if (button && placed.Contains(point)) hit = button;
-  });
+  };
+  if (!modal) {
+    ForEachPlaced(canvas, visit);
+    return hit;
+  }
+  const UiPlacement top = UiPlacement::OfCanvas(canvas);
+  for (const UiModalLayer* layer : modalLayers_) {
+    if (layer->IsOpen()) VisitTree(layer->Object(), top, visit);
+  }
   return hit;
 }
 
@@ -45,6 +67,7 @@ void UiSystem::OnInput(Engine& engine) {
     UiButton* hit = ui.ButtonAt(pointer.position);
     ui.selected_ = hit && hit->IsInteractable() ? hit : nullptr;
     ui.pressed_ = ui.selected_;
+    ui.pressSwallowed_ = ui.IsModalOpen();
   }
   if (pointer.wentUp) {
     UiButton* pressed = ui.pressed_;

@@ -12,6 +12,11 @@
 // Drawing, when there is any, is the system's overlay on the render system: rects are visited
 // parents first and siblings in order, each drawing its image, then its text, over the world.
 //
+// A modal layer (UiModalLayer on a root rect) is drawn after every other rect. While something
+// is open on it (any of its children is active) it takes every press: only its own buttons can
+// be selected and clicked, a press anywhere else selects nothing, and PressTaken() tells the
+// game that the press went to the interface, so nothing below it reacts either.
+//
 //   UiSystem ui;
 //   ui.Attach(engine, renderSystem);  // no render system when headless
 //   if (Ui::Of(engine).SelectedElement()) { /* the press went to a button */ }
@@ -26,6 +31,7 @@
 namespace platform {
 
 class UiButton;
+class UiModalLayer;
 
 class Ui {
  public:
@@ -36,19 +42,27 @@ class Ui {
   UiButton* SelectedElement() const { return selected_; }
   /// Selects `button` (nullptr clears the selection).
   void SetSelectedElement(UiButton* button) { selected_ = button; }
+  /// True when the last press went to the interface: it selected a button, or a modal layer
+  /// was open and swallowed it. Lasts until the next press, as the selection does.
+  bool PressTaken() const { return selected_ != nullptr || pressSwallowed_; }
+  /// True while something is open on a modal layer.
+  bool IsModalOpen() const;
 
   /// The topmost active button whose rect holds `point` on `canvas`, interactable or not.
   UiButton* ButtonAt(Vec2 point, const UiCanvas& canvas = UiCanvas::Screen()) const;
 
   /// Visits every active rect with its placement on `canvas`: each root rect (in the order the
-  /// rects were made) and then its tree, parents before children, siblings in order.
+  /// rects were made, modal layers last) and then its tree, parents before children, siblings
+  /// in order.
   template <class Visit>
   void ForEachPlaced(const UiCanvas& canvas, Visit&& visit) const {
     const UiPlacement top = UiPlacement::OfCanvas(canvas);
-    for (size_t i = 0; i < rects_.size(); ++i) {
-      UiRect* r = rects_[i];
-      if (!r->IsActive() || r->ParentRect()) continue;
-      VisitTree(r->Object(), top, visit);
+    for (int modal = 0; modal < 2; ++modal) {
+      for (size_t i = 0; i < rects_.size(); ++i) {
+        UiRect* r = rects_[i];
+        if (!r->IsActive() || r->ParentRect() || IsModalRoot(*r) != (modal == 1)) continue;
+        VisitTree(r->Object(), top, visit);
+      }
     }
   }
 
@@ -56,6 +70,9 @@ class Ui {
   friend class UiRect;
   friend class UiButton;
   friend class UiSystem;
+  friend class UiModalLayer;
+
+  static bool IsModalRoot(const UiRect& rect);
 
   template <class Visit>
   static void VisitTree(SceneObject& o, const UiPlacement& parent, Visit& visit) {
@@ -78,6 +95,8 @@ class Ui {
   std::vector<UiRect*> rects_;  // made and not destroyed, in order
   UiButton* selected_ = nullptr;
   UiButton* pressed_ = nullptr;  // the button this press went down on, until the release
+  bool pressSwallowed_ = false;  // the last press fell on an open modal layer
+  std::vector<UiModalLayer*> modalLayers_;
 };
 
 /// Runs the interface: pointer input in each frame's input step, drawing as an overlay.

@@ -10,7 +10,7 @@ void UiText::Redraw(int pixelSize) {
   ++redraws_;
   drawnText_ = s_.text;
   drawnSize_ = pixelSize;
-  auto drawn = DrawText(s_.text, pixelSize, s_.align);
+  auto drawn = DrawText(s_.text, pixelSize, s_.align, s_.bold);
   if (!drawn) {
     if (!failed_) std::fprintf(stderr, "bantovelle: %s\n", drawn.error().c_str());
     failed_ = true;

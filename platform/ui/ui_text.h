@@ -28,6 +28,8 @@ class UiText : public Component {
     Rgba color{};
     TextAlign align = TextAlign::kCenter;
     VerticalAlign verticalAlign = VerticalAlign::kMiddle;
+    /// The font's bold face.
+    bool bold = false;
   };
 
   UiText() : UiText(Settings{}) {}
@@ -41,6 +43,7 @@ class UiText : public Component {
   void SetColor(Rgba color) { s_.color = color; }
   TextAlign Align() const { return s_.align; }
   void SetAlign(TextAlign align) { s_.align = align; }
+  bool IsBold() const { return s_.bold; }
   VerticalAlign GetVerticalAlign() const { return s_.verticalAlign; }
   void SetVerticalAlign(VerticalAlign align) { s_.verticalAlign = align; }
 

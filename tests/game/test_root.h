@@ -1,11 +1,13 @@
 // The long-lived root that the game scene needs (the services hub with its three services,
-// the view manager with the playing view), built by hand for tests. Unlike the game's own root
+// the view manager with the game's home and loading views and a bare in-game view with the
+// playing view), built by hand for tests. Unlike the game's own root
 // it plays short silent clips named after their role, so a test can tell which sound played.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "game/scenes/ui_parts.h"
 #include "game/services/ad_manager.h"
 #include "game/services/primary_ad_controller.h"
 #include "game/services/secondary_ad_controller.h"
@@ -67,11 +69,15 @@ inline Root BuildRoot(platform::Engine& engine,
 
   platform::SceneObject& ui = engine.CreateObject("UI");
   r.views = &ui.AddComponent<ViewManager>();
+  r.views->homeViewControl = &scenes::BuildHomeView(ui);
+  r.views->loadingViewControl = &scenes::BuildLoadingView(ui);
   platform::SceneObject& ingameView = ui.CreateChild("IngameView");
   auto& container = ingameView.AddComponent<IngameViewController>();
+  container.viewName = "ingame";
   r.playingView = &ingameView.CreateChild("PlayingView").AddComponent<PlayingViewController>();
   container.playingViewControl = r.playingView;
   r.views->ingameViewControl = &container;
+  ingameView.SetActive(false);
   return r;
 }
 

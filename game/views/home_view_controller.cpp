@@ -1,0 +1,139 @@
+#include "game/views/home_view_controller.h"
+
+#include <cassert>
+#include <cstdio>
+
+#include "game/services/services_manager.h"
+#include "game/services/share_manager.h"
+#include "game/services/sound_manager.h"
+#include "game/views/view_manager.h"
+#include "platform/links/link_opener.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+
+using platform::Vec2;
+
+namespace {
+
+ViewManager& Views() {
+  ViewManager* views = ViewManager::Instance();
+  assert(views && "no ViewManager: the home view lives under it");
+  return *views;
+}
+
+Zendrix::ServicesManager& Hub() {
+  Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance();
+  assert(hub && "no ServicesManager: the long-lived root must be built first");
+  return *hub;
+}
+
+}  // namespace
+
+void HomeViewController::OnShow() {
+  Views().ScaleRect(gameNameTrans, {0.0f, 0.0f}, {1.0f, 1.0f}, kEntranceTime);
+  StartRoutine(CRFadingPlayBtnImg());
+  StartRoutine(CRShowButtons());
+  ShowSoundImages();
+  ShowMusicImages();
+}
+
+platform::Routine HomeViewController::CRFadingPlayBtnImg() {
+  fadingTime = 0.5f;
+  startColor = playBtnImg->Color();
+  endColor = startColor.WithAlpha(0.2f);
+  while (Object().ActiveInHierarchy()) {
+    t = 0.0f;
+    while (t < fadingTime) {
+      t += DeltaTime();
+      playBtnImg->SetColor(platform::Rgba::Lerp(startColor, endColor, t / fadingTime));
+      co_await platform::NextFrame{};
+    }
+    t = 0.0f;
+    while (t < fadingTime) {
+      t += DeltaTime();
+      playBtnImg->SetColor(platform::Rgba::Lerp(endColor, startColor, t / fadingTime));
+      co_await platform::NextFrame{};
+    }
+  }
+}
+
+platform::Routine HomeViewController::CRShowButtons() {
+  ViewManager& views = Views();
+  auto slideX = [&views](platform::UiRect* rect, float x) {
+    Vec2 at = rect->AnchoredPosition();
+    views.MoveRect(rect, at, {x, at.y}, kEntranceTime);
+  };
+  auto slideY = [&views](platform::UiRect* rect, float y) {
+    Vec2 at = rect->AnchoredPosition();
+    views.MoveRect(rect, at, {at.x, y}, kEntranceTime);
+  };
+  slideX(soundBtnsTrans, kSoundShownX);
+  slideX(musicBtnsTrans, kMusicShownX);
+  co_await platform::WaitSeconds{0.15f};
+  slideY(rateAppBtnTrans, kBottomShownY);
+  co_await platform::WaitSeconds{0.15f};
+  slideY(facebookShareBtnTrans, kBottomShownY);
+  slideY(twitterShareBtnTrans, kBottomShownY);
+}
+
+void HomeViewController::OnDeactivated() {
+  ViewController::OnDeactivated();
+  gameNameTrans->SetLocalScale({0.0f, 0.0f, 0.0f});
+  auto placeX = [](platform::UiRect* rect, float x) {
+    rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
+  };
+  auto placeY = [](platform::UiRect* rect, float y) {
+    rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
+  };
+  placeX(soundBtnsTrans, kSoundHiddenX);
+  placeX(musicBtnsTrans, kMusicHiddenX);
+  placeY(rateAppBtnTrans, kBottomHiddenY);
+  placeY(facebookShareBtnTrans, kBottomHiddenY);
+  placeY(twitterShareBtnTrans, kBottomHiddenY);
+}
+
+void HomeViewController::ShowSoundImages() {
+  const bool off = Hub().GetSoundManager().IsSoundOff();
+  soundOnBtn->SetActive(!off);
+  soundOffBtn->SetActive(off);
+}
+
+void HomeViewController::ShowMusicImages() {
+  const bool off = Hub().GetSoundManager().IsMusicOff();
+  musicOffBtn->SetActive(off);
+  musicOnBtn->SetActive(!off);
+}
+
+void HomeViewController::PlayBtn() {
+  Views().PlayClickButtonSound();
+  Views().LoadSceneDirectly("Ingame", 0.25f);
+}
+
+void HomeViewController::ToggleSound() {
+  Views().PlayClickButtonSound();
+  Hub().GetSoundManager().ToggleSound();
+  ShowSoundImages();
+}
+
+void HomeViewController::ToggleMusic() {
+  Views().PlayClickButtonSound();
+  Hub().GetSoundManager().ToggleMusic();
+  ShowMusicImages();
+}
+
+void HomeViewController::FacebookShareBtn() {
+  Views().PlayClickButtonSound();
+  Hub().GetShareManager().FacebookShare();
+}
+
+void HomeViewController::TwitterShareBtn() {
+  Views().PlayClickButtonSound();
+  Hub().GetShareManager().TwitterShare();
+}
+
+void HomeViewController::RateAppBtn() {
+  Views().PlayClickButtonSound();
+  if (auto opened = platform::OpenUrl(Hub().GetShareManager().AppUrl()); !opened) {
+    std::fprintf(stderr, "bantovelle: %s\n", opened.error().c_str());
+  }
+}

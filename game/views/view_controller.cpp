@@ -1,0 +1,20 @@
+#include "game/views/view_controller.h"
+
+namespace {
+struct ViewEvents {
+  platform::Event<const ViewVisibility&> visibilityChanged;
+};
+}  // namespace
+
+platform::Event<const ViewVisibility&>& ViewController::VisibilityChanged(
+    platform::Engine& engine) {
+  return engine.Service<ViewEvents>().visibilityChanged;
+}
+
+void ViewController::OnActivated() {
+  VisibilityChanged(GetEngine()).Raise({viewName, true});
+}
+
+void ViewController::OnDeactivated() {
+  VisibilityChanged(GetEngine()).Raise({viewName, false});
+}
