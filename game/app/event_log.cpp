@@ -89,6 +89,12 @@ EventLine& EventLine::Bool(std::string_view key, bool value) {
   return *this;
 }
 
+EventLine& EventLine::Null(std::string_view key) {
+  Key(key);
+  text_ += "null";
+  return *this;
+}
+
 void EventLog::Write(const EventLine& line) {
   if (sink_) {
     sink_(line.Text());

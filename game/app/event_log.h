@@ -25,6 +25,7 @@ class EventLine {
   EventLine& Int(std::string_view key, long long value);
   EventLine& Num(std::string_view key, float value);
   EventLine& Bool(std::string_view key, bool value);
+  EventLine& Null(std::string_view key);
   /// The finished line, without the newline.
   std::string Text() const { return text_ + "}"; }
 

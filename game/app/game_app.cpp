@@ -8,6 +8,7 @@
 #include "game/app/window_run.h"
 #include "game/scenes/game_scenes.h"
 #include "platform/ads/simulated_ad_network.h"
+#include "game/services/publisher_settings.h"
 #include "platform/files/files.h"
 #include "platform/resources/resources.h"
 
@@ -33,6 +34,7 @@ int RunGame(const LaunchOptions& o) {
   const std::string adsMode = o.ads.empty() ? (o.headless ? "off" : "on") : o.ads;
   settings.ads.network.mode =
       platform::ParseAdNetworkMode(adsMode).value_or(platform::AdNetworkMode::kOn);
+  settings.publisher = Zendrix::LoadPublisherSettings();
   if (!o.levelFile.empty()) {
     auto text = platform::ReadTextFile(o.levelFile);
     if (!text) {

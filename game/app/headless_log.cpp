@@ -1,5 +1,7 @@
 #include "game/app/headless_log.h"
 
+#include <filesystem>
+
 #include "game/app/event_log.h"
 #include "game/flow/game_trace.h"
 #include "game/flow/ingame_manager.h"
@@ -7,6 +9,10 @@
 #include "game/flow/level_construction.h"
 #include "game/objects/obstacle_controller.h"
 #include "game/player/player_controller.h"
+#include "game/services/share_manager.h"
+#include "game/views/view_controller.h"
+#include "platform/share/share.h"
+#include "platform/share/share_sheet.h"
 
 namespace app {
 
@@ -80,6 +86,46 @@ HeadlessLog::HeadlessLog(platform::Engine& engine) : engine_(engine) {
   subscriptions_.push_back(GameTrace::SavedLevelWritten(engine_).Subscribe([this](int value) {
     LogEvent(engine_, "saved_level", [&](EventLine& l) { l.Int("value", value); });
   }));
+  subscriptions_.push_back(
+      ViewController::VisibilityChanged(engine).Subscribe([this](const ViewVisibility& v) {
+        LogEvent(Frame(), "view",
+                 [&](EventLine& l) { l.Str("name", v.name).Bool("shown", v.shown); });
+      }));
+  subscriptions_.push_back(
+      platform::DesktopShareSheet::OpenChanged(engine).Subscribe([this](bool open) {
+        LogEvent(Frame(), "view",
+                 [&](EventLine& l) { l.Str("name", "share_sheet").Bool("shown", open); });
+      }));
+  subscriptions_.push_back(
+      platform::ShareRequested(engine).Subscribe([this](const platform::ShareRequest& r) {
+        LogEvent(Frame(), "share", [&](EventLine& l) {
+          if (r.subject) {
+            l.Str("subject", *r.subject);
+          } else {
+            l.Null("subject");
+          }
+          if (r.text) {
+            l.Str("text", *r.text);
+          } else {
+            l.Null("text");
+          }
+          if (r.files.empty()) {
+            l.Null("file");
+          } else {
+            l.Str("file", std::filesystem::path(r.files.front().path).filename().string());
+          }
+        });
+      }));
+  subscriptions_.push_back(Zendrix::ShareManager::ScreenshotTaken(engine).Subscribe(
+      [this](const Zendrix::ScreenshotInfo& s) {
+        LogEvent(Frame(), "screenshot", [&](EventLine& l) {
+          l.Str("file", s.file).Int("width", s.width).Int("height", s.height);
+        });
+      }));
+}
+
+void HeadlessLog::OnClipboard(const std::string& text) {
+  LogEvent(Frame(), "clipboard", [&](EventLine& l) { l.Str("text", text); });
 }
 
 void HeadlessLog::OnAudio(const platform::AudioRecord& r) {

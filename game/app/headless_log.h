@@ -2,6 +2,7 @@
 // tells the run when the attempt has ended.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/ads/simulated_ad_network.h"
@@ -26,6 +27,8 @@ class HeadlessLog {
   void OnLink(const std::string& address);
   /// Logs what the simulated ad network does.
   void WatchAds(platform::SimulatedAdNetwork& network);
+  /// For the recording clipboard.
+  void OnClipboard(const std::string& text);
 
  private:
   platform::Engine& engine_;

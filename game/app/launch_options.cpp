@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace app {
 
@@ -42,6 +44,12 @@ ParsedLaunch ParseLaunchOptions(int argc, char** argv) {
   cli.add_option("--resources", o.resources, "Read levels and other resources from DIR")
       ->check(CLI::ExistingDirectory);
   cli.add_flag("--render-demo", o.renderDemo, "Show the drawing demo scene (not the game)");
+  std::vector<std::string> screenshotAt;
+  cli.add_option("--screenshot-at", screenshotAt,
+                 "Headless: after frame FRAME, write a picture of the screen as the window "
+                 "would show it (720 x 1280) to the PNG file FILE")
+      ->expected(2)
+      ->type_name("FRAME FILE");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -51,6 +59,28 @@ ParsedLaunch ParseLaunchOptions(int argc, char** argv) {
   if (o.level > 0 && !o.levelFile.empty()) {
     std::cerr << "bantovelle: --level and --level-file cannot be used together\n";
     return 2;
+  }
+  if (!screenshotAt.empty()) {
+    long long frame = -1;
+    try {
+      size_t used = 0;
+      frame = std::stoll(screenshotAt[0], &used);
+      if (used != screenshotAt[0].size()) frame = -1;
+    } catch (const std::exception&) {
+      frame = -1;
+    }
+    if (frame < 0) {
+      std::cerr << "bantovelle: --screenshot-at: the frame must be a whole number from 0, found '"
+                << screenshotAt[0] << "'\n";
+      return 2;
+    }
+    if (!o.headless) {
+      std::cerr << "bantovelle: --screenshot-at takes a picture in a headless run; add "
+                   "--headless\n";
+      return 2;
+    }
+    o.screenshotAt = frame;
+    o.screenshotFile = screenshotAt[1];
   }
   if (!o.recordFile.empty() && o.headless) {
     std::cerr << "bantovelle: --record records the window's input; use --replay with --headless\n";

@@ -32,6 +32,9 @@ struct LaunchOptions {
   /// Where saved progress and settings live: "file" (the data folder, durable) or "memory"
   /// (nothing read or written; for batches of headless runs).
   std::string prefs = "file";
+  /// Headless: after this frame, write a picture of it to screenshotFile.
+  std::optional<long long> screenshotAt;
+  std::string screenshotFile;
 };
 
 /// Parsed options, or the exit status to leave with (after --help, --version or a usage error).

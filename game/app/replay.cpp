@@ -51,23 +51,29 @@ platform::Result<std::vector<ReplayEvent>> ParseReplay(std::string_view text) {
       return platform::Failure{"line " + std::to_string(lineNo) + ": " + why};
     };
     std::vector<std::string_view> w = Words(line);
-    if (w.size() != 4)
-      return fail("expected 'FRAME down|move|up X Y', found '" + std::string(line) + "'");
+    const bool click = w.size() == 3 && w[1] == "click";
+    if (w.size() != 4 && !click)
+      return fail("expected 'FRAME down|move|up X Y' or 'FRAME click NAME', found '" +
+                  std::string(line) + "'");
     ReplayEvent e;
+    e.line = lineNo;
     auto [p, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), e.frame);
     if (ec != std::errc() || p != w[0].data() + w[0].size()) {
       return fail("the frame must be a whole number from 0, found '" + std::string(w[0]) + "'");
     }
-    if (w[1] == "down") {
+    if (click) {
+      e.button = std::string(w[2]);
+    } else if (w[1] == "down") {
       e.kind = platform::PointerEvent::Kind::kDown;
     } else if (w[1] == "move") {
       e.kind = platform::PointerEvent::Kind::kMove;
     } else if (w[1] == "up") {
       e.kind = platform::PointerEvent::Kind::kUp;
     } else {
-      return fail("the event must be down, move or up, found '" + std::string(w[1]) + "'");
+      return fail("the event must be down, move or up (or 'click NAME'), found '" +
+                  std::string(w[1]) + "'");
     }
-    if (!ParseFloat(w[2], e.world.x) || !ParseFloat(w[3], e.world.y)) {
+    if (!click && (!ParseFloat(w[2], e.world.x) || !ParseFloat(w[3], e.world.y))) {
       return fail("X and Y must be numbers (world units), found '" + std::string(w[2]) + " " +
                   std::string(w[3]) + "'");
     }
@@ -82,6 +88,7 @@ platform::Result<std::vector<ReplayEvent>> ParseReplay(std::string_view text) {
 }
 
 std::string FormatReplayLine(const ReplayEvent& e) {
+  if (e.IsClick()) return std::to_string(e.frame) + " click " + e.button;
   const char* kind = e.kind == platform::PointerEvent::Kind::kDown ? "down"
                      : e.kind == platform::PointerEvent::Kind::kUp ? "up"
                                                                    : "move";

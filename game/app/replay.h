@@ -4,8 +4,11 @@
 //   30 down 0.5 -2
 //   31 move 0.5 -3
 //   40 up 0.5 -3
+//   90 click play
 // FRAME is the frame the event lands in (0 is the first frame), X and Y are
-// world units. Frames never go back.
+// world units. Frames never go back. A click presses the centre of the active,
+// interactable button whose scene object has that name, through the same input
+// as a finger: down at FRAME, up at FRAME + 1.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +26,16 @@ struct ReplayEvent {
   uint64_t frame = 0;
   platform::PointerEvent::Kind kind = platform::PointerEvent::Kind::kMove;
   platform::Vec2 world;
+  /// Not empty for a click: the name of the button's scene object (kind and world unused).
+  std::string button;
+  /// The line of the replay text it came from (1 for the first); not compared.
+  size_t line = 0;
 
-  friend bool operator==(const ReplayEvent&, const ReplayEvent&) = default;
+  bool IsClick() const { return !button.empty(); }
+  friend bool operator==(const ReplayEvent& a, const ReplayEvent& b) {
+    return a.frame == b.frame && a.button == b.button &&
+           (a.IsClick() || (a.kind == b.kind && a.world == b.world));
+  }
 };
 
 /// Parses a replay text; a bad line is an error naming its line number.

@@ -12,6 +12,7 @@
 #include "platform/links/link_opener.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
+#include "platform/share/clipboard.h"
 
 namespace app {
 namespace {
@@ -65,6 +66,8 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
                                                : platform::Preferences::InDataFolder());
     platform::Audio::Install(engine, platform::Audio::OpenDevice());
     platform::SetLinkOpener(engine, &browser);
+    platform::SdlClipboard clipboard;
+    platform::SetClipboard(engine, &clipboard);
     scenes::RegisterGameScenes(engine, settings);
     scenes::BuildRoot(engine, settings);
     engine.LoadScene(startScene);

@@ -9,6 +9,7 @@
 
 #include "game/services/ad_settings.h"
 
+#include "game/services/publisher_settings.h"
 #include "platform/core/engine.h"
 
 namespace scenes {
@@ -21,6 +22,8 @@ struct SceneSettings {
   std::string testingLevelText;
   /// Advertising: networks, rules and the simulated network (its mode included).
   Zendrix::AdSettings ads;
+  /// The publisher's addresses and texts (the game's defaults unless the file says others).
+  Zendrix::PublisherSettings publisher;
 };
 
 inline constexpr const char* kHome = "Home";
@@ -29,7 +32,8 @@ inline constexpr const char* kIngame = "Ingame";
 
 /// Registers "Home", "Loading" and "Ingame" with the engine.
 void RegisterGameScenes(platform::Engine& engine, const SceneSettings& settings);
-/// Builds the long-lived root objects now: the services hub and the view manager.
+/// Builds the long-lived root objects now: the services hub, and the view manager with the
+/// whole interface (home, loading and in-game views, and the modal layer with the share sheet).
 void BuildRoot(platform::Engine& engine, const SceneSettings& settings);
 
 // One builder per scene, each in its own file.

@@ -1,9 +1,113 @@
+// The "Home" scene: a calm gradient with a few soft glows for depth, the character (the ball
+// with eyes) that wanders the screen, and the colliders it bounces off: four walls just outside
+// the visible screen and a disc under the play button. The character carries no collider.
 #include "game/scenes/game_scenes.h"
+#include "game/scenes/home_art.h"
+#include "game/scenes/object_templates.h"
+#include "game/views/home_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/render/shapes.h"
+#include "platform/render/sprite.h"
 
 namespace scenes {
+namespace {
+
+using platform::Rgba;
+using platform::SceneObject;
+using platform::Vec2;
+
+// The visible screen in world units: x within +-2.8125, y within +-5.
+constexpr float kHalfWidth = 2.8125f;
+constexpr float kHalfHeight = 5.0f;
+constexpr float kWallThickness = 1.0f;
+constexpr float kCharacterSize = 0.62f;
+
+SceneObject& SpriteObject(platform::Engine& engine, std::string name, Vec2 at,
+                          platform::Sprite::Settings sprite) {
+  SceneObject& o = engine.CreateObject(std::move(name));
+  o.GetTransform().SetPosition({at.x, at.y, 0.0f});
+  o.AddComponent<platform::Sprite>(std::move(sprite));
+  return o;
+}
+
+void Wall(platform::Engine& engine, std::string name, Vec2 centre, Vec2 size) {
+  SceneObject& o = engine.CreateObject(std::move(name));
+  o.GetTransform().SetPosition({centre.x, centre.y, 0.0f});
+  o.AddComponent<platform::Collider>(platform::ColliderShape::Box(size));
+}
+
+}  // namespace
 
 void BuildHomeScene(platform::Engine& engine) {
-  engine.CreateObject("HomeManager");
+  platform::Engine::BuildBatch batch(engine);
+
+  SpriteObject(
+      engine, "Background", {0, 0},
+      {.texture = GradientTexture({0.11f, 0.12f, 0.33f, 1.0f}, {0.05f, 0.36f, 0.42f, 1.0f}),
+       .size = {2.0f * kHalfWidth + 0.2f, 2.0f * kHalfHeight + 0.2f},
+       .sortingOrder = -20});
+  // Soft glows at different sizes and strengths read as depth behind the interface.
+  struct Glow {
+    Vec2 at;
+    float size;
+    Rgba color;
+  };
+  const Glow glows[] = {
+      {{-1.9f, 3.2f}, 4.4f, {0.55f, 0.45f, 1.0f, 0.22f}},
+      {{2.2f, 0.6f}, 3.6f, {0.35f, 0.85f, 0.95f, 0.16f}},
+      {{-1.2f, -3.4f}, 5.2f, {0.25f, 0.95f, 0.80f, 0.14f}},
+      {{1.6f, -4.6f}, 2.6f, {1.0f, 0.75f, 0.45f, 0.12f}},
+      {{0.0f, 0.0f}, 3.4f, {1.0f, 0.70f, 0.45f, 0.10f}},
+  };
+  for (const Glow& g : glows) {
+    SpriteObject(engine, "Glow", g.at,
+                 {.texture = GlowTexture(),
+                  .size = {g.size, g.size},
+                  .color = g.color,
+                  .sortingOrder = -10});
+  }
+
+  // The walls stand just outside the screen, so the character turns at its edge.
+  const float w = kWallThickness;
+  Wall(engine, "WallTop", {0, kHalfHeight + w * 0.5f}, {2 * kHalfWidth + 2 * w, w});
+  Wall(engine, "WallBottom", {0, -kHalfHeight - w * 0.5f}, {2 * kHalfWidth + 2 * w, w});
+  Wall(engine, "WallLeft", {-kHalfWidth - w * 0.5f, 0}, {w, 2 * kHalfHeight + 2 * w});
+  Wall(engine, "WallRight", {kHalfWidth + w * 0.5f, 0}, {w, 2 * kHalfHeight + 2 * w});
+  // Under the play button (232 reference pixels across, 10 below the middle).
+  SceneObject& playDisc = engine.CreateObject("PlayCollider");
+  playDisc.GetTransform().SetPosition({0.0f, -10.0f / 128.0f, 0.0f});
+  playDisc.AddComponent<platform::Collider>(platform::ColliderShape::Circle(116.0f / 128.0f));
+
+  // The character: the ball with two eyes, looking the way it happens to go.
+  SceneObject& character =
+      SpriteObject(engine, "Character", {-1.3f, -2.2f},
+                   {.texture = platform::ShapeTexture(platform::Shape::kCircle),
+                    .size = {kCharacterSize, kCharacterSize},
+                    .color = {1.0f, 0.83f, 0.30f, 1.0f},
+                    .sortingOrder = 5});
+  auto& body = *character.GetComponent<platform::Sprite>();
+  for (float side : {-1.0f, 1.0f}) {
+    SceneObject& eye = character.CreateChild("Eye");
+    eye.GetTransform().SetLocalPosition({side * 0.12f, 0.07f, 0.0f});
+    eye.AddComponent<platform::Sprite>(
+        platform::Sprite::Settings{.texture = platform::ShapeTexture(platform::Shape::kCircle),
+                                   .size = {0.17f, 0.2f},
+                                   .color = {1, 1, 1, 1},
+                                   .sortingOrder = 6});
+    SceneObject& pupil = eye.CreateChild("Pupil");
+    pupil.GetTransform().SetLocalPosition({side * 0.015f, -0.02f, 0.0f});
+    pupil.AddComponent<platform::Sprite>(
+        platform::Sprite::Settings{.texture = platform::ShapeTexture(platform::Shape::kCircle),
+                                   .size = {0.09f, 0.1f},
+                                   .color = {0.10f, 0.10f, 0.18f, 1},
+                                   .sortingOrder = 7});
+  }
+
+  auto& manager = engine.CreateObject("HomeManager").AddComponent<HomeManager>();
+  manager.characterTrans = &character.GetTransform();
+  manager.characterSpRender = &body;
+  // Off the vertical, so it wanders over the whole screen instead of going up and down.
+  manager.movingDir = Vec2{0.52f, 1.0f}.Normalized();
 }
 
 }  // namespace scenes

@@ -1,20 +1,28 @@
+#include "game/objects/score_script.h"
 #include "game/scenes/game_scenes.h"
-
+#include "game/scenes/ui_parts.h"
 #include "game/services/ad_manager.h"
 #include "game/services/primary_ad_controller.h"
 #include "game/services/secondary_ad_controller.h"
+#include "game/services/publisher_settings.h"
 #include "game/services/services_manager.h"
 #include "game/services/share_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/services/sound_synth.h"
+#include "game/views/home_view_controller.h"
 #include "game/views/ingame_view_controller.h"
+#include "game/views/loading_view_controller.h"
 #include "game/views/playing_view_controller.h"
 #include "game/views/view_manager.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/audio/audio.h"
+#include "platform/share/share_sheet.h"
+#include "platform/ui/ui_modal_layer.h"
 
 namespace scenes {
 namespace {
+
+using platform::SceneObject;
 
 // The game's sounds are synthesized once per process and never change; every root, in any
 // engine, shares them. Each engine's output readies them for itself.
@@ -24,7 +32,7 @@ const Zendrix::SynthesizedSounds& GameSounds() {
 }
 
 void BuildServices(platform::Engine& engine, const SceneSettings& settings) {
-  platform::SceneObject& hubObject = engine.CreateObject("ServicesManager");
+  SceneObject& hubObject = engine.CreateObject("ServicesManager");
   auto& hub = hubObject.AddComponent<Zendrix::ServicesManager>();
 
   auto& sound = hubObject.CreateChild("SoundManager").AddComponent<Zendrix::SoundManager>();
@@ -38,6 +46,7 @@ void BuildServices(platform::Engine& engine, const SceneSettings& settings) {
   for (const auto& reflect : clips.reflects) sound.reflects.push_back({reflect});
 
   auto& share = hubObject.CreateChild("ShareManager").AddComponent<Zendrix::ShareManager>();
+  Zendrix::ApplyShareSettings(share, settings.publisher.share, ScoreScript::scoreValue(engine));
   platform::SceneObject& adObject = hubObject.CreateChild("AdManager");
   auto& ads = adObject.AddComponent<Zendrix::AdManager>();
   const Zendrix::AdSettings& adSettings = settings.ads;
@@ -60,17 +69,46 @@ void BuildServices(platform::Engine& engine, const SceneSettings& settings) {
   hub.adManager = &ads;
 }
 
-void BuildViews(platform::Engine& engine) {
-  platform::SceneObject& viewObject = engine.CreateObject("ViewManager");
-  auto& views = viewObject.AddComponent<ViewManager>();
-  platform::SceneObject& ingameObject = viewObject.CreateChild("IngameView");
-  auto& ingame = ingameObject.AddComponent<IngameViewController>();
+IngameViewController& BuildIngameView(SceneObject& parent) {
+  SceneObject& view = UiChild(parent, "IngameView", kStretch);
+  auto& ingame = view.AddComponent<IngameViewController>();
+  ingame.viewName = "ingame";
   ingame.playingViewControl =
-      &ingameObject.CreateChild("PlayingView").AddComponent<PlayingViewController>();
-  views.ingameViewControl = &ingame;
+      &UiChild(view, "PlayingView", kStretch).AddComponent<PlayingViewController>();
+  view.SetActive(false);
+  return ingame;
+}
+
+void BuildViews(platform::Engine& engine) {
+  // The view manager's object holds no rect, so each view and the modal layer are root rects
+  // of the canvas; the modal layer is drawn over all of them.
+  SceneObject& viewObject = engine.CreateObject("ViewManager");
+  auto& views = viewObject.AddComponent<ViewManager>();
+  views.homeViewControl = &BuildHomeView(viewObject);
+  views.loadingViewControl = &BuildLoadingView(viewObject);
+  views.ingameViewControl = &BuildIngameView(viewObject);
+
+  SceneObject& modal = UiChild(viewObject, "ModalLayer", kStretch);
+  modal.AddComponent<platform::UiModalLayer>();
+  platform::DesktopShareSheet::Build(modal);
 }
 
 }  // namespace
+
+LoadingViewController& BuildLoadingView(platform::SceneObject& parent) {
+  SceneObject& view = UiChild(parent, "LoadingView", kStretch);
+  auto& loading = view.AddComponent<LoadingViewController>();
+  loading.viewName = "loading";
+  SceneObject& panel = UiChild(view, "BlackPanel", kStretch);
+  loading.blackPanelImg = &Image(panel, {0.0f, 0.0f, 0.0f, 1.0f});
+  SceneObject& title = UiChild(panel, "Title", {.anchoredPosition = {0, 24}, .size = {600, 100}});
+  Text(title, "Bantovelle", 64.0f, {1.0f, 1.0f, 1.0f, 0.9f}, true);
+  SceneObject& note = UiChild(panel, "Note", {.anchoredPosition = {0, -48}, .size = {600, 50}});
+  Text(note, "Loading\u2026", 32.0f, {0.75f, 0.80f, 0.90f, 0.8f});
+  panel.SetActive(false);
+  view.SetActive(false);
+  return loading;
+}
 
 void BuildRoot(platform::Engine& engine, const SceneSettings& settings) {
   platform::Engine::BuildBatch batch(engine);

@@ -1,23 +1,91 @@
-// The share service: screenshots of the game and sharing them.
+// The share service: screenshots of the game, sharing one with a text through the share
+// sheet, the two social web links, and the store page's address for the rate button.
 //
-// For now only the screenshot routine's shape is here: it waits for the end of the frame and
-// counts that it ran. Reading back the frame, the share sheet and the links come with sharing.
+// Every text and address is a field that the scene sets (from the publisher's settings); the
+// defaults below are the game's own, with the score the counter held when the service was made
+// (0 at start-up). There is one screenshot file in the data folder, each new one replacing it.
 #pragma once
 
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/event.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
 
 namespace Zendrix {
 
+/// A screenshot that has been written.
+struct ScreenshotInfo {
+  /// The file's name (not its folder).
+  std::string file;
+  /// Pixels.
+  int width = 0;
+  int height = 0;
+};
+
 class ShareManager : public platform::Component {
  public:
-  /// Takes a screenshot once the current frame has been drawn; start it on this service.
-  platform::Routine CRTakeScreenshot();
+  /// Message of the share sheet; the score follows it.
+  std::string shareText = "Can you beat my score!!!0";
+  /// Subject of the share sheet.
+  std::string shareSubject = "Share With";
+  /// The game's store page; the rate button opens it and both links carry it.
+  std::string appUrl = "https://bantovelle.example/app";
+  /// The tweet composer's address.
+  std::string titterAddress = "https://twitter.com/intent/tweet";
+  /// Text of the tweet; the score follows it.
+  std::string textToDisplay = "Hey Guys! Check out my score: 0";
+  /// Language code of the tweet.
+  std::string tweetLanguage = "en";
+  /// The feed dialog's address.
+  std::string feedDialogAddress = "https://www.facebook.com/dialog/feed";
+  /// The game's app id at the social network.
+  std::string fbAppID = "0";
+  /// Caption of the post; the score follows it.
+  std::string caption = "Check out My New Score: 0";
+  /// Picture of the post; empty for none.
+  std::string pictureUrl = "https://bantovelle.example/share.png";
+  /// Description of the post.
+  std::string description =
+      "Enjoy Fun, free games! Challenge yourself or share with friends. Fun and easy to use "
+      "games.";
+  /// File name of the screenshot in the data folder.
+  std::string screenshotName = "screenshot.png";
 
-  /// How many screenshot routines have reached the end of their frame.
+  /// The store page's address.
+  const std::string& AppUrl() const { return appUrl; }
+  /// Full path of the last screenshot; empty until the first.
+  const std::string& ScreenshotPath() const { return screenshotPath_; }
+  /// How many screenshot files have been written.
   int ScreenshotsTaken() const { return screenshotsTaken_; }
 
+  /// Once the current frame has been drawn, reads it back at the window's own pixel size (an
+  /// off-screen rendering of it at 720 × 1280 where nothing draws) and writes it as a PNG to
+  /// the data folder, replacing the last. A failed write is reported on stderr; the game goes
+  /// on. Start it on this service.
+  platform::Routine CRTakeScreenshot();
+  /// Starts CRTakeScreenshot on this service.
+  void CreateScreenshot();
+  /// Shares the last screenshot (left out when there is none), the subject, and the text
+  /// followed by the store page through the share sheet.
+  void NativeShare();
+  /// Opens the tweet composer with the tweet text and language, both escaped.
+  void TwitterShare();
+  /// Opens the feed dialog with the app id, the store page, the picture (when set), the
+  /// caption and the description, as they stand.
+  void FacebookShare();
+
+  /// The tweet composer's address that TwitterShare opens.
+  std::string TweetLink() const;
+  /// The feed dialog's address that FacebookShare opens.
+  std::string FeedDialogLink() const;
+
+  /// Raised after each screenshot file has been written.
+  static platform::Event<const ScreenshotInfo&>& ScreenshotTaken(platform::Engine& engine);
+
  private:
+  std::string screenshotPath_;
   int screenshotsTaken_ = 0;
 };
 

@@ -80,4 +80,33 @@ Result<void> OpenUrl(LinkOpener& opener, std::string_view address) {
   return opener.Open(std::string(address));
 }
 
+std::string FileAddress(const std::filesystem::path& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  if (ec) absolute = path;
+  std::string out = "file://";
+  for (char c : absolute.generic_string()) {
+    auto byte = static_cast<unsigned char>(c);
+    if ((byte < 128 && std::isalnum(byte)) || c == '/' || c == '-' || c == '.' || c == '_' ||
+        c == '~') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+  return out;
+}
+
+Result<void> OpenLocalFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    return Failure{"not opening \"" + path.string() + "\": there is no such file"};
+  }
+  // Escaped, the address holds no control character, no space and no quote.
+  return CurrentLinkOpener().Open(FileAddress(path));
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Opening web addresses, and escaping a text for one.
 //
-// The game opens an address through OpenUrl, which checks it and hands it to its engine's
+// The game opens an address through OpenUrl (and a file of its own, such as the screenshot,
+// through OpenLocalFile), which checks it and hands it to its engine's
 // LinkOpener. Start-up picks the opener: SdlLinkOpener in a window (the system's browser,
 // through SDL and never through a shell), RecordingLinkOpener in headless runs and tests,
 // where nothing is opened and each address is kept and reported to a listener (the event
@@ -8,6 +9,7 @@
 // accident.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -66,5 +68,13 @@ LinkOpener* SetLinkOpener(Engine& engine, LinkOpener* opener);
 Result<void> OpenUrl(LinkOpener& opener, std::string_view address);
 /// The same with the engine's opener.
 Result<void> OpenUrl(Engine& engine, std::string_view address);
+
+/// The file:// address of the file at `path` (made absolute), every byte of it escaped as an
+/// address needs except letters, digits, "/", "-", ".", "_" and "~".
+std::string FileAddress(const std::filesystem::path& path);
+
+/// Opens the file at `path` in the system's viewer for it, through the current opener and its
+/// file:// address. A path that is not an existing file is refused with a message.
+Result<void> OpenLocalFile(const std::filesystem::path& path);
 
 }  // namespace platform

@@ -1,0 +1,25 @@
+// The home screen's artwork, drawn by code: the icons of its buttons and its background.
+//
+// Icons are white on transparent (tint them when drawing), drawn with 4 × 4 samples a pixel
+// so their edges are smooth, and made on first use of their pixels: a headless run never
+// pays for them. The glyphs are the game's own simple shapes: a speaker with and without
+// waves, a note with and without a stroke, a star, an "f", a bird, a play triangle.
+#pragma once
+
+#include "platform/math/math.h"
+#include "platform/render/texture.h"
+
+namespace scenes {
+
+enum class Icon { kSoundOn, kSoundOff, kMusicOn, kMusicOff, kStar, kLetterF, kBird, kPlay };
+
+/// A square texture of the icon, `side` pixels.
+platform::TexturePtr IconTexture(Icon icon, int side = 192);
+
+/// A vertical gradient from `top` to `bottom` (2 pixels wide: stretch it).
+platform::TexturePtr GradientTexture(platform::Rgba top, platform::Rgba bottom, int height = 256);
+
+/// A soft round glow: full at the centre, fading to nothing at the edge.
+platform::TexturePtr GlowTexture(int side = 128);
+
+}  // namespace scenes

@@ -1,0 +1,49 @@
+// Helpers for authoring the interface in code, and the builders of the root's views.
+#pragma once
+
+#include <string>
+
+#include "platform/core/scene_object.h"
+#include "platform/math/math.h"
+#include "platform/render/texture.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+
+class HomeViewController;
+class LoadingViewController;
+
+namespace scenes {
+
+/// Anchors that stretch a rect over its whole parent.
+inline constexpr platform::UiRect::Settings kStretch{
+    .anchorMin = {0.0f, 0.0f}, .anchorMax = {1.0f, 1.0f}, .size = {0.0f, 0.0f}};
+
+/// A child of `parent` with a rect.
+inline platform::SceneObject& UiChild(platform::SceneObject& parent, std::string name,
+                                      const platform::UiRect::Settings& rect) {
+  platform::SceneObject& o = parent.CreateChild(std::move(name));
+  o.AddComponent<platform::UiRect>(rect);
+  return o;
+}
+
+/// An image on `o`: a colour, or a texture tinted by it.
+inline platform::UiImage& Image(platform::SceneObject& o, platform::Rgba color,
+                                platform::TexturePtr texture = {}) {
+  return o.AddComponent<platform::UiImage>(
+      platform::UiImage::Settings{.color = color, .texture = std::move(texture)});
+}
+
+/// A text on `o`, centred in its rect.
+inline platform::UiText& Text(platform::SceneObject& o, std::string text, float size,
+                              platform::Rgba color, bool bold = false) {
+  return o.AddComponent<platform::UiText>(platform::UiText::Settings{
+      .text = std::move(text), .fontSize = size, .color = color, .bold = bold});
+}
+
+/// The home view under `parent`, in its hidden layout, inactive.
+HomeViewController& BuildHomeView(platform::SceneObject& parent);
+/// The loading view under `parent`, its black panel hidden, inactive.
+LoadingViewController& BuildLoadingView(platform::SceneObject& parent);
+
+}  // namespace scenes

@@ -1,0 +1,158 @@
+#include "game/services/publisher_settings.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/services/share_manager.h"
+#include "platform/resources/resources.h"
+
+namespace Zendrix {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+enum class Check { kText, kAddress, kAddressOrEmpty };
+
+struct Field {
+  const char* name;
+  std::string ShareSettings::*member;
+  Check check;
+  /// Goes into the feed dialog's link as it stands.
+  bool inFeedLink;
+};
+
+constexpr Field kShareFields[] = {
+    {"appUrl", &ShareSettings::appUrl, Check::kAddress, true},
+    {"fbAppID", &ShareSettings::fbAppID, Check::kText, true},
+    {"pictureUrl", &ShareSettings::pictureUrl, Check::kAddressOrEmpty, true},
+    {"tweetAddress", &ShareSettings::tweetAddress, Check::kAddress, false},
+    {"feedDialogAddress", &ShareSettings::feedDialogAddress, Check::kAddress, false},
+    {"shareSubject", &ShareSettings::shareSubject, Check::kText, false},
+    {"shareText", &ShareSettings::shareText, Check::kText, false},
+    {"tweetText", &ShareSettings::tweetText, Check::kText, false},
+    {"tweetLanguage", &ShareSettings::tweetLanguage, Check::kText, false},
+    {"caption", &ShareSettings::caption, Check::kText, true},
+    {"description", &ShareSettings::description, Check::kText, true},
+};
+
+const char* TypeName(const Json& v) {
+  return v.is_string()    ? "a string"
+         : v.is_number()  ? "a number"
+         : v.is_boolean() ? "true or false"
+         : v.is_null()    ? "null"
+         : v.is_array()   ? "an array"
+                          : "an object";
+}
+
+bool IsWebAddress(const std::string& s) {
+  return s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0;
+}
+
+std::string LineAndColumn(std::string_view text, size_t offset) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+platform::Result<void> ReadShare(const Json& object, ShareSettings& out) {
+  if (!object.is_object()) {
+    return platform::Failure{std::string("share: expected an object, found ") + TypeName(object)};
+  }
+  for (const auto& [name, value] : object.items()) {
+    const Field* field = nullptr;
+    for (const Field& f : kShareFields) {
+      if (name == f.name) field = &f;
+    }
+    const std::string where = "share." + name;
+    if (!field) return platform::Failure{where + ": there is no such setting"};
+    if (!value.is_string()) {
+      return platform::Failure{where + ": expected a string, found " + TypeName(value)};
+    }
+    const std::string text = value.get<std::string>();
+    const bool address = field->check == Check::kAddress ||
+                         (field->check == Check::kAddressOrEmpty && !text.empty());
+    if (address && !IsWebAddress(text)) {
+      return platform::Failure{where + ": expected an http:// or https:// address, found \"" +
+                               text + "\""};
+    }
+    if (field->inFeedLink && text.find_first_of("&#") != std::string::npos) {
+      return platform::Failure{
+          where + ": the value holds \"" + text[text.find_first_of("&#")] +
+          "\", which would cut the feed dialog's link short (it goes in as it stands); write it "
+          "without \"&\" and \"#\""};
+    }
+    out.*(field->member) = text;
+  }
+  return {};
+}
+
+}  // namespace
+
+platform::Result<PublisherSettings> ReadPublisherSettings(std::string_view text) {
+  Json root;
+  try {
+    root = Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& e) {
+    std::string what = e.what();
+    // The library's message starts with its own prefix; keep what follows "error".
+    size_t at = what.find("syntax error");
+    return platform::Failure{LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
+                             (at == std::string::npos ? what : what.substr(at))};
+  }
+  if (!root.is_object()) {
+    return platform::Failure{std::string("expected a JSON object, found ") + TypeName(root)};
+  }
+  PublisherSettings settings;
+  for (const auto& [name, value] : root.items()) {
+    if (name == "share") {
+      if (auto read = ReadShare(value, settings.share); !read) {
+        return platform::Failure{read.error()};
+      }
+    } else {
+      return platform::Failure{name + ": there is no such group of settings"};
+    }
+  }
+  return settings;
+}
+
+PublisherSettings LoadPublisherSettings() {
+  const std::string name(kPublisherSettingsResource);
+  auto text = platform::LoadText(name);
+  if (!text) {
+    std::fprintf(stderr, "bantovelle: %s; using the built-in publisher settings\n",
+                 text.error().c_str());
+    return {};
+  }
+  auto settings = ReadPublisherSettings(text.value());
+  if (!settings) {
+    std::fprintf(stderr, "bantovelle: %s.json: %s; using the built-in publisher settings\n",
+                 name.c_str(), settings.error().c_str());
+    return {};
+  }
+  return settings.value();
+}
+
+void ApplyShareSettings(ShareManager& share, const ShareSettings& s, int score) {
+  const std::string points = std::to_string(score);
+  share.appUrl = s.appUrl;
+  share.fbAppID = s.fbAppID;
+  share.pictureUrl = s.pictureUrl;
+  share.titterAddress = s.tweetAddress;
+  share.feedDialogAddress = s.feedDialogAddress;
+  share.shareSubject = s.shareSubject;
+  share.shareText = s.shareText + points;
+  share.textToDisplay = s.tweetText + points;
+  share.tweetLanguage = s.tweetLanguage;
+  share.caption = s.caption + points;
+  share.description = s.description;
+}
+
+}  // namespace Zendrix
