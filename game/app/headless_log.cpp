@@ -88,17 +88,17 @@ HeadlessLog::HeadlessLog(platform::Engine& engine) : engine_(engine) {
   }));
   subscriptions_.push_back(
       ViewController::VisibilityChanged(engine).Subscribe([this](const ViewVisibility& v) {
-        LogEvent(Frame(), "view",
+        LogEvent(engine_, "view",
                  [&](EventLine& l) { l.Str("name", v.name).Bool("shown", v.shown); });
       }));
   subscriptions_.push_back(
       platform::DesktopShareSheet::OpenChanged(engine).Subscribe([this](bool open) {
-        LogEvent(Frame(), "view",
+        LogEvent(engine_, "view",
                  [&](EventLine& l) { l.Str("name", "share_sheet").Bool("shown", open); });
       }));
   subscriptions_.push_back(
       platform::ShareRequested(engine).Subscribe([this](const platform::ShareRequest& r) {
-        LogEvent(Frame(), "share", [&](EventLine& l) {
+        LogEvent(engine_, "share", [&](EventLine& l) {
           if (r.subject) {
             l.Str("subject", *r.subject);
           } else {
@@ -118,14 +118,14 @@ HeadlessLog::HeadlessLog(platform::Engine& engine) : engine_(engine) {
       }));
   subscriptions_.push_back(Zendrix::ShareManager::ScreenshotTaken(engine).Subscribe(
       [this](const Zendrix::ScreenshotInfo& s) {
-        LogEvent(Frame(), "screenshot", [&](EventLine& l) {
+        LogEvent(engine_, "screenshot", [&](EventLine& l) {
           l.Str("file", s.file).Int("width", s.width).Int("height", s.height);
         });
       }));
 }
 
 void HeadlessLog::OnClipboard(const std::string& text) {
-  LogEvent(Frame(), "clipboard", [&](EventLine& l) { l.Str("text", text); });
+  LogEvent(engine_, "clipboard", [&](EventLine& l) { l.Str("text", text); });
 }
 
 void HeadlessLog::OnAudio(const platform::AudioRecord& r) {

@@ -18,8 +18,8 @@ struct ShareEvents {
   platform::Event<const ScreenshotInfo&> screenshotTaken;
 };
 
-void OpenOrReport(const std::string& address) {
-  if (auto opened = platform::OpenUrl(address); !opened) {
+void OpenOrReport(platform::Engine& engine, const std::string& address) {
+  if (auto opened = platform::OpenUrl(engine, address); !opened) {
     std::fprintf(stderr, "bantovelle: %s\n", opened.error().c_str());
   }
 }
@@ -88,11 +88,11 @@ std::string ShareManager::FeedDialogLink() const {
 }
 
 void ShareManager::TwitterShare() {
-  OpenOrReport(TweetLink());
+  OpenOrReport(GetEngine(), TweetLink());
 }
 
 void ShareManager::FacebookShare() {
-  OpenOrReport(FeedDialogLink());
+  OpenOrReport(GetEngine(), FeedDialogLink());
 }
 
 }  // namespace Zendrix

@@ -11,7 +11,7 @@ using platform::Vec2;
 
 void HomeManager::OnFirstFrame() {
   GetEngine().SetTargetFrameRate(60);
-  ViewManager* views = ViewManager::Instance();
+  ViewManager* views = ViewManager::Instance(GetEngine());
   assert(views && "no ViewManager: the long-lived root must be built before the home scene");
   if (views) views->OnLoadingSceneDone(GetEngine().ActiveSceneName());
 }

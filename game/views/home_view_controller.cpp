@@ -7,6 +7,7 @@
 #include "game/services/share_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/views/view_manager.h"
+#include "platform/core/engine.h"
 #include "platform/links/link_opener.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -15,14 +16,14 @@ using platform::Vec2;
 
 namespace {
 
-ViewManager& Views() {
-  ViewManager* views = ViewManager::Instance();
+ViewManager& Views(platform::Engine& engine) {
+  ViewManager* views = ViewManager::Instance(engine);
   assert(views && "no ViewManager: the home view lives under it");
   return *views;
 }
 
-Zendrix::ServicesManager& Hub() {
-  Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance();
+Zendrix::ServicesManager& Hub(platform::Engine& engine) {
+  Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance(engine);
   assert(hub && "no ServicesManager: the long-lived root must be built first");
   return *hub;
 }
@@ -30,7 +31,7 @@ Zendrix::ServicesManager& Hub() {
 }  // namespace
 
 void HomeViewController::OnShow() {
-  Views().ScaleRect(gameNameTrans, {0.0f, 0.0f}, {1.0f, 1.0f}, kEntranceTime);
+  Views(GetEngine()).ScaleRect(gameNameTrans, {0.0f, 0.0f}, {1.0f, 1.0f}, kEntranceTime);
   StartRoutine(CRFadingPlayBtnImg());
   StartRoutine(CRShowButtons());
   ShowSoundImages();
@@ -58,7 +59,7 @@ platform::Routine HomeViewController::CRFadingPlayBtnImg() {
 }
 
 platform::Routine HomeViewController::CRShowButtons() {
-  ViewManager& views = Views();
+  ViewManager& views = Views(GetEngine());
   auto slideX = [&views](platform::UiRect* rect, float x) {
     Vec2 at = rect->AnchoredPosition();
     views.MoveRect(rect, at, {x, at.y}, kEntranceTime);
@@ -93,47 +94,48 @@ void HomeViewController::OnDeactivated() {
 }
 
 void HomeViewController::ShowSoundImages() {
-  const bool off = Hub().GetSoundManager().IsSoundOff();
+  const bool off = Hub(GetEngine()).GetSoundManager().IsSoundOff();
   soundOnBtn->SetActive(!off);
   soundOffBtn->SetActive(off);
 }
 
 void HomeViewController::ShowMusicImages() {
-  const bool off = Hub().GetSoundManager().IsMusicOff();
+  const bool off = Hub(GetEngine()).GetSoundManager().IsMusicOff();
   musicOffBtn->SetActive(off);
   musicOnBtn->SetActive(!off);
 }
 
 void HomeViewController::PlayBtn() {
-  Views().PlayClickButtonSound();
-  Views().LoadSceneDirectly("Ingame", 0.25f);
+  Views(GetEngine()).PlayClickButtonSound();
+  Views(GetEngine()).LoadSceneDirectly("Ingame", 0.25f);
 }
 
 void HomeViewController::ToggleSound() {
-  Views().PlayClickButtonSound();
-  Hub().GetSoundManager().ToggleSound();
+  Views(GetEngine()).PlayClickButtonSound();
+  Hub(GetEngine()).GetSoundManager().ToggleSound();
   ShowSoundImages();
 }
 
 void HomeViewController::ToggleMusic() {
-  Views().PlayClickButtonSound();
-  Hub().GetSoundManager().ToggleMusic();
+  Views(GetEngine()).PlayClickButtonSound();
+  Hub(GetEngine()).GetSoundManager().ToggleMusic();
   ShowMusicImages();
 }
 
 void HomeViewController::FacebookShareBtn() {
-  Views().PlayClickButtonSound();
-  Hub().GetShareManager().FacebookShare();
+  Views(GetEngine()).PlayClickButtonSound();
+  Hub(GetEngine()).GetShareManager().FacebookShare();
 }
 
 void HomeViewController::TwitterShareBtn() {
-  Views().PlayClickButtonSound();
-  Hub().GetShareManager().TwitterShare();
+  Views(GetEngine()).PlayClickButtonSound();
+  Hub(GetEngine()).GetShareManager().TwitterShare();
 }
 
 void HomeViewController::RateAppBtn() {
-  Views().PlayClickButtonSound();
-  if (auto opened = platform::OpenUrl(Hub().GetShareManager().AppUrl()); !opened) {
+  Views(GetEngine()).PlayClickButtonSound();
+  if (auto opened = platform::OpenUrl(GetEngine(), Hub(GetEngine()).GetShareManager().AppUrl());
+      !opened) {
     std::fprintf(stderr, "bantovelle: %s\n", opened.error().c_str());
   }
 }

@@ -20,7 +20,7 @@ void SceneLoader::SetTargetScene(platform::Engine& engine, const std::string& sc
 }
 
 void SceneLoader::OnFirstFrame() {
-  ViewManager* views = ViewManager::Instance();
+  ViewManager* views = ViewManager::Instance(GetEngine());
   assert(views && "no ViewManager: the long-lived root must be built before the loading scene");
   if (views) views->OnLoadingSceneDone(GetEngine().ActiveSceneName());
   StartRoutine(LoadingScene());

@@ -135,7 +135,7 @@ void ViewManager::LoadSceneDirectly(const std::string& sceneName, float delay) {
 }
 
 void ViewManager::PlayClickButtonSound() {
-  Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance();
+  Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance(GetEngine());
   assert(hub && "no ServicesManager: the long-lived root must be built first");
   if (!hub) return;
   Zendrix::SoundManager& sound = hub->GetSoundManager();

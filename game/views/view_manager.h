@@ -8,7 +8,7 @@
 // themselves, so those run to their end after the view that asked is hidden, and a scene
 // change runs on across the load of the new scene.
 //
-//   ViewManager& views = *ViewManager::Instance();
+//   ViewManager& views = *ViewManager::Instance(engine);
 //   views.MoveRect(rect, rect->AnchoredPosition(), {80, 0}, 0.5f);
 //   views.LoadSceneDirectly("Ingame", 0.25f);
 #pragma once

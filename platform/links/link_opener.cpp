@@ -100,13 +100,13 @@ std::string FileAddress(const std::filesystem::path& path) {
   return out;
 }
 
-Result<void> OpenLocalFile(const std::filesystem::path& path) {
+Result<void> OpenLocalFile(Engine& engine, const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     return Failure{"not opening \"" + path.string() + "\": there is no such file"};
   }
   // Escaped, the address holds no control character, no space and no quote.
-  return CurrentLinkOpener().Open(FileAddress(path));
+  return LinkOpenerOf(engine).Open(FileAddress(path));
 }
 
 }  // namespace platform

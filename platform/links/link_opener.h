@@ -73,8 +73,8 @@ Result<void> OpenUrl(Engine& engine, std::string_view address);
 /// address needs except letters, digits, "/", "-", ".", "_" and "~".
 std::string FileAddress(const std::filesystem::path& path);
 
-/// Opens the file at `path` in the system's viewer for it, through the current opener and its
+/// Opens the file at `path` in the system's viewer for it, through the engine's opener and its
 /// file:// address. A path that is not an existing file is refused with a message.
-Result<void> OpenLocalFile(const std::filesystem::path& path);
+Result<void> OpenLocalFile(Engine& engine, const std::filesystem::path& path);
 
 }  // namespace platform

@@ -203,7 +203,7 @@ void DesktopShareSheet::CopyText() {
 
 void DesktopShareSheet::OpenImage() {
   if (imagePath_.empty()) return;
-  if (auto opened = OpenLocalFile(imagePath_); !opened) {
+  if (auto opened = OpenLocalFile(GetEngine(), imagePath_); !opened) {
     std::fprintf(stderr, "bantovelle: share: %s\n", opened.error().c_str());
   }
 }

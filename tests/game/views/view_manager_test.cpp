@@ -26,11 +26,11 @@ namespace {
 
 // The game's root and scenes on silent audio and an in-memory store; views as "name+"/"name-".
 struct Game {
+  testing_support::Harness h;
   std::shared_ptr<platform::SilentAudioBackend> audio =
       std::make_shared<platform::SilentAudioBackend>();
-  platform::ScopedAudio scopedAudio{audio};
-  platform::ScopedPreferences prefs;
-  testing_support::Harness h;
+  platform::ScopedAudio scopedAudio{h.engine, audio};
+  platform::ScopedPreferences prefs{h.engine};
   std::vector<std::string> views;
   std::vector<std::string> scenes;
   platform::Subscription viewSubscription;
@@ -43,7 +43,7 @@ struct Game {
     scenes::BuildRoot(h.engine, {});
   }
   ~Game() { viewSubscription.Reset(); }
-  ViewManager& Views() { return *ViewManager::Instance(); }
+  ViewManager& Views() { return *ViewManager::Instance(h.engine); }
   UiRect& Rect(const std::string& name) {
     return h.engine.CreateObject(name).AddComponent<UiRect>();
   }
@@ -163,13 +163,13 @@ TEST(ViewManager, ThroughLoadingTheLoadingViewShowsFirstAndGoesWhenTheTargetRepo
 
 TEST(ViewManager, ASecondViewManagerIsDestroyedAtOnceWithItsViewsNeverShown) {
   Game g;
-  ViewManager* first = ViewManager::Instance();
+  ViewManager* first = ViewManager::Instance(g.h.engine);
   size_t before = g.views.size();
   {
     platform::Engine::BuildBatch batch(g.h.engine);
     scenes::BuildRoot(g.h.engine, {});
   }
-  EXPECT_EQ(ViewManager::Instance(), first);
+  EXPECT_EQ(ViewManager::Instance(g.h.engine), first);
   g.h.engine.LoadScene("Home");
   g.h.Step(3);
   EXPECT_EQ(g.views.size(), before + 1);  // the first manager's home view, once
