@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, and runs every test.
-# Usage: scripts/test.sh [preset]   (default, asan)
+# Usage: scripts/test.sh [preset]   (default, asan, tsan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"

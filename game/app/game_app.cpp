@@ -7,12 +7,33 @@
 #include "game/app/headless_run.h"
 #include "game/app/window_run.h"
 #include "game/scenes/game_scenes.h"
-#include "platform/ads/simulated_ad_network.h"
 #include "game/services/publisher_settings.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/files/files.h"
 #include "platform/resources/resources.h"
 
 namespace app {
+
+platform::Result<scenes::SceneSettings> SceneSettingsFor(const LaunchOptions& o) {
+  scenes::SceneSettings settings;
+  settings.testingLevel = o.level;
+  // Headless runs have no ads unless asked, so a replay plays the game alone.
+  const std::string adsMode = o.ads.empty() ? (o.headless ? "off" : "on") : o.ads;
+  settings.ads.network.mode =
+      platform::ParseAdNetworkMode(adsMode).value_or(platform::AdNetworkMode::kOn);
+  settings.publisher = Zendrix::LoadPublisherSettings();
+  if (!o.levelFile.empty()) {
+    auto text = platform::ReadTextFile(o.levelFile);
+    if (!text) return platform::Failure{text.error()};
+    settings.testingLevelText = std::move(text).value();
+  }
+  return settings;
+}
+
+std::string StartSceneFor(const LaunchOptions& o) {
+  if (!o.scene.empty()) return o.scene;
+  return (o.level > 0 || !o.levelFile.empty()) ? scenes::kIngame : scenes::kHome;
+}
 
 int RunGame(const LaunchOptions& o) {
   if (!o.dataDir.empty()) {
@@ -28,26 +49,14 @@ int RunGame(const LaunchOptions& o) {
     }
   }
 
-  scenes::SceneSettings settings;
-  settings.testingLevel = o.level;
-  // Headless runs have no ads unless asked, so a replay plays the game alone.
-  const std::string adsMode = o.ads.empty() ? (o.headless ? "off" : "on") : o.ads;
-  settings.ads.network.mode =
-      platform::ParseAdNetworkMode(adsMode).value_or(platform::AdNetworkMode::kOn);
-  settings.publisher = Zendrix::LoadPublisherSettings();
-  if (!o.levelFile.empty()) {
-    auto text = platform::ReadTextFile(o.levelFile);
-    if (!text) {
-      std::cerr << "bantovelle: " << text.error() << "\n";
-      return 1;
-    }
-    settings.testingLevelText = std::move(text).value();
+  auto settings = SceneSettingsFor(o);
+  if (!settings) {
+    std::cerr << "bantovelle: " << settings.error() << "\n";
+    return 1;
   }
-  std::string startScene = o.scene;
-  if (startScene.empty()) {
-    startScene = (o.level > 0 || !o.levelFile.empty()) ? scenes::kIngame : scenes::kHome;
-  }
-  return o.headless ? RunHeadless(o, settings, startScene) : RunWindow(o, settings, startScene);
+  const std::string startScene = StartSceneFor(o);
+  return o.headless ? RunHeadless(o, settings.value(), startScene)
+                    : RunWindow(o, settings.value(), startScene);
 }
 
 }  // namespace app

@@ -10,11 +10,11 @@
 #include "game/app/event_log.h"
 #include "game/app/headless_log.h"
 #include "game/app/replay.h"
+#include "game/scenes/object_templates.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/app/headless.h"
 #include "platform/audio/audio.h"
 #include "platform/files/files.h"
-#include "game/scenes/object_templates.h"
 #include "platform/image/frame_capture.h"
 #include "platform/image/image.h"
 #include "platform/links/link_opener.h"
@@ -67,6 +67,90 @@ platform::Result<void> WriteScreenshot(platform::Engine& engine, const std::stri
 
 }  // namespace
 
+HeadlessGame::HeadlessGame(const LaunchOptions& o, const scenes::SceneSettings& settings,
+                           const std::string& startScene, std::vector<ReplayEvent> input,
+                           std::ostream& out)
+    : replayFile_(o.replayFile),
+      screenshotAt_(o.screenshotAt),
+      screenshotFile_(o.screenshotFile),
+      log_(out),
+      // Sound and links are only written down, never played or opened.
+      audio_(std::make_shared<platform::SilentAudioBackend>(
+          platform::SilentAudioBackend::Listener{}, /*keepRecords=*/false)),
+      events_(engine_),
+      input_(std::move(input)) {
+  platform::Preferences::Install(engine_, o.prefs == "memory"
+                                              ? platform::Preferences::InMemory()
+                                              : platform::Preferences::InDataFolder());
+  EventLog::Install(engine_, &log_);
+  platform::Audio::Install(engine_, audio_);
+  platform::SetLinkOpener(engine_, &links_);
+  platform::SetClipboard(engine_, &clipboard_);
+  // The interface takes presses (buttons select and click) but nothing is drawn.
+  ui_.Attach(engine_);
+  audio_->SetListener([this](const platform::AudioRecord& r) { events_.OnAudio(r); });
+  links_.SetListener([this](const std::string& a) { events_.OnLink(a); });
+  clipboard_.SetListener([this](const std::string& t) { events_.OnClipboard(t); });
+  engine_.onSceneLoaded = [this](const std::string& name) {
+    LogEvent(engine_, "scene", [&](EventLine& l) { l.Str("name", name); });
+  };
+  scenes::RegisterGameScenes(engine_, settings);
+  scenes::BuildRoot(engine_, settings);
+  if (auto* network = engine_.FindComponent<platform::SimulatedAdNetwork>()) {
+    events_.WatchAds(*network);
+  }
+  engine_.LoadScene(startScene);
+
+  std::optional<long long> stopAfter = o.frames;
+  if (o.seconds) stopAfter = static_cast<long long>(std::ceil(*o.seconds * 60.0 - 1e-6));
+  stopAsked_ = stopAfter.has_value();
+  limit_ = stopAfter.value_or(kSafetyFrames);
+  endAt_ = limit_;
+}
+
+HeadlessGame::~HeadlessGame() {
+  audio_->SetListener({});
+  links_.SetListener({});
+  clipboard_.SetListener({});
+}
+
+bool HeadlessGame::Step() {
+  if (status_ != 0 || frame_ >= endAt_) return false;
+  const long long frame = frame_;
+  for (auto& [at, where] : releases_) {
+    if (at == frame) engine_.QueuePointerEvent({platform::PointerEvent::Kind::kUp, where});
+  }
+  std::erase_if(releases_, [frame](const auto& r) { return r.first <= frame; });
+  while (next_ < input_.size() && input_[next_].frame == static_cast<uint64_t>(frame)) {
+    const ReplayEvent& e = input_[next_++];
+    if (!e.IsClick()) {
+      platform::QueueWorldPointer(engine_, e.kind, e.world);
+      continue;
+    }
+    std::optional<platform::Vec2> centre = ButtonCentre(engine_, e.button);
+    if (!centre) {
+      std::cerr << "bantovelle: " << replayFile_ << ": line " << e.line
+                << ": no active button named '" << e.button << "' at frame " << frame << "\n";
+      status_ = 1;
+      return false;
+    }
+    engine_.QueuePointerEvent({platform::PointerEvent::Kind::kDown, *centre});
+    releases_.emplace_back(frame + 1, *centre);
+  }
+  engine_.Step(platform::kHeadlessStep);
+  ++frame_;
+  if (screenshotAt_ && *screenshotAt_ == frame) {
+    if (auto written = WriteScreenshot(engine_, screenshotFile_); !written) {
+      std::cerr << "bantovelle: cannot write the screenshot " << screenshotFile_ << ": "
+                << written.error() << "\n";
+      status_ = 1;
+      return false;
+    }
+  }
+  if (!stopAsked_ && events_.AttemptEnded() && endAt_ == limit_) endAt_ = frame + 1 + kTailFrames;
+  return true;
+}
+
 int RunHeadless(const LaunchOptions& o, const scenes::SceneSettings& settings,
                 const std::string& startScene) {
   auto replay = LoadReplay(o.replayFile);
@@ -74,83 +158,11 @@ int RunHeadless(const LaunchOptions& o, const scenes::SceneSettings& settings,
     std::cerr << "bantovelle: " << replay.error() << "\n";
     return 1;
   }
-
-  EventLog log(std::cout);
-  // Sound and links are only written down, never played or opened.
-  auto audio = std::make_shared<platform::SilentAudioBackend>(
-      platform::SilentAudioBackend::Listener{}, /*keepRecords=*/false);
-  platform::RecordingLinkOpener links;
   int status = 0;
   {
-    platform::Engine engine;
-    platform::Preferences::Install(engine, o.prefs == "memory"
-                                               ? platform::Preferences::InMemory()
-                                               : platform::Preferences::InDataFolder());
-    EventLog::Install(engine, &log);
-    platform::Audio::Install(engine, audio);
-    platform::SetLinkOpener(engine, &links);
-    platform::RecordingClipboard clipboard;
-    platform::SetClipboard(engine, &clipboard);
-    // The interface takes presses (buttons select and click) but nothing is drawn.
-    platform::UiSystem ui;
-    ui.Attach(engine);
-    HeadlessLog events(engine);
-    audio->SetListener([&events](const platform::AudioRecord& r) { events.OnAudio(r); });
-    links.SetListener([&events](const std::string& a) { events.OnLink(a); });
-    clipboard.SetListener([&events](const std::string& t) { events.OnClipboard(t); });
-    engine.onSceneLoaded = [&engine](const std::string& name) {
-      LogEvent(engine, "scene", [&](EventLine& l) { l.Str("name", name); });
-    };
-    scenes::RegisterGameScenes(engine, settings);
-    scenes::BuildRoot(engine, settings);
-    if (auto* network = engine.FindComponent<platform::SimulatedAdNetwork>())
-      events.WatchAds(*network);
-    engine.LoadScene(startScene);
-
-    std::optional<long long> stopAfter = o.frames;
-    if (o.seconds) stopAfter = static_cast<long long>(std::ceil(*o.seconds * 60.0 - 1e-6));
-    const long long limit = stopAfter.value_or(kSafetyFrames);
-    const std::vector<ReplayEvent>& input = replay.value();
-    size_t next = 0;
-    // The releases of clicks, each for the frame after its press.
-    std::vector<std::pair<long long, platform::Vec2>> releases;
-    long long endAt = limit;
-    for (long long frame = 0; frame < endAt && status == 0; ++frame) {
-      for (auto& [at, where] : releases) {
-        if (at == frame) engine.QueuePointerEvent({platform::PointerEvent::Kind::kUp, where});
-      }
-      std::erase_if(releases, [frame](const auto& r) { return r.first <= frame; });
-      while (next < input.size() && input[next].frame == static_cast<uint64_t>(frame)) {
-        const ReplayEvent& e = input[next++];
-        if (!e.IsClick()) {
-          platform::QueueWorldPointer(engine, e.kind, e.world);
-          continue;
-        }
-        std::optional<platform::Vec2> centre = ButtonCentre(engine, e.button);
-        if (!centre) {
-          std::cerr << "bantovelle: " << o.replayFile << ": line " << e.line
-                    << ": no active button named '" << e.button << "' at frame " << frame << "\n";
-          status = 1;
-          break;
-        }
-        engine.QueuePointerEvent({platform::PointerEvent::Kind::kDown, *centre});
-        releases.emplace_back(frame + 1, *centre);
-      }
-      if (status != 0) break;
-      engine.Step(platform::kHeadlessStep);
-      if (o.screenshotAt && *o.screenshotAt == frame) {
-        if (auto written = WriteScreenshot(engine, o.screenshotFile); !written) {
-          std::cerr << "bantovelle: cannot write the screenshot " << o.screenshotFile << ": "
-                    << written.error() << "\n";
-          status = 1;
-        }
-      }
-      if (!stopAfter && events.AttemptEnded() && endAt == limit) endAt = frame + 1 + kTailFrames;
-    }
-    audio->SetListener({});
-    links.SetListener({});
-    clipboard.SetListener({});
-    platform::SetClipboard(engine, nullptr);
+    HeadlessGame game(o, settings, startScene, std::move(replay).value(), std::cout);
+    game.Run();
+    status = game.Status();
   }
   std::cout.flush();
   return status;
