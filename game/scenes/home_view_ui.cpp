@@ -25,7 +25,7 @@ constexpr Rgba kInk{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Rgba kTitleShadow{0.04f, 0.05f, 0.16f, 0.55f};
 constexpr Rgba kTagline{0.80f, 0.88f, 0.98f, 0.85f};
 constexpr Rgba kPlay{1.0f, 0.55f, 0.24f, 1.0f};
-constexpr Rgba kPlayHalo{1.0f, 0.80f, 0.55f, 0.85f};
+constexpr Rgba kPlayHalo{1.0f, 0.93f, 0.82f, 0.75f};
 constexpr Rgba kRoundFace{1.0f, 1.0f, 1.0f, 0.16f};
 constexpr Rgba kRoundShade{0.02f, 0.04f, 0.14f, 0.30f};
 

@@ -30,6 +30,7 @@ constexpr Rgba kAccent{0.98f, 0.62f, 0.20f, 1.0f};
 constexpr Rgba kQuiet{0.32f, 0.37f, 0.52f, 1.0f};
 
 constexpr Vec2 kPanelSize{640.0f, 1040.0f};
+constexpr Vec2 kTextOnlyPanelSize{640.0f, 560.0f};
 constexpr float kThumbHeight = 560.0f;
 constexpr float kThumbCentreY = 80.0f;
 constexpr float kButtonsY = -430.0f;
@@ -87,6 +88,8 @@ DesktopShareSheet& DesktopShareSheet::Build(SceneObject& modalLayer) {
   edge.AddComponent<UiImage>(UiImage::Settings{.color = kPanelEdge});
   SceneObject& panel = Child(sheet, "Panel", {.size = kPanelSize});
   panel.AddComponent<UiImage>(UiImage::Settings{.color = kPanel});
+  self.panel_ = panel.GetComponent<UiRect>();
+  self.panelEdge_ = edge.GetComponent<UiRect>();
 
   SceneObject& subject = Child(panel, "Subject",
                                {.anchorMin = {0.5f, 1},
@@ -174,12 +177,17 @@ void DesktopShareSheet::Show(const ShareRequest& request) {
   }
   thumbnail_->SetTexture(picture);
   thumbnailRect_->Object().SetActive(picture != nullptr);
-  // Without a picture the text moves up into its place, and only "Copy text" is left.
-  body_->Object().GetComponent<UiRect>()->SetAnchoredPosition(
-      {0.0f, picture ? -290.0f : kThumbCentreY});
-  openButton_->SetActive(!imagePath_.empty());
+  // Without a picture the sheet is shorter: the subject, the text and "Copy text" alone.
+  const Vec2 panelSize = picture ? kPanelSize : kTextOnlyPanelSize;
+  panel_->SetSize(panelSize);
+  panelEdge_->SetSize(panelSize + Vec2{6, 6});
+  body_->Object().GetComponent<UiRect>()->SetAnchoredPosition({0.0f, picture ? -290.0f : 10.0f});
+  const bool canOpen = !imagePath_.empty();
+  openButton_->SetActive(canOpen);
+  const float buttonsY = picture ? kButtonsY : -170.0f;
+  openButton_->GetComponent<UiRect>()->SetAnchoredPosition({150.0f, buttonsY});
   copyLabel_->Object().GetComponent<UiRect>()->SetAnchoredPosition(
-      {imagePath_.empty() ? 0.0f : -150.0f, kButtonsY});
+      {canOpen ? -150.0f : 0.0f, buttonsY});
 
   if (!sheet_->ActiveSelf()) {
     sheet_->SetActive(true);

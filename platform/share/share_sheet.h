@@ -54,6 +54,8 @@ class DesktopShareSheet : public Component, public ShareSheet {
 
  private:
   SceneObject* sheet_ = nullptr;
+  UiRect* panel_ = nullptr;
+  UiRect* panelEdge_ = nullptr;
   UiText* subject_ = nullptr;
   UiText* body_ = nullptr;
   UiImage* thumbnail_ = nullptr;

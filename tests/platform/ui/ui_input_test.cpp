@@ -1,9 +1,13 @@
 // Pointer input on the interface, headless: presses select, releases over the same button click.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_modal_layer.h"
 #include "tests/support/harness.h"
 
 using namespace platform;
@@ -201,6 +205,55 @@ TEST(UiInput, AHandlerMayDestroyItsOwnButton) {
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(f.Selected(), nullptr);
   f.Step();
+}
+
+TEST(UiInput, AnOpenModalLayerTakesEveryPressAndOnlyItsOwnButtonsClick) {
+  Interface f;
+  int below = 0, onSheet = 0;
+  // The layer is made first, yet drawn and hit-tested over the button made after it.
+  SceneObject& modal = f.engine.CreateObject("Modal");
+  modal.AddComponent<UiRect>(
+      UiRect::Settings{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  auto& layer = modal.AddComponent<UiModalLayer>();
+  SceneObject& sheet = modal.CreateChild("Sheet");
+  sheet.AddComponent<UiRect>(
+      UiRect::Settings{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  f.AddButton("close", {360, 900}, &onSheet, &sheet);
+  f.AddButton("play", {360, 150}, &below);
+  sheet.SetActive(false);
+  f.Step();
+  EXPECT_FALSE(layer.IsOpen());
+
+  // Closed: the layer is transparent to presses.
+  f.PressAt({360, 150});
+  f.ReleaseAt({360, 150});
+  f.Step();
+  EXPECT_EQ(below, 1);
+  f.PressAt({100, 600});
+  f.Step();
+  EXPECT_FALSE(Ui::Of(f.engine).PressTaken());
+
+  // Open: the button below never clicks, a press on nothing is still taken, the sheet's works.
+  sheet.SetActive(true);
+  EXPECT_TRUE(Ui::Of(f.engine).IsModalOpen());
+  f.ReleaseAt({100, 600});
+  f.PressAt({360, 150});
+  f.ReleaseAt({360, 150});
+  f.Step();
+  EXPECT_EQ(below, 1);
+  EXPECT_EQ(f.Selected(), nullptr);
+  EXPECT_TRUE(Ui::Of(f.engine).PressTaken());
+  f.PressAt({360, 900});
+  f.ReleaseAt({360, 900});
+  f.Step();
+  EXPECT_EQ(onSheet, 1);
+
+  // Drawn last: the visit order puts the layer's rects after every other root.
+  std::vector<std::string> order;
+  Ui::Of(f.engine).ForEachPlaced(UiCanvas::Screen(), [&](UiRect& r, const UiPlacement&) {
+    order.push_back(r.Object().Name());
+  });
+  EXPECT_EQ(order, (std::vector<std::string>{"play", "Modal", "Sheet", "close"}));
 }
 
 }  // namespace
