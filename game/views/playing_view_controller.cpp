@@ -1,14 +1,90 @@
 #include "game/views/playing_view_controller.h"
 
+#include <string>
+
+#include "game/services/ad_manager.h"
+#include "game/services/preference_keys.h"
+#include "game/services/services_manager.h"
+#include "game/views/ingame_view_controller.h"
+#include "game/views/view_manager.h"
+#include "platform/prefs/preferences.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+
+using platform::Vec2;
+
+namespace {
+
+ViewManager& Views(platform::Engine& engine) {
+  ViewManager* views = ViewManager::Instance(engine);
+  assert(views && "no ViewManager: the playing view hangs under it");
+  return *views;
+}
+
+void SetY(platform::UiRect* rect, float y) {
+  rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
+}
+
+}  // namespace
+
+void PlayingViewController::OnShow() {
+  hintBtnTrans->Object().SetActive(false);
+  const int level =
+      platform::Preferences::Of(GetEngine()).GetInt(Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, 0);
+  levelNumberTxt->SetText(std::to_string(level));
+  StartRoutine(CRCheckingAndEnableHintBtn());
+}
+
+void PlayingViewController::ShowLevelNumberTxt() {
+  StartRoutine(CRMovingLevelNumberTxt());
+}
+
 platform::Routine PlayingViewController::CRMovingLevelNumberTxt() {
-  ++levelNumberPasses_;
-  co_return;
+  Vec2 at = levelNumberTxtTrans->AnchoredPosition();
+  Views(GetEngine()).MoveRect(levelNumberTxtTrans, at, {at.x, kLevelNumberRestY}, 0.5f);
+  co_await platform::WaitSeconds{0.75f};
+  at = levelNumberTxtTrans->AnchoredPosition();
+  Views(GetEngine()).MoveRect(levelNumberTxtTrans, at, {at.x, kLevelNumberGoneY}, 0.5f);
 }
 
 void PlayingViewController::ShowNumberOfMovesTxt() {
-  ++numberOfMovesShows_;
+  const Vec2 at = numberOfMovesTxtTrans->AnchoredPosition();
+  Views(GetEngine()).MoveRect(numberOfMovesTxtTrans, at, {at.x, kTopRestY}, 0.5f);
 }
 
 void PlayingViewController::UpdateNumberOfMoves(int moves) {
-  shownNumberOfMoves_ = moves;
+  numberOfMovesTxt->SetText("Number Of Moves: " + std::to_string(moves));
+}
+
+platform::Routine PlayingViewController::CRCheckingAndEnableHintBtn() {
+  co_await platform::WaitSeconds{2.0f};
+  const Vec2 at = hintBtnTrans->AnchoredPosition();
+  Views(GetEngine()).MoveRect(hintBtnTrans, at, {at.x, kTopRestY}, 0.5f);
+  Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance(GetEngine());
+  assert(hub && "no ServicesManager: the long-lived root must be built");
+  while (!hintBtnTrans->Object().ActiveInHierarchy()) {
+    if (hub && hub->GetAdManager().IsRewardedVideoAdReady()) hintBtnTrans->Object().SetActive(true);
+    co_await platform::WaitSeconds{0.5f};
+  }
+}
+
+void PlayingViewController::HintBtn() {
+  Views(GetEngine()).PlayClickButtonSound();
+  // Out of sight but still active, so the watch ends and the button stays away until the
+  // next showing.
+  SetY(hintBtnTrans, kTopHiddenY);
+  if (Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance(GetEngine()))
+    hub->GetAdManager().ShowRewardedVideoAd();
+}
+
+void PlayingViewController::PauseBtn() {
+  Views(GetEngine()).PlayClickButtonSound();
+  if (ingameView) ingameView->OpenPauseView();
+}
+
+void PlayingViewController::OnDeactivated() {
+  ViewController::OnDeactivated();
+  SetY(levelNumberTxtTrans, kLevelNumberHiddenY);
+  SetY(numberOfMovesTxtTrans, kTopHiddenY);
+  SetY(hintBtnTrans, kTopHiddenY);
 }

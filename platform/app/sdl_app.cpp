@@ -1,5 +1,7 @@
 #include "platform/app/sdl_app.h"
 
+#include "platform/input/back_key.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -97,6 +99,8 @@ bool SdlApp::RunFrame(float dt) {
   }
   pending_.clear();
   engine_->Step(dt);
+  BackKey& back = BackKey::Of(*engine_);
+  if (back.TakePress() || back.QuitRequested()) closing_ = true;
   if (settings_.onFrameDrawn) settings_.onFrameDrawn();
   SDL_RenderPresent(renderer_);
   ++frames_;
@@ -129,7 +133,9 @@ void SdlApp::Handle(const SDL_Event& e) {
       }
       return;
     case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) closing_ = true;
+      // The game takes the back key in the coming frame; a press it leaves closes the window.
+      if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+        BackKey::Of(*engine_).Press();
       return;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;

@@ -6,7 +6,8 @@
 // engine in logical screen pixels, y up. Each frame the time step is the real time since the
 // last frame, at most 1/30 s; frames are paced to the engine's target frame rate, or to the
 // display (60 a second when it cannot tell) when that is 0. The window closes on its close
-// button or Escape.
+// button, on a back key (Escape) that the game does not take in that frame, and when the game
+// asks to quit through the back key.
 //
 // A tool that draws its own interface (the level editor's ImGui) opens the window at its own
 // pixels (logicalSize (0, 0)), sees the events first through onEvent and draws in onFrameDrawn.

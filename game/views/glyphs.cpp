@@ -1,0 +1,135 @@
+#include "game/views/glyphs.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <span>
+
+#include "platform/math/math.h"
+
+namespace {
+
+using platform::Vec2;
+
+// Signed distances in glyph units: the glyph spans -1..1 on both axes, y up.
+float Length(Vec2 v) {
+  return std::sqrt(v.x * v.x + v.y * v.y);
+}
+float Circle(Vec2 p, Vec2 c, float r) {
+  return Length(p - c) - r;
+}
+float Box(Vec2 p, Vec2 c, Vec2 half, float round = 0.0f) {
+  const Vec2 d{std::abs(p.x - c.x) - half.x + round, std::abs(p.y - c.y) - half.y + round};
+  const Vec2 outside{std::max(d.x, 0.0f), std::max(d.y, 0.0f)};
+  return Length(outside) + std::min(std::max(d.x, d.y), 0.0f) - round;
+}
+float Segment(Vec2 p, Vec2 a, Vec2 b, float halfWidth) {
+  const Vec2 pa = p - a, ba = b - a;
+  const float h = std::clamp((pa.x * ba.x + pa.y * ba.y) / (ba.x * ba.x + ba.y * ba.y), 0.0f, 1.0f);
+  return Length(pa - ba * h) - halfWidth;
+}
+float Triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+  // Exact distance to a triangle: the nearest edge, negative inside.
+  auto edge = [&](Vec2 u, Vec2 v) {
+    const Vec2 e = v - u, w = p - u;
+    const float h = std::clamp((w.x * e.x + w.y * e.y) / (e.x * e.x + e.y * e.y), 0.0f, 1.0f);
+    return Length(w - e * h);
+  };
+  const float d = std::min({edge(a, b), edge(b, c), edge(c, a)});
+  auto side = [&](Vec2 u, Vec2 v) { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
+  const float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
+  const bool inside = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+  return inside ? -d : d;
+}
+// A ring of radius r and half-thickness w, left open between the angles `gapFrom` and `gapTo`
+// (degrees, anticlockwise from +x).
+float OpenRing(Vec2 p, float r, float w, float gapFrom, float gapTo) {
+  const float ring = std::abs(Length(p) - r) - w;
+  float a = std::atan2(p.y, p.x) * 180.0f / std::numbers::pi_v<float>;
+  if (a < 0) a += 360.0f;
+  if (a < gapFrom || a > gapTo) return ring;
+  // In the gap: the distance to the nearer round end.
+  auto end = [&](float deg) {
+    const float rad = deg * std::numbers::pi_v<float> / 180.0f;
+    return Circle(p, {r * std::cos(rad), r * std::sin(rad)}, w);
+  };
+  return std::min(end(gapFrom), end(gapTo));
+}
+
+float Distance(Glyph g, Vec2 p) {
+  switch (g) {
+    case Glyph::kBulb: {
+      const float glass = std::min(Circle(p, {0, 0.28f}, 0.52f), Box(p, {0, -0.16f}, {0.24f, 0.2f}));
+      const float base = std::min(Box(p, {0, -0.5f}, {0.25f, 0.065f}, 0.05f),
+                                  Box(p, {0, -0.68f}, {0.2f, 0.065f}, 0.05f));
+      return std::min({glass, base, Box(p, {0, -0.82f}, {0.1f, 0.05f}, 0.04f)});
+    }
+    case Glyph::kVideo:
+      return std::min(Box(p, {-0.2f, 0}, {0.55f, 0.42f}, 0.12f),
+                      Triangle(p, {0.3f, 0}, {0.85f, 0.4f}, {0.85f, -0.4f}));
+    case Glyph::kPause:
+      return std::min(Box(p, {-0.3f, 0}, {0.15f, 0.6f}, 0.06f), Box(p, {0.3f, 0}, {0.15f, 0.6f}, 0.06f));
+    case Glyph::kPlay:
+      return Triangle(p, {-0.45f, 0.65f}, {-0.45f, -0.65f}, {0.7f, 0});
+    case Glyph::kReplay: {
+      // An arrow running anticlockwise round a ring, its head at the top right.
+      const float ring = OpenRing(p, 0.58f, 0.11f, 20.0f, 75.0f);
+      const float head = Triangle(p, {0.22f, 0.9f}, {0.22f, 0.22f}, {-0.18f, 0.56f});
+      return std::min(ring, head);
+    }
+    case Glyph::kHome: {
+      const float roof = Triangle(p, {-0.85f, 0.02f}, {0.85f, 0.02f}, {0, 0.8f});
+      const float body = Box(p, {0, -0.38f}, {0.56f, 0.42f}, 0.04f);
+      const float door = Box(p, {0, -0.52f}, {0.15f, 0.29f}, 0.04f);
+      return std::min(roof, std::max(body, -door));
+    }
+    case Glyph::kShare: {
+      const Vec2 a{0.5f, 0.55f}, b{-0.5f, 0.0f}, c{0.5f, -0.55f};
+      const float dots = std::min({Circle(p, a, 0.22f), Circle(p, b, 0.22f), Circle(p, c, 0.22f)});
+      return std::min({dots, Segment(p, a, b, 0.075f), Segment(p, b, c, 0.075f)});
+    }
+    case Glyph::kClose:
+      return std::min(Segment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.12f),
+                      Segment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.12f));
+  }
+  return 1.0f;
+}
+
+void Draw(Glyph g, std::span<std::uint8_t> pixels, int side) {
+  const float perUnit = static_cast<float>(side) / 2.0f;  // pixels per glyph unit
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const Vec2 p{(x + 0.5f) / perUnit - 1.0f, 1.0f - (y + 0.5f) / perUnit};
+      const float coverage = std::clamp(0.5f - Distance(g, p) * perUnit, 0.0f, 1.0f);
+      std::uint8_t* px = &pixels[(static_cast<size_t>(y) * side + x) * 4];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+    }
+  }
+}
+
+platform::TexturePtr Make(Glyph g) {
+  auto generate = [g](std::span<std::uint8_t> px, int width, int) { Draw(g, px, width); };
+  int side = 256;
+  platform::TexturePtr top = platform::Texture::Generated(side, side, generate);
+  platform::Texture* level = top.get();
+  while (side > 32) {
+    side /= 2;
+    platform::TexturePtr smaller = platform::Texture::Generated(side, side, generate);
+    platform::Texture* next = smaller.get();
+    level->SetSmaller(std::move(smaller));
+    level = next;
+  }
+  return top;
+}
+
+}  // namespace
+
+const platform::TexturePtr& GlyphTexture(Glyph glyph) {
+  static std::array<platform::TexturePtr, kGlyphCount> glyphs;
+  platform::TexturePtr& slot = glyphs[static_cast<size_t>(glyph)];
+  if (!slot) slot = Make(glyph);
+  return slot;
+}

@@ -1,0 +1,88 @@
+#include "game/views/ingame_view_controller.h"
+
+#include "game/flow/ingame_manager.h"
+#include "game/views/end_game_view_controller.h"
+#include "game/views/level_end_views.h"
+#include "game/views/pause_view_controller.h"
+#include "game/views/revive_view_controller.h"
+
+using Zendrix::IngameState;
+
+void IngameViewController::OnShow() {
+  // Messages of an earlier attempt go; the playing view comes with the first state.
+  if (levelFailedViewControl) levelFailedViewControl->Object().SetActive(false);
+  if (levelsFinishedViewControl) levelsFinishedViewControl->Object().SetActive(false);
+  stateSubscription_ = IngameManager::GameStateChanged(GetEngine()).Subscribe(
+      [this](IngameState state) { GameManager_GameStateChanged(state); });
+  buildSubscription_ = IngameManager::LevelBuildFinished(GetEngine())
+                           .Subscribe([this](const LevelBuildOutcome& o) { LevelBuilt(o); });
+}
+
+void IngameViewController::OnDeactivated() {
+  ViewController::OnDeactivated();
+  stateSubscription_.Reset();
+  buildSubscription_.Reset();
+  // The pause view lives on the modal layer, outside this view: it closes with it.
+  if (pauseViewControl) pauseViewControl->Close();
+}
+
+void IngameViewController::GameManager_GameStateChanged(IngameState obj) {
+  switch (obj) {
+    case IngameState::Ingame_Playing:
+      PlayingViewControl().Object().SetActive(true);
+      PlayingViewControl().OnShow();
+      if (reviveViewControl) reviveViewControl->Object().SetActive(false);
+      if (endGameViewControl) endGameViewControl->Object().SetActive(false);
+      return;
+    case IngameState::Ingame_Revive:
+      StartRoutine(CRShowReviveView());
+      return;
+    case IngameState::Ingame_GameOver:
+    case IngameState::Ingame_CompletedLevel:
+      StartRoutine(CRShowEndGameView());
+      return;
+  }
+}
+
+platform::Routine IngameViewController::CRShowReviveView() {
+  co_await platform::WaitSeconds{0.3f};
+  reviveViewControl->Object().SetActive(true);
+  reviveViewControl->OnShow();
+  PlayingViewControl().Object().SetActive(false);
+  endGameViewControl->Object().SetActive(false);
+}
+
+platform::Routine IngameViewController::CRShowEndGameView() {
+  co_await platform::WaitSeconds{0.3f};
+  endGameViewControl->Object().SetActive(true);
+  endGameViewControl->OnShow();
+  reviveViewControl->Object().SetActive(false);
+  PlayingViewControl().Object().SetActive(false);
+}
+
+void IngameViewController::LevelBuilt(const LevelBuildOutcome& outcome) {
+  if (outcome.kind == LevelBuildOutcome::Kind::kBuilt) return;
+  // The attempt cannot start: its message takes the place of the playing view.
+  PlayingViewControl().Object().SetActive(false);
+  if (outcome.kind == LevelBuildOutcome::Kind::kFailed) {
+    if (!levelFailedViewControl) return;
+    levelFailedViewControl->Object().SetActive(true);
+    levelFailedViewControl->Show(outcome.level, outcome.reason);
+  } else {
+    if (!levelsFinishedViewControl) return;
+    levelsFinishedViewControl->Object().SetActive(true);
+    levelsFinishedViewControl->OnShow();
+  }
+}
+
+void IngameViewController::OpenPauseView() {
+  if (pauseViewControl && !IsPaused()) pauseViewControl->Open();
+}
+
+void IngameViewController::ResumeFromPause() {
+  if (pauseViewControl) pauseViewControl->Close();
+}
+
+bool IngameViewController::IsPaused() const {
+  return pauseViewControl && pauseViewControl->IsOpen();
+}

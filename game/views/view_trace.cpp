@@ -1,0 +1,16 @@
+#include "game/views/view_trace.h"
+
+namespace {
+struct ViewTraceEvents {
+  platform::Event<float> reviveCount;
+  platform::Event<bool> hint;
+};
+}  // namespace
+
+platform::Event<float>& ViewTrace::ReviveCountWritten(platform::Engine& engine) {
+  return engine.Service<ViewTraceEvents>().reviveCount;
+}
+
+platform::Event<bool>& ViewTrace::HintVisibilityChanged(platform::Engine& engine) {
+  return engine.Service<ViewTraceEvents>().hint;
+}
