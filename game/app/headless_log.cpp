@@ -13,6 +13,7 @@
 #include "game/views/view_controller.h"
 #include "platform/share/share.h"
 #include "platform/share/share_sheet.h"
+#include "game/views/view_trace.h"
 
 namespace app {
 
@@ -122,6 +123,12 @@ HeadlessLog::HeadlessLog(platform::Engine& engine) : engine_(engine) {
           l.Str("file", s.file).Int("width", s.width).Int("height", s.height);
         });
       }));
+  subscriptions_.push_back(ViewTrace::ReviveCountWritten(engine_).Subscribe([this](float v) {
+    LogEvent(engine_, "revive_count", [&](EventLine& l) { l.Num("value", v); });
+  }));
+  subscriptions_.push_back(ViewTrace::HintVisibilityChanged(engine_).Subscribe([this](bool v) {
+    LogEvent(engine_, "hint", [&](EventLine& l) { l.Bool("visible", v); });
+  }));
 }
 
 void HeadlessLog::OnClipboard(const std::string& text) {

@@ -16,6 +16,7 @@
 #include "game/services/sound_manager.h"
 #include "game/views/ingame_view_controller.h"
 #include "game/views/view_manager.h"
+#include "game/views/view_trace.h"
 #include "platform/core/engine.h"
 #include "platform/math/math.h"
 #include "platform/prefs/preferences.h"
@@ -127,7 +128,11 @@ void IngameManager::Revive() {
   StartRoutine(CRPauseBGMusic(0.5f));
   reflectSoundIndex = 0;
   assert(hintControl && "IngameManager::hintControl is not set");
-  if (hintControl) hintControl->DisableThisObject();
+  if (hintControl) {
+    const bool wasShown = hintControl->Object().ActiveSelf();
+    hintControl->DisableThisObject();
+    if (wasShown) ViewTrace::HintVisibilityChanged(GetEngine()).Raise(false);
+  }
 }
 
 void IngameManager::GameOver() {
@@ -153,8 +158,10 @@ void IngameManager::CompletedLevel() {
 void IngameManager::ShowHint() {
   assert(hintControl && "IngameManager::hintControl is not set");
   if (!hintControl) return;
+  const bool wasShown = hintControl->Object().ActiveSelf();
   hintControl->Object().SetActive(true);
   hintControl->StartRoutine(hintControl->CRLoopFading());
+  if (!wasShown) ViewTrace::HintVisibilityChanged(GetEngine()).Raise(true);
 }
 
 void IngameManager::CountReflectObjectFaded() {
