@@ -147,6 +147,7 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
   Clicks(hint, [&playing] { playing.HintBtn(); });
   playing.hintBtnTrans = hint.GetComponent<UiRect>();
   hint.SetActive(false);
+  view.SetActive(false);  // the first state of an attempt shows it
   return playing;
 }
 

@@ -1,5 +1,6 @@
 #include "game/objects/score_script.h"
 #include "game/scenes/game_scenes.h"
+#include "game/scenes/ingame_views_ui.h"
 #include "game/scenes/ui_parts.h"
 #include "game/services/ad_manager.h"
 #include "game/services/primary_ad_controller.h"
@@ -9,6 +10,7 @@
 #include "game/services/share_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/services/sound_synth.h"
+#include "game/views/back_key_handler.h"
 #include "game/views/home_view_controller.h"
 #include "game/views/ingame_view_controller.h"
 #include "game/views/loading_view_controller.h"
@@ -31,7 +33,8 @@ const Zendrix::SynthesizedSounds& GameSounds() {
   return sounds;
 }
 
-void BuildServices(platform::Engine& engine, const SceneSettings& settings) {
+platform::SimulatedAdNetwork& BuildServices(platform::Engine& engine,
+                                            const SceneSettings& settings) {
   SceneObject& hubObject = engine.CreateObject("ServicesManager");
   auto& hub = hubObject.AddComponent<Zendrix::ServicesManager>();
 
@@ -67,30 +70,31 @@ void BuildServices(platform::Engine& engine, const SceneSettings& settings) {
   hub.soundManager = &sound;
   hub.shareManager = &share;
   hub.adManager = &ads;
+  return network;
 }
 
-IngameViewController& BuildIngameView(SceneObject& parent) {
-  SceneObject& view = UiChild(parent, "IngameView", kStretch);
-  auto& ingame = view.AddComponent<IngameViewController>();
-  ingame.viewName = "ingame";
-  ingame.playingViewControl =
-      &UiChild(view, "PlayingView", kStretch).AddComponent<PlayingViewController>();
-  view.SetActive(false);
-  return ingame;
-}
-
-void BuildViews(platform::Engine& engine) {
+void BuildViews(platform::Engine& engine, platform::SimulatedAdNetwork& network) {
   // The view manager's object holds no rect, so each view and the modal layer are root rects
   // of the canvas; the modal layer is drawn over all of them.
   SceneObject& viewObject = engine.CreateObject("ViewManager");
   auto& views = viewObject.AddComponent<ViewManager>();
   views.homeViewControl = &BuildHomeView(viewObject);
   views.loadingViewControl = &BuildLoadingView(viewObject);
-  views.ingameViewControl = &BuildIngameView(viewObject);
 
   SceneObject& modal = UiChild(viewObject, "ModalLayer", kStretch);
   modal.AddComponent<platform::UiModalLayer>();
-  platform::DesktopShareSheet::Build(modal);
+  auto& sheet = platform::DesktopShareSheet::Build(modal);
+  views.ingameViewControl = &BuildIngameView(viewObject, modal);
+  // Full-screen adverts open on the modal layer too, over every view.
+  network.DrawOn(modal);
+
+  auto& back = viewObject.AddComponent<BackKeyHandler>();
+  back.adNetwork = &network;
+  back.closeShareSheet = [&sheet] {
+    if (!sheet.IsOpen()) return false;
+    sheet.Close();
+    return true;
+  };
 }
 
 }  // namespace
@@ -112,8 +116,8 @@ LoadingViewController& BuildLoadingView(platform::SceneObject& parent) {
 
 void BuildRoot(platform::Engine& engine, const SceneSettings& settings) {
   platform::Engine::BuildBatch batch(engine);
-  BuildServices(engine, settings);
-  BuildViews(engine);
+  platform::SimulatedAdNetwork& network = BuildServices(engine, settings);
+  BuildViews(engine, network);
 }
 
 }  // namespace scenes

@@ -307,7 +307,7 @@ void SimulatedAdNetwork::OnDestroyed() {
 void SimulatedAdNetwork::BuildScreen() {
   if (screen_) return;
   // Made on first use, so it is drawn over every view built before it.
-  screen_ = &Rect(Object(), "AdScreen", Stretch());
+  screen_ = &Rect(screenParent_ ? *screenParent_ : Object(), "AdScreen", Stretch());
   screen_->AddComponent<UiImage>(UiImage::Settings{.color = kShade});
   // Takes every press on the screen: nothing below it is reached while an advert shows.
   screen_->AddComponent<UiButton>();

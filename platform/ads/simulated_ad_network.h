@@ -95,6 +95,9 @@ class SimulatedAdNetwork : public Component, public AdSdk {
 
   // --- what the game's shell needs ------------------------------------------------------
   bool IsInitialized() const { return initialized_; }
+  /// Makes the full-screen adverts under `layer` (a modal layer over every view) instead of
+  /// under the network's own object; call before the first show.
+  void DrawOn(SceneObject& layer) { screenParent_ = &layer; }
   /// True while an interstitial or a rewarded video is on screen.
   bool IsShowingFullScreen() const { return showing_.has_value(); }
   /// The kind on screen, if any.
@@ -147,6 +150,7 @@ class SimulatedAdNetwork : public Component, public AdSdk {
   bool bannerShown_ = false;
 
   // The drawn parts, made on first use.
+  SceneObject* screenParent_ = nullptr;
   SceneObject* screen_ = nullptr;
   UiText* screenTitle_ = nullptr;
   UiText* screenLine_ = nullptr;

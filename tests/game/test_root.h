@@ -19,6 +19,10 @@
 #include "game/views/view_manager.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/audio/audio.h"
+#include "platform/ui/ui_modal_layer.h"
+#include "platform/ui/ui_text.h"
+#include "game/scenes/ingame_views_ui.h"
+#include "game/scenes/ui_parts.h"
 #include "platform/core/engine.h"
 
 namespace test_root {
@@ -71,14 +75,18 @@ inline Root BuildRoot(platform::Engine& engine,
   r.views = &ui.AddComponent<ViewManager>();
   r.views->homeViewControl = &scenes::BuildHomeView(ui);
   r.views->loadingViewControl = &scenes::BuildLoadingView(ui);
-  platform::SceneObject& ingameView = ui.CreateChild("IngameView");
-  auto& container = ingameView.AddComponent<IngameViewController>();
-  container.viewName = "ingame";
-  r.playingView = &ingameView.CreateChild("PlayingView").AddComponent<PlayingViewController>();
-  container.playingViewControl = r.playingView;
-  r.views->ingameViewControl = &container;
-  ingameView.SetActive(false);
+  platform::SceneObject& modal = scenes::UiChild(ui, "ModalLayer", scenes::kStretch);
+  modal.AddComponent<platform::UiModalLayer>();
+  r.views->ingameViewControl = &scenes::BuildIngameView(ui, modal);
+  r.playingView = &r.views->ingameViewControl->PlayingViewControl();
   return r;
+}
+
+/// The count the playing view's moves text shows ("Number Of Moves: 3" gives 3).
+inline int ShownMoves(const PlayingViewController& view) {
+  const std::string& text = view.numberOfMovesTxt->Text();
+  const std::string prefix = "Number Of Moves: ";
+  return text.rfind(prefix, 0) == 0 ? std::stoi(text.substr(prefix.size())) : -1;
 }
 
 }  // namespace test_root

@@ -163,7 +163,9 @@ TEST(IngameManager, StartUpOnAnEmptyStoreCreatesTheSavedLevelAndPlaysLevelOne) {
   EXPECT_FALSE(w.game->IsRevived());
   EXPECT_FALSE(w.hint->Object().ActiveSelf());
   EXPECT_EQ(w.player->PlayerState(), Zendrix::PlayerState::Player_Living);
-  EXPECT_EQ(w.playingView->LevelNumberPasses(), 1);
+  // The level number has begun its pass.
+  EXPECT_LT(w.playingView->levelNumberTxtTrans->AnchoredPosition().y,
+            PlayingViewController::kLevelNumberHiddenY);
   EXPECT_TRUE(w.player->IsOutOfTheScreen());
 
   // Music half a second in, the build one second in.
@@ -183,7 +185,7 @@ TEST(IngameManager, StartUpOnAnEmptyStoreCreatesTheSavedLevelAndPlaysLevelOne) {
   EXPECT_EQ(w.game->LastBuildOutcome()->level, 1);
   EXPECT_FALSE(w.player->IsOutOfTheScreen());
   EXPECT_EQ(w.player->numberOfMoves, 3);
-  EXPECT_EQ(w.playingView->ShownNumberOfMoves(), 3);
+  EXPECT_EQ(test_root::ShownMoves(*w.playingView), 3);
   EXPECT_EQ(w.game->totalReflectObjectFadedTemp, 8);
   EXPECT_EQ(w.game->totalReflectObjectFaded, 8);
   EXPECT_EQ(w.states.size(), 1u);
@@ -330,16 +332,18 @@ TEST(IngameManager, AReviveRestoresTheFullMovesAndEveryObjectAndASecondLossEndsT
   EXPECT_TRUE(w.sound->musicSource.IsPaused());
 
   // The video pays out.
-  const int movesShows = w.playingView->NumberOfMovesShows();
   w.game->SetContinueGame();
   EXPECT_TRUE(w.game->IsRevived());
   EXPECT_EQ(w.game->IngameState(), IngameState::Ingame_Playing);
   EXPECT_EQ(w.player->PlayerState(), Zendrix::PlayerState::Player_Living);
   EXPECT_FALSE(w.player->IsOutOfTheScreen());  // a revived player may place the ball at once
   EXPECT_EQ(w.player->numberOfMoves, 3);
-  EXPECT_EQ(w.playingView->ShownNumberOfMoves(), 3);
-  EXPECT_EQ(w.playingView->NumberOfMovesShows(), movesShows + 1);
-  EXPECT_EQ(w.playingView->LevelNumberPasses(), 1);
+  EXPECT_EQ(test_root::ShownMoves(*w.playingView), 3);
+  // The moves text slides back in; the level number does not pass again.
+  EXPECT_LT(w.playingView->numberOfMovesTxtTrans->AnchoredPosition().y,
+            PlayingViewController::kTopHiddenY);
+  EXPECT_EQ(w.playingView->levelNumberTxtTrans->AnchoredPosition().y,
+            PlayingViewController::kLevelNumberHiddenY);
   EXPECT_EQ(w.FadedCount(), 0);
   EXPECT_EQ(w.game->totalReflectObjectFaded, 4);
   EXPECT_EQ(w.game->totalReflectObjectFadedTemp, 4);

@@ -166,8 +166,9 @@ TEST(LevelConstruction, LaysTheLevelOutInFileOrderAndReadiesThePlay) {
   EXPECT_EQ(w.game->totalReflectObjectFadedTemp, 4);
   EXPECT_EQ(w.game->numberOfMoves, 4);
   EXPECT_EQ(w.player->numberOfMoves, 4);
-  EXPECT_EQ(w.playingView->ShownNumberOfMoves(), 4);
-  EXPECT_EQ(w.playingView->NumberOfMovesShows(), 1);
+  EXPECT_EQ(test_root::ShownMoves(*w.playingView), 4);
+  EXPECT_LT(w.playingView->numberOfMovesTxtTrans->AnchoredPosition().y,
+            PlayingViewController::kTopHiddenY);  // sliding in
   EXPECT_FALSE(w.player->IsOutOfTheScreen());
   EXPECT_EQ(w.Saved(), 2);
 
@@ -299,7 +300,8 @@ TEST(LevelConstruction, ALevelThatCannotBeBuiltPlacesNothing) {
     EXPECT_EQ(w.game->numberOfMoves, 0);
     EXPECT_EQ(w.hint->GetTransform().Position(), (Vec3{0, 0, 0}));
     EXPECT_TRUE(w.player->IsOutOfTheScreen());
-    EXPECT_EQ(w.playingView->NumberOfMovesShows(), 0);
+    EXPECT_EQ(w.playingView->numberOfMovesTxtTrans->AnchoredPosition().y,
+              PlayingViewController::kTopHiddenY);
     EXPECT_EQ(w.Saved(), c.saved);
   }
 }

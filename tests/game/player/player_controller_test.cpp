@@ -59,7 +59,7 @@ TEST(PlayerController, WaitsOutOfPlayUntilTheLevelStands) {
   w.h.StepSeconds(1.05f);
   EXPECT_FALSE(w.player->IsOutOfTheScreen());
   EXPECT_EQ(w.player->numberOfMoves, 3);
-  EXPECT_EQ(w.playingView->ShownNumberOfMoves(), 3);
+  EXPECT_EQ(test_root::ShownMoves(*w.playingView), 3);
 }
 
 TEST(PlayerController, LaunchSpendsAMoveShowsTheTrailAndFliesInTheSameFrame) {
@@ -80,7 +80,7 @@ TEST(PlayerController, LaunchSpendsAMoveShowsTheTrailAndFliesInTheSameFrame) {
   EXPECT_TRUE(w.player->IsMoving());
   EXPECT_TRUE(w.trail->Object().ActiveSelf());
   EXPECT_EQ(w.player->numberOfMoves, 0);
-  EXPECT_EQ(w.playingView->ShownNumberOfMoves(), 0);
+  EXPECT_EQ(test_root::ShownMoves(*w.playingView), 0);
   // One flight step of 15 units a second already in the release's frame.
   EXPECT_TRUE(Near(w.BallPosition(), {0.25f, -1.0f}));
   ASSERT_EQ(w.record.launches.size(), 1u);

@@ -36,6 +36,7 @@ std::string Point(Vec2 v) {
 
 // The game's scenes on a silent output and an in-memory store, with the traces as text.
 struct ReplayRun {
+  bool ended = false;
   std::shared_ptr<platform::SilentAudioBackend> audio =
       std::make_shared<platform::SilentAudioBackend>();
   testing_support::Harness h;
@@ -45,6 +46,11 @@ struct ReplayRun {
   std::vector<platform::Subscription> subscriptions;
 
   ReplayRun() {
+    subscriptions.push_back(
+        IngameManager::GameStateChanged(h.engine).Subscribe([this](Zendrix::IngameState s) {
+          ended = s == Zendrix::IngameState::Ingame_CompletedLevel ||
+                  s == Zendrix::IngameState::Ingame_GameOver;
+        }));
     subscriptions.push_back(GameTrace::Launched(h.engine).Subscribe([this](const LaunchTrace& t) {
       log.push_back("launch " + Point(t.position) + " " + Point(t.direction) + " " +
                     std::to_string(t.movesLeft));
@@ -62,7 +68,8 @@ struct ReplayRun {
     }));
   }
 
-  // Plays the replay on level `level` and runs `after` more frames past its last event.
+  // Plays the replay on level `level` and runs up to `after` more frames past its last event,
+  // stopping when the attempt ends (the game then moves on to other views and scenes).
   void Play(const std::string& file, int level, int after = 240) {
     auto text = platform::ReadTextFile(ReplayFile(file));
     ASSERT_TRUE(text) << text.error();
@@ -76,7 +83,7 @@ struct ReplayRun {
     h.engine.LoadScene(scenes::kIngame);
     const uint64_t last = events.value().empty() ? 0 : events.value().back().frame;
     size_t next = 0;
-    for (uint64_t frame = 0; frame <= last + static_cast<uint64_t>(after); ++frame) {
+    for (uint64_t frame = 0; frame <= last + static_cast<uint64_t>(after) && !ended; ++frame) {
       for (; next < events.value().size() && events.value()[next].frame == frame; ++next) {
         const app::ReplayEvent& e = events.value()[next];
         platform::QueueWorldPointer(h.engine, e.kind, e.world);

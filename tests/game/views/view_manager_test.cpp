@@ -158,7 +158,9 @@ TEST(ViewManager, ThroughLoadingTheLoadingViewShowsFirstAndGoesWhenTheTargetRepo
   g.h.Step();  // the background load is done in the next frame
   EXPECT_EQ(g.scenes, (std::vector<std::string>{"Home", "Loading", "Ingame"}));
   EXPECT_FALSE(loading.blackPanelImg->Object().ActiveSelf());
-  EXPECT_EQ(g.views, (std::vector<std::string>{"loading+", "home-", "ingame+", "loading-"}));
+  // The game scene's first state then shows the playing view.
+  EXPECT_EQ(g.views, (std::vector<std::string>{"loading+", "home-", "ingame+", "loading-",
+                                               "playing+"}));
 }
 
 TEST(ViewManager, ASecondViewManagerIsDestroyedAtOnceWithItsViewsNeverShown) {

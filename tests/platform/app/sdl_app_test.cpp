@@ -10,6 +10,7 @@
 #include "platform/app/render_demo.h"
 #include "platform/app/sdl_app.h"
 #include "platform/image/frame_capture.h"
+#include "platform/input/back_key.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
@@ -172,16 +173,37 @@ TEST_F(SdlAppTest, MovesWhileHeldReachTheEngineOncePerFrame) {
   EXPECT_FALSE(engine.Pointer().held);
 }
 
-TEST_F(SdlAppTest, ClosesOnQuitAndOnEscape) {
-  Open();
-  ASSERT_TRUE(app->RunFrame(1.0f / 60.0f));
+TEST_F(SdlAppTest, ClosesOnQuitAndOnAnEscapeTheGameLeaves) {
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
   key.key.keysym.sym = SDLK_ESCAPE;
+
+  // Nothing takes the back key: the frame runs, then the window closes.
+  Open();
+  ASSERT_TRUE(app->RunFrame(1.0f / 60.0f));
   SDL_PushEvent(&key);
-  EXPECT_FALSE(app->RunFrame(1.0f / 60.0f));
+  EXPECT_TRUE(app->RunFrame(1.0f / 60.0f));
   EXPECT_TRUE(app->IsClosing());
-  EXPECT_EQ(app->FrameCount(), 1u);
+  EXPECT_FALSE(app->RunFrame(1.0f / 60.0f));
+  EXPECT_EQ(app->FrameCount(), 2u);
+  app.reset();
+
+  // A game that takes it stays open, until it asks to quit.
+  struct Taker : Component {
+    bool quit = false;
+    void OnFrame() override {
+      if (BackKey::Of(GetEngine()).TakePress() && quit) BackKey::Of(GetEngine()).RequestQuit();
+    }
+  };
+  Open();
+  auto& taker = engine.CreateObject("Taker").AddComponent<Taker>();
+  SDL_PushEvent(&key);
+  EXPECT_TRUE(app->RunFrame(1.0f / 60.0f));
+  EXPECT_FALSE(app->IsClosing());
+  taker.quit = true;
+  SDL_PushEvent(&key);
+  EXPECT_TRUE(app->RunFrame(1.0f / 60.0f));
+  EXPECT_TRUE(app->IsClosing());
   app.reset();
 
   Open();
