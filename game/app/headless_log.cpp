@@ -11,9 +11,9 @@
 #include "game/player/player_controller.h"
 #include "game/services/share_manager.h"
 #include "game/views/view_controller.h"
+#include "game/views/view_trace.h"
 #include "platform/share/share.h"
 #include "platform/share/share_sheet.h"
-#include "game/views/view_trace.h"
 
 namespace app {
 
@@ -126,9 +126,8 @@ HeadlessLog::HeadlessLog(platform::Engine& engine) : engine_(engine) {
   subscriptions_.push_back(ViewTrace::ReviveCountWritten(engine_).Subscribe([this](float v) {
     LogEvent(engine_, "revive_count", [&](EventLine& l) { l.Num("value", v); });
   }));
-  subscriptions_.push_back(ViewTrace::HintVisibilityChanged(engine_).Subscribe([this](bool v) {
-    LogEvent(engine_, "hint", [&](EventLine& l) { l.Bool("visible", v); });
-  }));
+  subscriptions_.push_back(ViewTrace::HintVisibilityChanged(engine_).Subscribe(
+      [this](bool v) { LogEvent(engine_, "hint", [&](EventLine& l) { l.Bool("visible", v); }); }));
 }
 
 void HeadlessLog::OnClipboard(const std::string& text) {

@@ -27,7 +27,7 @@ using platform::Vec3;
 constexpr Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Rgba kDim{0.78f, 0.82f, 0.92f, 0.85f};
 constexpr Rgba kInk{0.08f, 0.09f, 0.13f, 1.0f};
-constexpr Rgba kGlass{1.0f, 1.0f, 1.0f, 0.14f};
+constexpr Rgba kGlass{0.19f, 0.21f, 0.30f, 1.0f};
 constexpr Rgba kPanel{0.11f, 0.13f, 0.21f, 0.97f};
 constexpr Rgba kAmber{1.0f, 0.77f, 0.24f, 1.0f};
 constexpr Rgba kGreen{0.27f, 0.76f, 0.45f, 1.0f};
@@ -82,8 +82,8 @@ SceneObject& WideButton(SceneObject& parent, const char* name, Vec2 at, Vec2 siz
 }
 
 // A round button with a glyph, and its name written under it.
-SceneObject& RoundButton(SceneObject& parent, const char* name, UiRect::Settings rect,
-                         Rgba color, Glyph glyph, const char* caption, Rgba glyphColor = kWhite) {
+SceneObject& RoundButton(SceneObject& parent, const char* name, UiRect::Settings rect, Rgba color,
+                         Glyph glyph, const char* caption, Rgba glyphColor = kWhite) {
   SceneObject& b = UiChild(parent, name, rect);
   Image(b, color, ShapeTexture(Shape::kCircle));
   const float side = rect.size.x;
@@ -99,8 +99,8 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
   playing.ingameView = &ingame;
 
   // The level number passes through the middle of the screen.
-  SceneObject& number = UiChild(view, "LevelNumber",
-                                At({0, PlayingViewController::kLevelNumberHiddenY}, {600, 380}));
+  SceneObject& number =
+      UiChild(view, "LevelNumber", At({0, PlayingViewController::kLevelNumberHiddenY}, {600, 380}));
   Label(number, "Caption", {0, 130}, {600, 60}, "LEVEL", 40, kDim, true);
   SceneObject& digits = Label(number, "Number", {0, -20}, {600, 260}, "", 230, kWhite, true);
   playing.levelNumberTxtTrans = number.GetComponent<UiRect>();
@@ -117,10 +117,10 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
                                {.anchorMin = {0.5f, 1},
                                 .anchorMax = {0.5f, 1},
                                 .anchoredPosition = {0, PlayingViewController::kTopHiddenY},
-                                .size = {400, 76},
+                                .size = {420, 76},
                                 .pivot = {0.5f, 1}});
-  Pill(moves, {400, 76}, kGlass);
-  SceneObject& movesText = Label(moves, "Text", {0, 0}, {400, 76}, "", 34, kWhite, true);
+  Pill(moves, {420, 76}, kGlass);
+  SceneObject& movesText = Label(moves, "Text", {0, 0}, {420, 76}, "", 31, kWhite, true);
   playing.numberOfMovesTxtTrans = moves.GetComponent<UiRect>();
   playing.numberOfMovesTxt = movesText.GetComponent<platform::UiText>();
 
@@ -183,8 +183,8 @@ ReviveViewController& BuildReviveView(SceneObject& parent) {
   Clicks(close, [&revive] { revive.CloseReviveViewBtn(); });
   revive.closeReviveViewBtnTrans = close.GetComponent<UiRect>();
 
-  for (UiRect* r : {revive.reviveSliderViewTrans, revive.reviveBtnTrans,
-                    revive.closeReviveViewBtnTrans})
+  for (UiRect* r :
+       {revive.reviveSliderViewTrans, revive.reviveBtnTrans, revive.closeReviveViewBtnTrans})
     r->SetLocalScale(Vec3{0, 0, 0});
   view.SetActive(false);
   return revive;
@@ -197,9 +197,10 @@ EndGameViewController& BuildEndGameView(SceneObject& parent) {
   SceneObject& panel = UiChild(view, "BlackPanel", kStretch);
   end.blackPanelImg = &Image(panel, {0.0f, 0.0f, 0.0f, 0.0f});
 
-  SceneObject& message = UiChild(view, "OutOfMoves", At({0, 190}, {660, 300}));
-  Label(message, "Title", {0, 40}, {660, 130}, "Out of moves", 96, kWhite, true);
-  Label(message, "Note", {0, -70}, {660, 50}, "Try the level again, or show a friend", 32, kDim);
+  SceneObject& message = UiChild(view, "OutOfMoves", At({0, 190}, {640, 300}));
+  Image(message, kPanel, ShapeTexture(Shape::kRoundedSquare));
+  Label(message, "Title", {0, 36}, {600, 120}, "Out of moves", 80, kWhite, true);
+  Label(message, "Note", {0, -70}, {600, 50}, "Try the level again, or show a friend", 30, kDim);
   end.outOfMovesText = message.GetComponent<UiRect>();
   end.outOfMovesText->SetLocalScale(Vec3{0, 0, 0});
 
@@ -246,8 +247,8 @@ LevelsFinishedViewController& BuildLevelsFinishedView(SceneObject& parent) {
   Image(panel, kPanel, ShapeTexture(Shape::kRoundedSquare));
   Label(panel, "Title", {0, 215}, {580, 130}, "You finished\nevery level", 58, kWhite, true);
   Label(panel, "Note", {0, 90}, {580, 50}, "Well played. More levels are coming.", 28, kDim);
-  SceneObject& again = WideButton(panel, "play_again", {0, -60}, {520, 116}, kGreen,
-                                  Glyph::kReplay, "Play again from level 1", 32);
+  SceneObject& again = WideButton(panel, "play_again", {0, -60}, {520, 116}, kGreen, Glyph::kReplay,
+                                  "Play again from level 1", 32);
   Clicks(again, [&finished] { finished.PlayAgainBtn(); });
   SceneObject& home =
       WideButton(panel, "home", {0, -210}, {380, 110}, kSlate, Glyph::kHome, "Home");

@@ -61,7 +61,8 @@ float OpenRing(Vec2 p, float r, float w, float gapFrom, float gapTo) {
 float Distance(Glyph g, Vec2 p) {
   switch (g) {
     case Glyph::kBulb: {
-      const float glass = std::min(Circle(p, {0, 0.28f}, 0.52f), Box(p, {0, -0.16f}, {0.24f, 0.2f}));
+      const float glass =
+          std::min(Circle(p, {0, 0.28f}, 0.52f), Box(p, {0, -0.16f}, {0.24f, 0.2f}));
       const float base = std::min(Box(p, {0, -0.5f}, {0.25f, 0.065f}, 0.05f),
                                   Box(p, {0, -0.68f}, {0.2f, 0.065f}, 0.05f));
       return std::min({glass, base, Box(p, {0, -0.82f}, {0.1f, 0.05f}, 0.04f)});
@@ -70,7 +71,8 @@ float Distance(Glyph g, Vec2 p) {
       return std::min(Box(p, {-0.2f, 0}, {0.55f, 0.42f}, 0.12f),
                       Triangle(p, {0.3f, 0}, {0.85f, 0.4f}, {0.85f, -0.4f}));
     case Glyph::kPause:
-      return std::min(Box(p, {-0.3f, 0}, {0.15f, 0.6f}, 0.06f), Box(p, {0.3f, 0}, {0.15f, 0.6f}, 0.06f));
+      return std::min(Box(p, {-0.3f, 0}, {0.15f, 0.6f}, 0.06f),
+                      Box(p, {0.3f, 0}, {0.15f, 0.6f}, 0.06f));
     case Glyph::kPlay:
       return Triangle(p, {-0.45f, 0.65f}, {-0.45f, -0.65f}, {0.7f, 0});
     case Glyph::kReplay: {

@@ -12,10 +12,14 @@ void IngameViewController::OnShow() {
   // Messages of an earlier attempt go; the playing view comes with the first state.
   if (levelFailedViewControl) levelFailedViewControl->Object().SetActive(false);
   if (levelsFinishedViewControl) levelsFinishedViewControl->Object().SetActive(false);
-  stateSubscription_ = IngameManager::GameStateChanged(GetEngine()).Subscribe(
-      [this](IngameState state) { GameManager_GameStateChanged(state); });
-  buildSubscription_ = IngameManager::LevelBuildFinished(GetEngine())
-                           .Subscribe([this](const LevelBuildOutcome& o) { LevelBuilt(o); });
+  stateSubscription_ =
+      IngameManager::GameStateChanged(GetEngine()).Subscribe([this](IngameState state) {
+        GameManager_GameStateChanged(state);
+      });
+  buildSubscription_ =
+      IngameManager::LevelBuildFinished(GetEngine()).Subscribe([this](const LevelBuildOutcome& o) {
+        LevelBuilt(o);
+      });
 }
 
 void IngameViewController::OnDeactivated() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/scenes/ingame_views_ui.h"
 #include "game/scenes/ui_parts.h"
 #include "game/services/ad_manager.h"
 #include "game/services/primary_ad_controller.h"
@@ -19,11 +20,9 @@
 #include "game/views/view_manager.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 #include "platform/ui/ui_modal_layer.h"
 #include "platform/ui/ui_text.h"
-#include "game/scenes/ingame_views_ui.h"
-#include "game/scenes/ui_parts.h"
-#include "platform/core/engine.h"
 
 namespace test_root {
 

@@ -159,8 +159,8 @@ TEST(ViewManager, ThroughLoadingTheLoadingViewShowsFirstAndGoesWhenTheTargetRepo
   EXPECT_EQ(g.scenes, (std::vector<std::string>{"Home", "Loading", "Ingame"}));
   EXPECT_FALSE(loading.blackPanelImg->Object().ActiveSelf());
   // The game scene's first state then shows the playing view.
-  EXPECT_EQ(g.views, (std::vector<std::string>{"loading+", "home-", "ingame+", "loading-",
-                                               "playing+"}));
+  EXPECT_EQ(g.views,
+            (std::vector<std::string>{"loading+", "home-", "ingame+", "loading-", "playing+"}));
 }
 
 TEST(ViewManager, ASecondViewManagerIsDestroyedAtOnceWithItsViewsNeverShown) {
