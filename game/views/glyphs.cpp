@@ -130,8 +130,12 @@ platform::TexturePtr Make(Glyph g) {
 }  // namespace
 
 const platform::TexturePtr& GlyphTexture(Glyph glyph) {
-  static std::array<platform::TexturePtr, kGlyphCount> glyphs;
-  platform::TexturePtr& slot = glyphs[static_cast<size_t>(glyph)];
-  if (!slot) slot = Make(glyph);
-  return slot;
+  // Made together on first use (thread-safe) and never changed after: every engine shares
+  // them. Their pixels are drawn on the first read, once.
+  static const std::array<platform::TexturePtr, kGlyphCount> glyphs = [] {
+    std::array<platform::TexturePtr, kGlyphCount> made;
+    for (size_t i = 0; i < made.size(); ++i) made[i] = Make(static_cast<Glyph>(i));
+    return made;
+  }();
+  return glyphs[static_cast<size_t>(glyph)];
 }
