@@ -82,7 +82,8 @@ std::string Alone(const RunSpec& spec) {
   return out.str();
 }
 
-// Every starter level with its fixture replays, and two runs with other input.
+// Every starter level with its fixture replays, a level with another one's shot, and the home
+// screen played by button name.
 std::vector<RunSpec> EightRuns() {
   return {
       Spec("level 1, bank then complete", 1, "level1_bank_then_complete.replay"),
@@ -92,7 +93,7 @@ std::vector<RunSpec> EightRuns() {
       Spec("level 4, one shot", 4, "level4_one_shot.replay"),
       Spec("level 5, one shot", 5, "level5_one_shot.replay"),
       Spec("level 2 with level 5's shot", 2, "level5_one_shot.replay", 600),
-      Spec("home screen", 0, "", 300),
+      Spec("home screen, the links clicked", 0, "home_links.replay", 240),
   };
 }
 
