@@ -95,6 +95,7 @@ void BuildViews(platform::Engine& engine, platform::SimulatedAdNetwork& network)
     sheet.Close();
     return true;
   };
+  sheet.onButtonPressed = [v = &views] { v->PlayClickButtonSound(); };
 }
 
 }  // namespace

@@ -116,14 +116,20 @@ DesktopShareSheet& DesktopShareSheet::Build(SceneObject& modalLayer) {
   copy.AddComponent<UiImage>(
       UiImage::Settings{.color = kAccent, .texture = ShapeTexture(Shape::kCapsule)});
   self.copyLabel_ = &Label(copy, "Copy text", 34.0f, {0.10f, 0.08f, 0.06f, 1.0f});
-  copy.AddComponent<UiButton>([s = &self] { s->CopyText(); });
+  copy.AddComponent<UiButton>([s = &self] {
+    s->Pressed();
+    s->CopyText();
+  });
 
   SceneObject& open =
       Child(panel, "share_open", {.anchoredPosition = {150, kButtonsY}, .size = {270, 104}});
   open.AddComponent<UiImage>(
       UiImage::Settings{.color = kQuiet, .texture = ShapeTexture(Shape::kCapsule)});
   Label(open, "Open image", 34.0f, kInk);
-  open.AddComponent<UiButton>([s = &self] { s->OpenImage(); });
+  open.AddComponent<UiButton>([s = &self] {
+    s->Pressed();
+    s->OpenImage();
+  });
   self.openButton_ = &open;
 
   SceneObject& close = Child(
@@ -132,7 +138,10 @@ DesktopShareSheet& DesktopShareSheet::Build(SceneObject& modalLayer) {
   close.AddComponent<UiImage>(
       UiImage::Settings{.color = {1, 1, 1, 0.14f}, .texture = ShapeTexture(Shape::kCircle)});
   Label(close, "\u00d7", 60.0f, kInk);
-  close.AddComponent<UiButton>([s = &self] { s->Close(); });
+  close.AddComponent<UiButton>([s = &self] {
+    s->Pressed();
+    s->Close();
+  });
 
   sheet.SetActive(false);
   return self;

@@ -12,6 +12,7 @@
 //   DesktopShareSheet::Build(modal);           // installs itself as the engine's share sheet
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/event.h"
@@ -45,6 +46,9 @@ class DesktopShareSheet : public Component, public ShareSheet {
   /// The picture shown, or empty.
   const std::string& ImagePath() const { return imagePath_; }
 
+  /// Called first by each of the sheet's buttons (the game plays its click there).
+  std::function<void()> onButtonPressed;
+
   /// Raised with true when a sheet of `engine` opens and false when it closes.
   static Event<bool>& OpenChanged(Engine& engine);
 
@@ -53,6 +57,10 @@ class DesktopShareSheet : public Component, public ShareSheet {
   void OnDestroyed() override;
 
  private:
+  void Pressed() {
+    if (onButtonPressed) onButtonPressed();
+  }
+
   SceneObject* sheet_ = nullptr;
   UiRect* panel_ = nullptr;
   UiRect* panelEdge_ = nullptr;

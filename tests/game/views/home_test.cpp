@@ -30,9 +30,10 @@ struct Home {
   platform::ScopedAudio scopedAudio{h.engine, audio};
   platform::ScopedPreferences prefs{h.engine};
 
-  Home() {
+  explicit Home(bool loadHome = true) {
     scenes::RegisterGameScenes(h.engine, {});
     scenes::BuildRoot(h.engine, {});
+    if (!loadHome) return;
     h.engine.LoadScene("Home");
     h.Step();
   }
@@ -127,7 +128,8 @@ TEST(HomeView, ThePulsesBrightEndCanOnlyFallOverVisits) {
 }
 
 TEST(HomeManager, TheCharacterStartsStraightUpAtTwelveUnitsASecond) {
-  testing_support::Harness h;
+  Home g(/*loadHome=*/false);
+  testing_support::Harness& h = g.h;
   platform::SceneObject& character = h.engine.CreateObject("Character");
   auto& sprite =
       character.AddComponent<platform::Sprite>(platform::Sprite::Settings{.size = {0.5f, 0.5f}});
