@@ -75,7 +75,7 @@ run "a directory" 1 check .
 expect_err_has "a directory" '.: cannot read'
 
 run "no files" 2 check
-run "no command" 2
+# With no command at all the editor window opens (its tests are in tests/tools/level_editor).
 run "unknown command" 2 frobnicate two.json
 run "unknown option" 2 check --frobnicate two.json
 expect_out "unknown option" ""

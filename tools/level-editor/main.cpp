@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "tools/level-editor/check_command.h"
+#include "tools/level-editor/editor_app.h"
 #include "tools/level-editor/project_commands.h"
 
 namespace {
@@ -26,10 +27,13 @@ struct Command {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Bantovelle level tool: checks and edits the game's level files.",
-               "bantovelle-editor"};
+  CLI::App app{
+      "Bantovelle level editor: lays out, checks and edits the game's levels. Without a\n"
+      "subcommand it opens the editor window.",
+      "bantovelle-editor"};
   app.set_version_flag("--version", BANTOVELLE_VERSION, "Print the version and exit");
-  app.require_subcommand(1, 1);
+  // Without a subcommand the editor window opens.
+  app.require_subcommand(0, 1);
   // Options of the whole tool may stand before or after the subcommand.
   app.fallthrough();
   app.footer(
@@ -42,6 +46,16 @@ int main(int argc, char** argv) {
   std::string project = ".";
   app.add_option("--project", project, "The project folder (default: the current folder)")
       ->type_name("DIR");
+
+  EditorOptions window;
+  std::string game;
+  app.add_option("--game", game,
+                 "The window's Play button starts this game binary (default: bantovelle beside "
+                 "the editor)")
+      ->type_name("FILE");
+  app.add_option("--open", window.open, "The window opens level N at start")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
 
   std::vector<Command> commands;
   const auto projectPath = [&project] { return std::filesystem::path(project); };
@@ -91,5 +105,7 @@ int main(int argc, char** argv) {
   for (const Command& c : commands) {
     if (c.app->parsed()) return c.run();
   }
-  return kUsageError;
+  window.project = projectPath();
+  window.game = game;
+  return RunEditorWindow(window);
 }

@@ -1,0 +1,133 @@
+#include "tools/level-editor/editor_app.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/ui/font.h"
+
+namespace {
+
+constexpr int kLargestWidth = 1200, kLargestHeight = 900;
+constexpr float kFontPixels = 15.0f;
+
+// The largest window up to kLargest* that the first display has room for.
+void FitToDisplay(int& width, int& height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+  SDL_Rect usable{0, 0, kLargestWidth, kLargestHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kLargestWidth, kLargestHeight};
+  if (width <= 0) width = std::min(kLargestWidth, usable.w);
+  if (height <= 0) height = std::min(kLargestHeight, usable.h);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+
+platform::Result<std::unique_ptr<EditorApp>> EditorApp::Open(const EditorOptions& options) {
+  std::unique_ptr<EditorApp> editor(new EditorApp());
+  editor->scene_ = std::make_unique<EditorScene>(options.project);
+  editor->model_ = std::make_unique<EditorModel>(*editor->scene_);
+  EditorModel& model = *editor->model_;
+  if (!options.game.empty()) {
+    model.gameBinary = options.game;
+  } else if (auto beside = GameBesideEditor()) {
+    model.gameBinary = beside.value();
+  }
+
+  int width = options.width, height = options.height;
+  if (width <= 0 || height <= 0) FitToDisplay(width, height);
+  EditorApp* self = editor.get();
+  auto app = platform::SdlApp::Open(
+      editor->scene_->Engine(),
+      {.title = "Bantovelle level editor",
+       .width = width,
+       .height = height,
+       .background = scenes::kBackgroundColor,
+       .logicalSize = {0, 0},
+       .onEvent = [self](const SDL_Event& e) { return self->HandleEvent(e); },
+       .onFrameDrawn = [self] { self->DrawInterface(); }});
+  if (!app) return platform::Failure{app.error()};
+  editor->app_ = std::move(app.value());
+  // The level is shown through the canvas, not drawn over the whole window.
+  editor->app_->Render().SetDrawsFrame(false);
+  editor->app_->Render().SetClearColor(scenes::kBackgroundColor);
+
+  IMGUI_CHECKVERSION();
+  editor->imgui_ = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  if (options.noSettingsFile) io.IniFilename = nullptr;
+  if (auto font = platform::FindInterfaceFont()) {
+    io.Fonts->AddFontFromFileTTF(font.value().c_str(), kFontPixels);
+  }
+  ImGui::StyleColorsDark();
+  ImGui::GetStyle().FrameRounding = 3.0f;
+  editor->platformBackend_ = ImGui_ImplSDL2_InitForSDLRenderer(editor->app_->Window());
+  editor->rendererBackend_ = ImGui_ImplSDLRenderer_Init(editor->app_->Backend().Renderer());
+  if (!editor->platformBackend_ || !editor->rendererBackend_) {
+    return platform::Failure{"the editor's interface cannot start on this window"};
+  }
+  editor->window_ = std::make_unique<EditorWindow>(model, editor->app_->Render(),
+                                                   editor->app_->Backend().Renderer());
+  if (options.open > 0) model.Load(options.open);
+  return editor;
+}
+
+EditorApp::~EditorApp() {
+  window_.reset();
+  if (imgui_) {
+    ImGui::SetCurrentContext(imgui_);
+    if (rendererBackend_) ImGui_ImplSDLRenderer_Shutdown();
+    if (platformBackend_) ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(imgui_);
+  }
+  app_.reset();
+  model_.reset();
+  scene_.reset();
+}
+
+bool EditorApp::HandleEvent(const SDL_Event& e) {
+  ImGui::SetCurrentContext(imgui_);
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  const bool closing =
+      e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+  if (closing && window_) window_->RequestQuit();
+  // Everything is the interface's: the level takes no pointer input of its own, and Escape
+  // lets go of a selection instead of closing the editor.
+  return true;
+}
+
+void EditorApp::DrawInterface() {
+  ImGui::SetCurrentContext(imgui_);
+  ImGui_ImplSDLRenderer_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  if (beforeNewFrame) beforeNewFrame(ImGui::GetIO());
+  ImGui::NewFrame();
+  window_->Frame();
+  ImGui::Render();
+  SDL_Renderer* renderer = app_->Backend().Renderer();
+  SDL_SetRenderDrawColor(renderer, 16, 18, 24, 255);
+  SDL_RenderClear(renderer);
+  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  if (window_->ShouldClose()) app_->RequestClose();
+}
+
+bool EditorApp::RunFrame(float dt) {
+  return app_->RunFrame(dt);
+}
+
+int EditorApp::Run() {
+  return app_->Run();
+}
+
+int RunEditorWindow(const EditorOptions& options) {
+  auto editor = EditorApp::Open(options);
+  if (!editor) {
+    std::cerr << "bantovelle-editor: " << editor.error() << '\n';
+    return 1;
+  }
+  return editor.value()->Run();
+}

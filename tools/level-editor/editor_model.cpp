@@ -1,0 +1,470 @@
+#include "tools/level-editor/editor_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "game/level/level_json.h"
+#include "game/objects/hint_controller.h"
+#include "game/objects/obstacle_controller.h"
+#include "game/objects/reflect_object_controller.h"
+#include "platform/render/sprite.h"
+
+using platform::SceneObject;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+// Colours that new reflect objects take in turn: bright and far apart, so neighbours differ.
+constexpr const char* kNewColors[] = {"F25F5C", "FFE066", "70C1B3", "4D9DE0",
+                                      "B388EB", "FF9F1C", "8AC926", "FF70A6"};
+// Undo keeps this many steps.
+constexpr size_t kHistoryDepth = 500;
+// Thin objects are picked as if at least this wide, world units.
+constexpr float kMinPickHalfSize = 0.15f;
+
+std::string Format(Vec2 p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%g, %g)", p.x, p.y);
+  return text;
+}
+
+const platform::Sprite* MainSprite(const SceneObject& o) {
+  if (const auto* r = o.GetComponent<ReflectObjectController>()) return r->SpriteRenderer();
+  if (const auto* h = o.GetComponent<HintController>()) return h->spriteRenderer;
+  return o.GetComponent<platform::Sprite>();
+}
+
+}  // namespace
+
+EditorModel::EditorModel(EditorScene& scene) : scene_(&scene) {
+  Manager().onScreenshot = [this](int level, const platform::Result<void>& written) {
+    ++screenshotsWritten_;
+    if (!written) {
+      SetStatus(written.error(), true);
+    } else if (statusSerial_ == shotStatusSerial_) {
+      SetStatus(status_ + " Screenshot " +
+                Manager().Resolve(LevelManager::ScreenshotPath(level)).string() + " written.");
+    }
+  };
+  ResetHistory();
+}
+
+void EditorModel::SetStatus(std::string text, bool isError) {
+  status_ = std::move(text);
+  statusIsError_ = isError;
+  ++statusSerial_;
+}
+
+std::vector<PaletteEntry> EditorModel::Palette() const {
+  std::vector<PaletteEntry> entries{{ObjectKind::kHint, "Hint"}};
+  for (const ReflectObjectController* r : scene_->Manager().listReflectObjectControl) {
+    entries.push_back({ObjectKind::kReflect, r->ReflectObjectID()});
+  }
+  for (const ObstacleController* o : scene_->Manager().listObstacleControl) {
+    entries.push_back({ObjectKind::kObstacle, o->ObstacleID()});
+  }
+  return entries;
+}
+
+std::vector<ObjectRef> EditorModel::Objects() const {
+  platform::Engine& engine = scene_->Engine();
+  std::vector<ObjectRef> refs;
+  if (engine.FindComponent<HintController>()) refs.push_back({ObjectKind::kHint, 0});
+  const int reflects = static_cast<int>(engine.FindComponents<ReflectObjectController>().size());
+  for (int i = 0; i < reflects; ++i) refs.push_back({ObjectKind::kReflect, i});
+  const int obstacles = static_cast<int>(engine.FindComponents<ObstacleController>().size());
+  for (int i = 0; i < obstacles; ++i) refs.push_back({ObjectKind::kObstacle, i});
+  return refs;
+}
+
+SceneObject* EditorModel::Resolve(ObjectRef ref) const {
+  platform::Engine& engine = scene_->Engine();
+  switch (ref.kind) {
+    case ObjectKind::kHint: {
+      auto* hint = engine.FindComponent<HintController>();
+      return hint && ref.index == 0 ? &hint->Object() : nullptr;
+    }
+    case ObjectKind::kReflect: {
+      auto all = engine.FindComponents<ReflectObjectController>();
+      return ref.index >= 0 && ref.index < static_cast<int>(all.size()) ? &all[ref.index]->Object()
+                                                                        : nullptr;
+    }
+    case ObjectKind::kObstacle: {
+      auto all = engine.FindComponents<ObstacleController>();
+      return ref.index >= 0 && ref.index < static_cast<int>(all.size()) ? &all[ref.index]->Object()
+                                                                        : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<Vec2> EditorModel::BoundsOf(ObjectRef ref) const {
+  const SceneObject* o = Resolve(ref);
+  if (!o) return {};
+  const platform::Sprite* sprite = MainSprite(*o);
+  const Vec2 h = sprite ? sprite->Size() * 0.5f : Vec2{0.5f, 0.5f};
+  std::vector<Vec2> corners;
+  for (Vec2 c : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}}) {
+    corners.push_back(o->GetTransform().TransformPoint(Vec3{c}).XY());
+  }
+  return corners;
+}
+
+std::optional<ObjectRef> EditorModel::PickAt(Vec2 world) const {
+  std::vector<ObjectRef> refs = Objects();
+  // Drawn on top first: the hint marker, then reflect objects, then obstacles, latest first.
+  std::stable_sort(refs.begin(), refs.end(), [](const ObjectRef& a, const ObjectRef& b) {
+    if (a.kind != b.kind) return static_cast<int>(a.kind) < static_cast<int>(b.kind);
+    return a.index > b.index;
+  });
+  for (const ObjectRef& ref : refs) {
+    const SceneObject* o = Resolve(ref);
+    const platform::Sprite* sprite = o ? MainSprite(*o) : nullptr;
+    if (!sprite) continue;
+    const Vec3 scale = o->GetTransform().LossyScale();
+    const Vec3 local = o->GetTransform().InverseTransformPoint(Vec3{world});
+    // Bounds in world units about the object, so a thin bar still takes a click.
+    const float hx = std::max(sprite->Width() * std::fabs(scale.x) / 2, kMinPickHalfSize);
+    const float hy = std::max(sprite->Height() * std::fabs(scale.y) / 2, kMinPickHalfSize);
+    if (std::fabs(local.x * scale.x) <= hx && std::fabs(local.y * scale.y) <= hy) return ref;
+  }
+  return std::nullopt;
+}
+
+SceneObject* EditorModel::SelectedObject() const {
+  return selected_ ? Resolve(*selected_) : nullptr;
+}
+
+TimedActions* EditorModel::SelectedActions() const {
+  SceneObject* o = SelectedObject();
+  return o ? o->GetComponent<TimedActions>() : nullptr;
+}
+
+void EditorModel::Select(std::optional<ObjectRef> ref) {
+  if (ref == selected_) return;
+  SetPreview(false);
+  selected_ = ref;
+}
+
+Vec2 EditorModel::Snap(Vec2 world) const {
+  if (!snapToGrid) return world;
+  return {std::round(world.x / kGridStep) * kGridStep, std::round(world.y / kGridStep) * kGridStep};
+}
+
+void EditorModel::Place(const PaletteEntry& entry, Vec2 world) {
+  SetPreview(false);
+  const Vec2 at = Snap(world);
+  LevelManager& manager = Manager();
+  platform::Engine& engine = Engine();
+  switch (entry.kind) {
+    case ObjectKind::kHint:
+      if (auto* hint = engine.FindComponent<HintController>()) {
+        hint->GetTransform().SetPosition(Vec3{at});
+        SetStatus("A level has one hint marker: moved it to " + Format(at) + ".");
+      } else {
+        manager.PlaceHint({.Position = Vec3{at}});
+        SetStatus("Placed the hint marker at " + Format(at) + ".");
+      }
+      selected_ = ObjectRef{ObjectKind::kHint, 0};
+      return;
+    case ObjectKind::kReflect: {
+      ReflectObjectData data;
+      data.ReflectObjectID = entry.id;
+      data.Position = Vec3{at};
+      data.HexColor = kNewColors[colorCursor_++ % std::size(kNewColors)];
+      if (!manager.PlaceReflectObject(data)) {
+        SetStatus("No reflect object template is called " + entry.id + ".", true);
+        return;
+      }
+      selected_ =
+          ObjectRef{ObjectKind::kReflect,
+                    static_cast<int>(engine.FindComponents<ReflectObjectController>().size()) - 1};
+      break;
+    }
+    case ObjectKind::kObstacle: {
+      ObstacleData data;
+      data.ObstacleID = entry.id;
+      data.Position = Vec3{at};
+      if (!manager.PlaceObstacle(data)) {
+        SetStatus("No obstacle template is called " + entry.id + ".", true);
+        return;
+      }
+      selected_ =
+          ObjectRef{ObjectKind::kObstacle,
+                    static_cast<int>(engine.FindComponents<ObstacleController>().size()) - 1};
+      break;
+    }
+  }
+  SetStatus("Placed " + entry.id + " at " + Format(at) + ".");
+}
+
+void EditorModel::MoveSelectedTo(Vec2 world, bool free) {
+  SceneObject* o = SelectedObject();
+  if (!o) return;
+  const Vec2 at = free ? world : Snap(world);
+  const Vec3 now = o->GetTransform().Position();
+  o->GetTransform().SetPosition({at.x, at.y, now.z});
+}
+
+void EditorModel::RotateSelectedTo(float degrees, bool free) {
+  SceneObject* o = SelectedObject();
+  if (!o) return;
+  if (snapToGrid && !free) degrees = std::round(degrees / kAngleStep) * kAngleStep;
+  degrees = std::fmod(degrees, 360.0f);
+  if (degrees < 0) degrees += 360.0f;
+  Vec3 angles = o->GetTransform().EulerAngles();
+  angles.z = degrees;
+  o->GetTransform().SetEulerAngles(angles);
+}
+
+void EditorModel::DuplicateSelected() {
+  SetPreview(false);
+  SceneObject* o = SelectedObject();
+  if (!o) {
+    SetStatus("Select an object to duplicate.", true);
+    return;
+  }
+  const Vec3 step{kGridStep, kGridStep, 0.0f};
+  platform::Engine& engine = Engine();
+  if (const auto* r = o->GetComponent<ReflectObjectController>()) {
+    ReflectObjectData data = RecordOf(*r);
+    data.Position = data.Position + step;
+    Manager().PlaceReflectObject(data);
+    selected_ =
+        ObjectRef{ObjectKind::kReflect,
+                  static_cast<int>(engine.FindComponents<ReflectObjectController>().size()) - 1};
+  } else if (const auto* ob = o->GetComponent<ObstacleController>()) {
+    ObstacleData data = RecordOf(*ob);
+    data.Position = data.Position + step;
+    Manager().PlaceObstacle(data);
+    selected_ = ObjectRef{ObjectKind::kObstacle,
+                          static_cast<int>(engine.FindComponents<ObstacleController>().size()) - 1};
+  } else {
+    SetStatus("A level has one hint marker: it cannot be duplicated.", true);
+    return;
+  }
+  SetStatus("Duplicated " + o->Name() + ".");
+}
+
+void EditorModel::DeleteSelected() {
+  SetPreview(false);
+  SceneObject* o = SelectedObject();
+  if (!o) return;
+  SetStatus("Deleted " + o->Name() + " (Ctrl+Z brings it back).");
+  Engine().Destroy(*o);
+  selected_.reset();
+}
+
+void EditorModel::SetPreview(bool on) {
+  if (!on) {
+    if (!preview_) return;
+    SceneObject* o = Resolve(preview_->ref);
+    if (o) {
+      if (auto* actions = o->GetComponent<TimedActions>()) actions->StopRoutine(preview_->routine);
+      o->GetTransform().SetPosition(preview_->position);
+      o->GetTransform().SetEulerAngles(preview_->angles);
+      o->GetTransform().SetLocalScale(preview_->scale);
+    }
+    preview_.reset();
+    return;
+  }
+  if (preview_) return;
+  TimedActions* actions = SelectedActions();
+  if (!actions) {
+    SetStatus("Select a reflect object or an obstacle to preview its action.", true);
+    return;
+  }
+  platform::Routine routine;
+  switch (actions->actionType) {
+    case Zendrix::ActionType::MOVE:
+      routine = actions->CRMovingAction();
+      break;
+    case Zendrix::ActionType::ROTATE:
+      routine = actions->CRRotatingAction();
+      break;
+    case Zendrix::ActionType::SCALE:
+      routine = actions->CRScalingAction();
+      break;
+    default:
+      SetStatus("The selection has no action to preview (its action is NONE).", true);
+      return;
+  }
+  const platform::Transform& t = actions->GetTransform();
+  Preview p{*selected_, t.Position(), t.EulerAngles(), t.LocalScale(), {}};
+  p.routine = actions->StartRoutine(std::move(routine));
+  preview_ = p;
+}
+
+void EditorModel::RestartPreview() {
+  if (!preview_) return;
+  SetPreview(false);
+  SetPreview(true);
+}
+
+SceneLayout EditorModel::CurrentLayout() const {
+  SceneLayout layout = scene_->Manager().ReadLayout();
+  if (!preview_) return layout;
+  const int i = preview_->ref.index;
+  auto put = [this](auto& record) {
+    record.Position = preview_->position;
+    record.Angles = preview_->angles;
+    record.Scale = preview_->scale;
+  };
+  if (preview_->ref.kind == ObjectKind::kReflect &&
+      i < static_cast<int>(layout.reflectObjects.size()))
+    put(layout.reflectObjects[i]);
+  if (preview_->ref.kind == ObjectKind::kObstacle && i < static_cast<int>(layout.obstacles.size()))
+    put(layout.obstacles[i]);
+  return layout;
+}
+
+void EditorModel::Commit() {
+  SceneLayout now = CurrentLayout();
+  if (now == committed_) return;
+  undo_.push_back(std::move(committed_));
+  if (undo_.size() > kHistoryDepth) undo_.erase(undo_.begin());
+  committed_ = std::move(now);
+  redo_.clear();
+}
+
+void EditorModel::LayOut(const SceneLayout& layout) {
+  Manager().LayOut(layout);
+  if (selected_ && !Resolve(*selected_)) selected_.reset();
+}
+
+void EditorModel::Undo() {
+  SetPreview(false);
+  Commit();
+  if (undo_.empty()) {
+    SetStatus("Nothing to undo.");
+    return;
+  }
+  redo_.push_back(std::move(committed_));
+  committed_ = std::move(undo_.back());
+  undo_.pop_back();
+  LayOut(committed_);
+  SetStatus("Undone (" + std::to_string(undo_.size()) + " more steps back).");
+}
+
+void EditorModel::Redo() {
+  SetPreview(false);
+  Commit();
+  if (redo_.empty()) {
+    SetStatus("Nothing to redo.");
+    return;
+  }
+  undo_.push_back(std::move(committed_));
+  committed_ = std::move(redo_.back());
+  redo_.pop_back();
+  LayOut(committed_);
+  SetStatus("Redone.");
+}
+
+void EditorModel::ResetHistory() {
+  undo_.clear();
+  redo_.clear();
+  committed_ = CurrentLayout();
+  saved_ = committed_;
+}
+
+bool EditorModel::HasUnsavedChanges() const {
+  return CurrentLayout() != saved_;
+}
+
+void EditorModel::Save() {
+  SetPreview(false);
+  const std::string path = Manager().Resolve(LevelManager::JsonPath(levelNumber)).string();
+  platform::Result<void> saved = Manager().SaveLevel(levelNumber);
+  if (!saved) {
+    SetStatus(saved.error(), true);
+    return;
+  }
+  saved_ = CurrentLayout();
+  SetStatus("Saved level " + std::to_string(levelNumber) + " to " + path + ".");
+  shotStatusSerial_ = statusSerial_;
+}
+
+void EditorModel::Load(int number) {
+  SetPreview(false);
+  platform::Result<void> loaded = Manager().LoadLevel(number);
+  if (!loaded) {
+    SetStatus(loaded.error() + " The scene is left as it was.", true);
+    return;
+  }
+  levelNumber = number;
+  selected_.reset();
+  ResetHistory();
+  const SceneLayout& l = committed_;
+  SetStatus("Loaded level " + std::to_string(number) + ": " +
+            std::to_string(l.reflectObjects.size()) + " reflect objects, " +
+            std::to_string(l.obstacles.size()) + " obstacles.");
+}
+
+void EditorModel::Clear() {
+  SetPreview(false);
+  Manager().ClearScene();
+  selected_.reset();
+  SetStatus("Cleared the scene (Ctrl+Z brings it back).");
+}
+
+void EditorModel::TakeScreenshot() {
+  SetPreview(false);
+  SetStatus("Taking the screenshot of level " + std::to_string(levelNumber) + ".");
+  shotStatusSerial_ = statusSerial_;
+  Manager().TakeScreenshot(levelNumber);
+}
+
+void EditorModel::CreateLevel() {
+  platform::Result<int> made = Manager().CreateLevel();
+  if (!made) {
+    SetStatus(made.error(), true);
+    return;
+  }
+  levelNumber = made.value();
+  SetStatus("Created level " + std::to_string(levelNumber) + " (" +
+            Manager().Resolve(LevelManager::JsonPath(levelNumber)).string() +
+            ", empty): Save writes the layout into it.");
+}
+
+void EditorModel::CountLevels() {
+  platform::Result<int> total = Manager().GetTotalLevel();
+  if (!total) {
+    SetStatus(total.error(), true);
+    return;
+  }
+  SetStatus("The project has " + std::to_string(total.value()) + " levels.");
+}
+
+void EditorModel::IsEmpty() {
+  platform::Result<bool> empty = Manager().IsLevelNullData(levelNumber);
+  if (!empty) {
+    SetStatus(empty.error(), true);
+    return;
+  }
+  SetStatus("Level " + std::to_string(levelNumber) +
+            (empty.value() ? " is empty: created, not saved yet." : " holds a layout."));
+}
+
+void EditorModel::Play() {
+  SetPreview(false);
+  SceneLayout layout = CurrentLayout();
+  const bool noHint = !layout.hint;
+  if (noHint) layout.hint = HintData{};
+  platform::Result<LevelData> level = LevelManager::LevelOf(layout, levelNumber);
+  platform::Result<std::string> text =
+      level ? WriteLevel(level.value())
+            : platform::Result<std::string>(platform::Failure{level.error()});
+  if (!text) {
+    SetStatus("Cannot play: " + text.error(), true);
+    return;
+  }
+  platform::Result<void> started = launcher_.Play(gameBinary, text.value());
+  if (!started) {
+    SetStatus(started.error(), true);
+    return;
+  }
+  SetStatus("Playing the layout in the game (" + launcher_.LevelFile().string() + ")" +
+            (noHint ? "; it has no hint marker, so the game's is at the centre." : "."));
+}
