@@ -153,9 +153,17 @@ void HeadlessLog::OnAudio(const platform::AudioRecord& r) {
 
 void HeadlessLog::WatchAds(platform::SimulatedAdNetwork& network) {
   subscriptions_.push_back(network.Reported.Subscribe([this](const platform::AdReport& r) {
+    // A full-screen advert is a view of its own, over every other.
+    const bool fullScreen = r.kind != platform::AdKind::kBanner;
+    if (fullScreen && r.action == platform::AdAction::kShown) {
+      LogEvent(engine_, "view", [&](EventLine& l) { l.Str("name", "ad").Bool("shown", true); });
+    }
     LogEvent(engine_, "ad", [&](EventLine& l) {
       l.Str("kind", platform::ToString(r.kind)).Str("action", platform::ToString(r.action));
     });
+    if (fullScreen && r.action == platform::AdAction::kClosed) {
+      LogEvent(engine_, "view", [&](EventLine& l) { l.Str("name", "ad").Bool("shown", false); });
+    }
   }));
 }
 

@@ -17,6 +17,7 @@
 #include "platform/files/files.h"
 #include "platform/image/frame_capture.h"
 #include "platform/image/image.h"
+#include "platform/input/back_key.h"
 #include "platform/links/link_opener.h"
 #include "platform/prefs/preferences.h"
 #include "platform/share/clipboard.h"
@@ -123,6 +124,10 @@ bool HeadlessGame::Step() {
   std::erase_if(releases_, [frame](const auto& r) { return r.first <= frame; });
   while (next_ < input_.size() && input_[next_].frame == static_cast<uint64_t>(frame)) {
     const ReplayEvent& e = input_[next_++];
+    if (e.back) {
+      platform::BackKey::Of(engine_).Press();
+      continue;
+    }
     if (!e.IsClick()) {
       platform::QueueWorldPointer(engine_, e.kind, e.world);
       continue;
@@ -139,6 +144,13 @@ bool HeadlessGame::Step() {
   }
   engine_.Step(platform::kHeadlessStep);
   ++frame_;
+  // As in the window: a back key that the game left, or its wish to quit, ends the run.
+  platform::BackKey& back = platform::BackKey::Of(engine_);
+  if (back.TakePress() || back.QuitRequested()) {
+    LogEvent(engine_, "quit");
+    endAt_ = frame_;
+    return false;
+  }
   if (screenshotAt_ && *screenshotAt_ == frame) {
     if (auto written = WriteScreenshot(engine_, screenshotFile_); !written) {
       std::cerr << "bantovelle: cannot write the screenshot " << screenshotFile_ << ": "

@@ -52,8 +52,9 @@ platform::Result<std::vector<ReplayEvent>> ParseReplay(std::string_view text) {
     };
     std::vector<std::string_view> w = Words(line);
     const bool click = w.size() == 3 && w[1] == "click";
-    if (w.size() != 4 && !click)
-      return fail("expected 'FRAME down|move|up X Y' or 'FRAME click NAME', found '" +
+    const bool back = w.size() == 2 && w[1] == "back";
+    if (w.size() != 4 && !click && !back)
+      return fail("expected 'FRAME down|move|up X Y', 'FRAME click NAME' or 'FRAME back', found '" +
                   std::string(line) + "'");
     ReplayEvent e;
     e.line = lineNo;
@@ -63,6 +64,8 @@ platform::Result<std::vector<ReplayEvent>> ParseReplay(std::string_view text) {
     }
     if (click) {
       e.button = std::string(w[2]);
+    } else if (back) {
+      e.back = true;
     } else if (w[1] == "down") {
       e.kind = platform::PointerEvent::Kind::kDown;
     } else if (w[1] == "move") {
@@ -73,7 +76,7 @@ platform::Result<std::vector<ReplayEvent>> ParseReplay(std::string_view text) {
       return fail("the event must be down, move or up (or 'click NAME'), found '" +
                   std::string(w[1]) + "'");
     }
-    if (!click && (!ParseFloat(w[2], e.world.x) || !ParseFloat(w[3], e.world.y))) {
+    if (!click && !back && (!ParseFloat(w[2], e.world.x) || !ParseFloat(w[3], e.world.y))) {
       return fail("X and Y must be numbers (world units), found '" + std::string(w[2]) + " " +
                   std::string(w[3]) + "'");
     }
@@ -89,6 +92,7 @@ platform::Result<std::vector<ReplayEvent>> ParseReplay(std::string_view text) {
 
 std::string FormatReplayLine(const ReplayEvent& e) {
   if (e.IsClick()) return std::to_string(e.frame) + " click " + e.button;
+  if (e.back) return std::to_string(e.frame) + " back";
   const char* kind = e.kind == platform::PointerEvent::Kind::kDown ? "down"
                      : e.kind == platform::PointerEvent::Kind::kUp ? "up"
                                                                    : "move";

@@ -5,10 +5,12 @@
 //   31 move 0.5 -3
 //   40 up 0.5 -3
 //   90 click play
+//   120 back
 // FRAME is the frame the event lands in (0 is the first frame), X and Y are
 // world units. Frames never go back. A click presses the centre of the active,
 // interactable button whose scene object has that name, through the same input
-// as a finger: down at FRAME, up at FRAME + 1.
+// as a finger: down at FRAME, up at FRAME + 1. A back line presses the back key (Escape, a
+// phone's back button) in FRAME.
 #pragma once
 
 #include <cstdint>
@@ -31,10 +33,13 @@ struct ReplayEvent {
   /// The line of the replay text it came from (1 for the first); not compared.
   size_t line = 0;
 
+  /// A press of the back key (kind and world unused).
+  bool back = false;
+
   bool IsClick() const { return !button.empty(); }
   friend bool operator==(const ReplayEvent& a, const ReplayEvent& b) {
-    return a.frame == b.frame && a.button == b.button &&
-           (a.IsClick() || (a.kind == b.kind && a.world == b.world));
+    return a.frame == b.frame && a.button == b.button && a.back == b.back &&
+           (a.IsClick() || a.back || (a.kind == b.kind && a.world == b.world));
   }
 };
 

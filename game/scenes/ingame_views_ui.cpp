@@ -45,10 +45,13 @@ void Pill(SceneObject& o, Vec2 size, Rgba color) {
   const float r = size.y * 0.5f;
   SceneObject& body = UiChild(o, "Body", At({0, 0}, {size.x - size.y, size.y}));
   Image(body, color);
+  // The circle texture keeps a thin clear margin (4 of its 256 texels a side): grown by it, the
+  // ends meet the body's edges exactly.
+  const float end = size.y / (1.0f - 8.0f / 256.0f);
   for (float side : {-1.0f, 1.0f}) {
-    SceneObject& end = UiChild(o, side < 0 ? "Left" : "Right",
-                               At({side * (size.x * 0.5f - r), 0}, {size.y, size.y}));
-    Image(end, color, ShapeTexture(Shape::kCircle));
+    SceneObject& cap =
+        UiChild(o, side < 0 ? "Left" : "Right", At({side * (size.x * 0.5f - r), 0}, {end, end}));
+    Image(cap, color, ShapeTexture(Shape::kCircle));
   }
 }
 

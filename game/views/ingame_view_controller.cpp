@@ -1,5 +1,7 @@
 #include "game/views/ingame_view_controller.h"
 
+#include <initializer_list>
+
 #include "game/flow/ingame_manager.h"
 #include "game/views/end_game_view_controller.h"
 #include "game/views/level_end_views.h"
@@ -9,9 +11,6 @@
 using Zendrix::IngameState;
 
 void IngameViewController::OnShow() {
-  // Messages of an earlier attempt go; the playing view comes with the first state.
-  if (levelFailedViewControl) levelFailedViewControl->Object().SetActive(false);
-  if (levelsFinishedViewControl) levelsFinishedViewControl->Object().SetActive(false);
   stateSubscription_ =
       IngameManager::GameStateChanged(GetEngine()).Subscribe([this](IngameState state) {
         GameManager_GameStateChanged(state);
@@ -20,6 +19,18 @@ void IngameViewController::OnShow() {
       IngameManager::LevelBuildFinished(GetEngine()).Subscribe([this](const LevelBuildOutcome& o) {
         LevelBuilt(o);
       });
+}
+
+void IngameViewController::OnActivated() {
+  ViewController::OnActivated();
+  // Sub-views of an earlier attempt stay switched off (they put themselves away when this view
+  // went): the first state of the new attempt shows the one it needs. They are not active yet
+  // at this point, so nothing is announced.
+  for (ViewController* sub : std::initializer_list<ViewController*>{
+           playingViewControl, reviveViewControl, endGameViewControl, levelFailedViewControl,
+           levelsFinishedViewControl}) {
+    if (sub) sub->Object().SetActive(false);
+  }
 }
 
 void IngameViewController::OnDeactivated() {

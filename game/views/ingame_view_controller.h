@@ -62,6 +62,7 @@ class IngameViewController : public ViewController {
   bool IsPaused() const;
 
  protected:
+  void OnActivated() override;
   void OnDeactivated() override;
 
  private:

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Whole level attempts replayed headless, buttons pressed by name; the event log is the
+# expectation: completing a level and moving on, the revive offer (revived, timed out, closed,
+# video skipped), the hint, the pause view, replay and home, the end of the levels, a level
+# that cannot be built and the back key.
+set -u
+bin="$1/bantovelle"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export BANTOVELLE_DATA_DIR="$tmp/data"
+replays=tests/fixtures/replays
+fail=0
+run() {  # name expected-status args...
+  local name=$1 want=$2; shift 2
+  "$bin" --headless --prefs memory "$@" >"$tmp/out" 2>"$tmp/err"
+  local got=$?
+  if [[ $got != "$want" ]]; then
+    echo "FAIL $name: status $got, wanted $want"; cat "$tmp/err"; fail=1
+  fi
+}
+has() {  # name text: a line of the last log holds the text
+  if ! grep -qF -- "$2" "$tmp/out"; then echo "FAIL $1: no line with '$2' in:"; cat "$tmp/out"; fail=1; fi
+}
+lacks() {
+  if grep -qF -- "$2" "$tmp/out"; then echo "FAIL $1: unexpected '$2'"; fail=1; fi
+}
+count() {  # name text expected-count
+  local n; n=$(grep -cF -- "$2" "$tmp/out")
+  if [[ $n != "$3" ]]; then echo "FAIL $1: $n lines with '$2', wanted $3"; fail=1; fi
+}
+
+# Home, play, level 1 won: the end-game view 0.3 s after the completion, its fade, "Loading"
+# 1.05 s after the completion (64 frames), and level 2 built 60 frames after the game scene.
+run next-level 0 --replay "$replays/flow_level1_to_level2.replay" --seconds 9
+has next-level '{"frame":325,"event":"state","value":"Ingame_CompletedLevel"}'
+has next-level '{"frame":325,"event":"saved_level","value":2}'
+has next-level '{"frame":343,"event":"view","name":"endgame","shown":true}'
+has next-level '{"frame":389,"event":"scene","name":"Loading"}'
+has next-level '{"frame":390,"event":"scene","name":"Ingame"}'
+has next-level '{"frame":390,"event":"view","name":"playing","shown":true}'
+has next-level '{"frame":450,"event":"level_built","level":2,'
+lacks next-level '"name":"share"'
+
+# The last shot lost with a video ready: the offer 0.3 s later, full bar and 5; revive; the
+# video plays for 5 s with the game frozen (the count stays at 4); play again at once with
+# every move. The next lost attempt ends the game: a revive is offered once.
+run revived 0 --level 1 --ads ready --replay "$replays/flow_revive.replay" --seconds 16
+has revived '{"frame":232,"event":"state","value":"Ingame_Revive"}'
+has revived '{"frame":250,"event":"view","name":"revive","shown":true}'
+has revived '{"frame":250,"event":"revive_count","value":5}'
+has revived '{"frame":280,"event":"revive_count","value":4}'
+has revived '{"frame":313,"event":"view","name":"ad","shown":true}'
+has revived '{"frame":613,"event":"ad","kind":"rewarded","action":"finished"}'
+has revived '{"frame":614,"event":"state","value":"Ingame_Playing"}'
+has revived '{"frame":614,"event":"view","name":"playing","shown":true}'
+has revived '{"frame":614,"event":"view","name":"revive","shown":false}'
+count revived '"event":"revive_count","value":3' 0
+count revived '"value":"Ingame_Revive"' 1
+has revived '"moves_left":2'
+has revived '"value":"Ingame_GameOver"'
+
+# Nothing pressed: the count runs 5 to 0, one a second from 0.5 s, and the game is over 5.5 s
+# after the showing.
+run timeout 0 --level 1 --ads ready --replay "$replays/flow_revive_timeout.replay" --seconds 11
+for pair in 280:4 340:3 400:2 460:1 520:0; do
+  has timeout "{\"frame\":${pair%:*},\"event\":\"revive_count\",\"value\":${pair#*:}}"
+done
+has timeout '{"frame":580,"event":"state","value":"Ingame_GameOver"}'
+has timeout '{"frame":598,"event":"view","name":"endgame","shown":true}'
+
+# Close pressed while the count shows 0: game over from the button; the countdown's own end
+# a few frames later changes nothing more.
+run close-at-zero 0 --level 1 --ads ready --replay "$replays/flow_revive_close_at_zero.replay" --seconds 11
+has close-at-zero '{"frame":571,"event":"state","value":"Ingame_GameOver"}'
+count close-at-zero '"value":"Ingame_GameOver"' 1
+
+# A video closed early is skipped: no reward, the offer goes on and its countdown decides.
+run skipped 0 --level 1 --ads ready --replay "$replays/flow_revive_skipped.replay" --seconds 13
+has skipped '{"frame":401,"event":"ad","kind":"rewarded","action":"skipped"}'
+has skipped '{"frame":428,"event":"revive_count","value":3}'
+has skipped '{"frame":668,"event":"state","value":"Ingame_GameOver"}'
+count skipped '"value":"Ingame_Playing"' 1
+
+# The hint bought during play: the video, then the marker.
+run hint 0 --level 1 --ads ready --replay "$replays/flow_hint.replay" --seconds 9
+has hint '{"frame":213,"event":"ad","kind":"rewarded","action":"shown"}'
+has hint '{"frame":514,"event":"hint","visible":true}'
+
+# No video anywhere: no revive offer, no hint button.
+run no-video 0 --level 1 --replay "$replays/flow_revive_timeout.replay" --seconds 5
+lacks no-video '"Ingame_Revive"'
+has no-video '{"frame":232,"event":"state","value":"Ingame_GameOver"}'
+printf '150 click hint\n' >"$tmp/hint.replay"
+run no-hint-button 1 --level 1 --replay "$tmp/hint.replay" --seconds 3
+grep -qF "no active button named 'hint'" "$tmp/err" || { echo "FAIL no-hint-button"; cat "$tmp/err"; fail=1; }
+
+# The pause view freezes the ball in flight: it leaves the screen 120 frames (the pause) later
+# than it would (frame 148); the back key opens and closes the view as well.
+run pause 0 --level 1 --replay "$replays/flow_pause.replay" --seconds 9
+has pause '{"frame":126,"event":"view","name":"pause","shown":true}'
+has pause '{"frame":246,"event":"view","name":"pause","shown":false}'
+has pause '{"frame":268,"event":"left_screen"'
+has pause '{"frame":400,"event":"view","name":"pause","shown":true}'
+has pause '{"frame":460,"event":"view","name":"pause","shown":false}'
+
+# Replay and then home within 0.25 s: two scene changes, each through "Loading".
+run replay-home 0 --level 1 --replay "$replays/flow_replay_then_home.replay" --seconds 8
+count replay-home '"event":"scene","name":"Loading"' 2
+has replay-home '{"frame":318,"event":"scene","name":"Ingame"}'
+has replay-home '{"frame":323,"event":"scene","name":"Home"}'
+
+# Every level completed: the end-of-levels view; play again sets the saved level to 1.
+mkdir -p "$BANTOVELLE_DATA_DIR"
+printf '{"ZENDRIX_SAVED_LEVEL": 6}\n' >"$BANTOVELLE_DATA_DIR/prefs.json"
+"$bin" --headless --replay "$replays/flow_every_level_done.replay" --seconds 6 >"$tmp/out" 2>"$tmp/err"
+has levels-done '{"frame":137,"event":"all_levels_completed","level":6}'
+has levels-done '{"frame":137,"event":"view","name":"levels_finished","shown":true}'
+has levels-done '{"frame":201,"event":"saved_level","value":1}'
+has levels-done '{"frame":278,"event":"level_built","level":1,'
+grep -q '"ZENDRIX_SAVED_LEVEL": 1' "$BANTOVELLE_DATA_DIR/prefs.json" || { echo "FAIL play again did not store level 1"; fail=1; }
+
+# A level that cannot be built: its message, and home.
+printf '{"ListObstacleData":[{"ObstacleID":"Obstacle_99"}]}' >"$tmp/bad.json"
+run level-failed 0 --level-file "$tmp/bad.json" --replay "$replays/flow_level_failed.replay" --seconds 3
+has level-failed '{"frame":60,"event":"view","name":"level_failed","shown":true}'
+has level-failed '{"frame":138,"event":"scene","name":"Home"}'
+
+# The back key on the home screen quits.
+run home-back 0 --replay "$replays/flow_home_back.replay" --seconds 3
+has home-back '{"frame":30,"event":"quit"}'
+
+exit $fail
