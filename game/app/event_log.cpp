@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/core/engine.h"
+#include "platform/text/float_text.h"
 
 namespace app {
 namespace {
@@ -50,7 +51,7 @@ std::string ShortestFloat(float value) {
   if (!std::isfinite(value)) return "null";
   if (value == 0.0f) return "0";  // also -0, so logs don't differ by a sign of nothing
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  auto [end, ec] = platform::FloatToChars(buf, buf + sizeof buf, value);
   return std::string(buf, end);
 }
 

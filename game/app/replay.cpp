@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/app/event_log.h"
+#include "platform/text/float_text.h"
 
 namespace app {
 namespace {
@@ -29,7 +30,7 @@ std::vector<std::string_view> Words(std::string_view s) {
 }
 
 bool ParseFloat(std::string_view w, float& out) {
-  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+  auto [p, ec] = platform::FloatFromChars(w.data(), w.data() + w.size(), out);
   return ec == std::errc() && p == w.data() + w.size() && std::isfinite(out);
 }
 

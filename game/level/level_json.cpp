@@ -22,6 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/text/float_text.h"
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -172,13 +174,13 @@ void AppendFloat(std::string& out, float v) {
     return;
   }
   char buffer[24];
-  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+  out.append(buffer, platform::FloatToChars(buffer, buffer + sizeof buffer, v).ptr);
 }
 
 /// The float nearest to the JSON number `text`, as std::from_chars reads it: result_out_of_range
 /// (and `out` untouched) when it is too small or too large for single precision.
 std::errc ParseFloat(std::string_view text, float& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  auto [end, ec] = platform::FloatFromChars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end != text.data() + text.size() ? std::errc::invalid_argument : ec;
 }
 
