@@ -27,6 +27,9 @@ ParsedLaunch ParseLaunchOptions(int argc, char** argv) {
                  "units; '#' starts a comment")
       ->check(CLI::ExistingFile);
   cli.add_option("--record", o.recordFile, "In the window, write the pointer input as a replay");
+  cli.add_flag("--log-events", o.logEvents,
+               "In the window, also print the game's events as JSON lines on stdout (as "
+               "--headless does; sounds are not among them)");
   auto* seconds = cli.add_option("--seconds", o.seconds, "Stop a headless run after S seconds")
                       ->check(CLI::NonNegativeNumber);
   cli.add_option("--frames", o.frames, "Stop a headless run after N frames")

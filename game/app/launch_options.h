@@ -21,6 +21,8 @@ struct LaunchOptions {
   std::string replayFile;
   /// In the window: write the real pointer input as a replay.
   std::string recordFile;
+  /// In the window: also write the game's events to stdout, as headless runs do.
+  bool logEvents = false;
   /// When to stop a headless run; by default when the attempt ends.
   std::optional<double> seconds;
   std::optional<long long> frames;

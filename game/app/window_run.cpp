@@ -4,10 +4,14 @@
 #include <iostream>
 #include <memory>
 
+#include "game/app/event_log.h"
+#include "game/app/headless_log.h"
 #include "game/app/replay.h"
 #include "game/scenes/object_templates.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/app/render_demo.h"
 #include "platform/app/sdl_app.h"
+#include "platform/app/sdl_app_loop.h"
 #include "platform/audio/audio.h"
 #include "platform/links/link_opener.h"
 #include "platform/prefs/preferences.h"
@@ -46,47 +50,71 @@ std::string StartOptions(const LaunchOptions& o) {
   return "";
 }
 
+// Everything the window's frames use, on the heap: in the browser the frames run after
+// RunWindow has handed over to the page, so nothing they touch may live on its stack.
+// Destroyed in reverse order: the window, the log's subscriptions, then the engine, before
+// the link opener, the clipboard and the log the engine points at.
+struct WindowSession {
+  ReplayRecorder recorder;
+  std::unique_ptr<EventLog> log;
+  platform::SdlLinkOpener browser;
+  platform::SdlClipboard clipboard;
+  std::unique_ptr<platform::Engine> engine;
+  std::unique_ptr<HeadlessLog> events;
+  std::unique_ptr<platform::SdlApp> app;
+};
+
 }  // namespace
 
 int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
               const std::string& startScene) {
   if (o.renderDemo) return platform::RunRenderDemo();
 
-  ReplayRecorder recorder;
-  if (!o.recordFile.empty() && !recorder.Open(o.recordFile, StartOptions(o))) {
+  auto session = std::make_shared<WindowSession>();
+  WindowSession& s = *session;
+  if (!o.recordFile.empty() && !s.recorder.Open(o.recordFile, StartOptions(o))) {
     std::cerr << "bantovelle: cannot write the replay file " << o.recordFile << "\n";
     return 1;
   }
-  platform::SdlLinkOpener browser;
-  int status = 0;
-  {
-    platform::Engine engine;
-    platform::Preferences::Install(engine, o.prefs == "memory"
-                                               ? platform::Preferences::InMemory()
-                                               : platform::Preferences::InDataFolder());
-    platform::Audio::Install(engine, platform::Audio::OpenDevice());
-    platform::SetLinkOpener(engine, &browser);
-    platform::SdlClipboard clipboard;
-    platform::SetClipboard(engine, &clipboard);
-    scenes::RegisterGameScenes(engine, settings);
-    scenes::BuildRoot(engine, settings);
-    engine.LoadScene(startScene);
-    platform::SdlAppSettings window{.title = "Bantovelle", .background = scenes::kBackgroundColor};
-    if (!o.recordFile.empty()) {
-      window.onPointerEvent = [&recorder, &engine](const platform::PointerEvent& e,
-                                                   uint64_t frame) {
-        recorder.Write(engine, e, frame);
-      };
-    }
-    auto app = platform::SdlApp::Open(engine, window);
-    if (!app) {
-      std::cerr << "bantovelle: " << app.error() << "\n";
-      status = 1;
-    } else {
-      status = app.value()->Run();
+  s.engine = std::make_unique<platform::Engine>();
+  platform::Engine& engine = *s.engine;
+  platform::Preferences::Install(engine, o.prefs == "memory"
+                                             ? platform::Preferences::InMemory()
+                                             : platform::Preferences::InDataFolder());
+  platform::Audio::Install(engine, platform::Audio::OpenDevice());
+  platform::SetLinkOpener(engine, &s.browser);
+  platform::SetClipboard(engine, &s.clipboard);
+  if (o.logEvents) {
+    s.log = std::make_unique<EventLog>(std::cout);
+    EventLog::Install(engine, s.log.get());
+    s.events = std::make_unique<HeadlessLog>(engine);
+    engine.onSceneLoaded = [&engine](const std::string& name) {
+      LogEvent(engine, "scene", [&](EventLine& l) { l.Str("name", name); });
+    };
+  }
+  scenes::RegisterGameScenes(engine, settings);
+  scenes::BuildRoot(engine, settings);
+  if (s.events) {
+    if (auto* network = engine.FindComponent<platform::SimulatedAdNetwork>()) {
+      s.events->WatchAds(*network);
     }
   }
-  return status;
+  engine.LoadScene(startScene);
+  platform::SdlAppSettings window{.title = "Bantovelle", .background = scenes::kBackgroundColor};
+  if (!o.recordFile.empty()) {
+    ReplayRecorder* recorder = &s.recorder;
+    window.onPointerEvent = [recorder, &engine](const platform::PointerEvent& e, uint64_t frame) {
+      recorder->Write(engine, e, frame);
+    };
+  }
+  auto app = platform::SdlApp::Open(engine, window);
+  if (!app) {
+    std::cerr << "bantovelle: " << app.error() << "\n";
+    return 1;
+  }
+  s.app = std::move(app).value();
+  platform::SdlApp& running = *s.app;
+  return platform::RunAppFrames(running, std::move(session));
 }
 
 }  // namespace app

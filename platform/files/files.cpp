@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/files/durable_storage.h"
 #include "platform/files/sdl_folders.h"
 
 namespace platform {
@@ -127,6 +128,7 @@ Result<void> WriteFileAtomically(const fs::path& path, std::span<const std::uint
   if (::fsync(dir.get()) != 0 && errno != EINVAL) {
     return Fail("cannot flush the folder", folder, errno);
   }
+  detail::NoteFileWritten();
   return {};
 }
 

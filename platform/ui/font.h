@@ -1,9 +1,10 @@
-// Text as pixels: the interface's font, found through fontconfig, and lines of text drawn into
-// white RGBA pixels (coverage in alpha) to tint when drawing.
+// Text as pixels: the interface's font, and lines of text drawn into white RGBA pixels
+// (coverage in alpha) to tint when drawing.
 //
-// The font is fontconfig's best match for "sans-serif" (and "sans-serif:bold" for bold text); when
-// that fails or cannot be opened, DejaVu Sans (Debian's fonts-dejavu-core). Fonts are opened once a
-// pixel size and kept until CloseFonts.
+// On the desktop the font is fontconfig's best match for "sans-serif" (and "sans-serif:bold" for
+// bold text); when that fails or cannot be opened, DejaVu Sans (Debian's fonts-dejavu-core). In
+// the browser it is DejaVu Sans packed into the page. Fonts are opened once a pixel size and kept
+// until CloseFonts.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,6 @@
-// The interface's fonts through fontconfig and SDL_ttf.
+// The interface's fonts through SDL_ttf.
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstring>
 #include <filesystem>
@@ -10,32 +9,10 @@
 #include <optional>
 
 #include "platform/ui/font.h"
+#include "platform/ui/font_files.h"
 
 namespace platform {
 namespace {
-
-// The path of fontconfig's best match for a family name, if it names a file.
-std::optional<std::string> Match(FcConfig* config, const char* family) {
-  std::optional<std::string> path;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-  if (pattern) {
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    if (match) {
-      FcChar8* file = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-        std::string found = reinterpret_cast<const char*>(file);
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(found, ec)) path = found;
-      }
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-  }
-  return path;
-}
 
 struct Fonts {
   bool searched = false;
@@ -65,27 +42,10 @@ Fonts& TheFonts() {
 void Search(Fonts& f) {
   if (f.searched) return;
   f.searched = true;
-  if (FcConfig* config = FcInitLoadConfigAndFonts()) {
-    for (const char* family : {"sans-serif", "DejaVu Sans"}) {
-      if (auto path = Match(config, family)) f.files.push_back(*path);
-    }
-    for (const char* family : {"sans-serif:bold", "DejaVu Sans:bold"}) {
-      if (auto path = Match(config, family)) f.boldFiles.push_back(*path);
-    }
-    FcConfigDestroy(config);
-  }
-  // Where Debian puts DejaVu Sans, for a system whose fontconfig knows of no font at all.
-  const char* known = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(known, ec)) f.files.push_back(known);
-  const char* knownBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  if (std::filesystem::is_regular_file(knownBold, ec)) f.boldFiles.push_back(knownBold);
-  f.boldFiles.insert(f.boldFiles.end(), f.files.begin(), f.files.end());
-  if (f.files.empty()) {
-    f.error =
-        "no font for the interface: fontconfig matched none for \"sans-serif\" and DejaVu "
-        "Sans is missing (install fonts-dejavu-core)";
-  }
+  detail::FontFiles found = detail::InterfaceFontFiles();
+  f.files = std::move(found.plain);
+  f.boldFiles = std::move(found.bold);
+  f.error = std::move(found.error);
 }
 
 Result<TTF_Font*> FontOfSize(int pixelSize, bool bold) {

@@ -1,0 +1,18 @@
+// Making written files last. On the desktop a file written with WriteFileAtomically is on the
+// disk when the call returns. In the browser the saved-data folder is a copy in memory of the
+// browser's storage, which only an asynchronous sync updates: each write marks it, and the
+// frame loop syncs at the end of the frame (one sync at a time; a write during a sync is
+// synced after it). The page also syncs when it is hidden or closed. A tab killed mid-sync
+// loses at most the writes of that sync; the storage holds the previous state whole.
+#pragma once
+
+namespace platform::detail {
+
+/// Notes that a file the game keeps was written (called by the file layer).
+void NoteFileWritten();
+
+/// Starts syncing what was written since the last sync, if anything was (called at the end of
+/// each frame).
+void SyncWrittenFiles();
+
+}  // namespace platform::detail

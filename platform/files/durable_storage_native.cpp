@@ -1,0 +1,9 @@
+// On the desktop files are durable once written.
+#include "platform/files/durable_storage.h"
+
+namespace platform::detail {
+
+void NoteFileWritten() {}
+void SyncWrittenFiles() {}
+
+}  // namespace platform::detail

@@ -1,0 +1,48 @@
+// Runs in the page before the game starts.
+//
+// Saved progress: SDL's per-user folder of the game is kept in the browser's storage (IDBFS),
+// read in before the game's first read. FS.syncfs writes it back, asynchronously and as one
+// storage transaction, so a tab closed mid-sync keeps the previous state whole. Never two at
+// once: a sync asked for during one runs after it.
+var bantovelleSavedFolder = '/libsdl/Zendrix/Bantovelle';
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  FS.mkdirTree(bantovelleSavedFolder);
+  FS.mount(IDBFS, {}, bantovelleSavedFolder);
+  addRunDependency('saved-progress');
+  FS.syncfs(true, function (err) {
+    if (err) console.error('bantovelle: cannot read saved progress from the browser storage', err);
+    removeRunDependency('saved-progress');
+  });
+});
+
+Module['storage'] = { syncing: false, queued: false, done: 0, failed: 0 };
+Module['bantovelleSyncStorage'] = function (why) {
+  var s = Module['storage'];
+  if (s.syncing) {
+    s.queued = true;
+    return;
+  }
+  s.syncing = true;
+  FS.syncfs(false, function (err) {
+    s.syncing = false;
+    if (err) {
+      s.failed++;
+      console.error('bantovelle: cannot save progress to the browser storage (' + why + ')', err);
+    } else {
+      s.done++;
+    }
+    if (s.queued) {
+      s.queued = false;
+      Module['bantovelleSyncStorage']('queued');
+    }
+  });
+};
+if (typeof document !== 'undefined') {
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && Module['calledRun']) Module['bantovelleSyncStorage']('hidden');
+  });
+  window.addEventListener('pagehide', function () {
+    if (Module['calledRun']) Module['bantovelleSyncStorage']('closed');
+  });
+}

@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# Builds the game for the browser and serves it on the local network.
+#
+#   scripts/web.sh                 install what is missing, build, serve on port 8080
+#   scripts/web.sh --port N        the same on another port
+#   scripts/web.sh --build-only    install what is missing and build, no server (CI)
+#
+# Everything comes from Debian: emscripten from its package, and SDL2, SDL2_ttf, freetype,
+# SDL2_mixer, Box2D and stb from Debian's source packages, fetched with apt into
+# build-web/deps/ through a private sources list (the system's apt configuration is left as it
+# is) and built once into build-web/deps/sysroot. Delete build-web/ to start from nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+build_only=0
+port=8080
+while (($#)); do
+  case "$1" in
+    --build-only) build_only=1 ;;
+    --port) port="${2:?--port needs a number}"; shift ;;
+    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "web.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+# --- packages -----------------------------------------------------------------------------
+WEB_PACKAGES=(emscripten binaryen dpkg-dev cmake ninja-build python3 xz-utils
+  nlohmann-json3-dev libcli11-dev libstb-dev fonts-dejavu-core gzip)
+missing=()
+for p in "${WEB_PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  if [[ $(id -u) -eq 0 ]]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "Some packages are missing. Run this once, then try again:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+fi
+
+deps="$root/build-web/deps"
+sysroot="$deps/sysroot"
+mkdir -p "$deps"
+# emcc needs Debian's acorn from /usr/share/nodejs, and a cache it may write to.
+export NODE_PATH=/usr/share/nodejs
+export EM_CACHE="$deps/em-cache"
+if [[ ! -f "$EM_CACHE/.copied" ]]; then
+  echo "Copying emscripten's prebuilt system libraries into $EM_CACHE"
+  rm -rf "$EM_CACHE"
+  mkdir -p "$EM_CACHE"
+  cp -a /usr/share/emscripten/cache/. "$EM_CACHE/"
+  touch "$EM_CACHE/.copied"
+fi
+
+# --- Debian source packages, without touching the system's apt configuration ---------------
+# The private sources list has a deb-src line for each of the system's Debian deb entries
+# (same address, suites, components and keyring), in both of apt's file formats.
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+apt_dir="$deps/apt"
+apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -q)
+source_lines() {
+  local f
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f "$f" ]] || continue
+    awk -v cn="$codename" '$1 == "deb" && $0 ~ cn { $1 = "deb-src"; print }' "$f"
+  done
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [[ -f "$f" ]] || continue
+    awk -v cn="$codename" '
+      function flush() {
+        if (types ~ /(^| )deb( |$)/ && suites ~ cn && uris != "") {
+          n = split(uris, u, " "); m = split(suites, s, " ")
+          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
+            printf "deb-src %s%s %s %s\n", (key != "" ? "[signed-by=" key "] " : ""), u[i], s[j], comps
+        }
+        types = uris = suites = comps = key = ""
+      }
+      /^[ \t]*#/ { next }
+      /^[ \t]*$/ { flush(); next }
+      { k = tolower($1); sub(/:$/, "", k); $1 = ""; sub(/^ +/, "")
+        if (k == "types") types = $0; else if (k == "uris") uris = $0
+        else if (k == "suites") suites = $0; else if (k == "components") comps = $0
+        else if (k == "signed-by") key = $0 }
+      END { flush() }' "$f"
+  done
+}
+fetch_sources() {
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$deps/src"
+  source_lines | sort -u >"$apt_dir/sources.list"
+  if [[ ! -s "$apt_dir/sources.list" ]]; then
+    echo "web.sh: found no Debian entries for $codename in /etc/apt to take sources from" >&2
+    exit 1
+  fi
+  if [[ ! -f "$apt_dir/lists/.updated" ]]; then
+    apt-get "${apt_opts[@]}" update >/dev/null
+    touch "$apt_dir/lists/.updated"
+  fi
+}
+
+# The source packages built into the sysroot, in build order.
+SOURCE_PACKAGES=(freetype libsdl2 libsdl2-ttf libsdl2-mixer box2d libstb googletest)
+
+# Unpacks one source package into build-web/deps/src/NAME (once) and prints the folder.
+unpack() {
+  local name=$1 dir="$deps/src/$1"
+  if [[ ! -f "$dir/.unpacked" ]]; then
+    rm -rf "$dir" "$deps/src/$name.download"
+    mkdir -p "$deps/src/$name.download"
+    (cd "$deps/src/$name.download" && apt-get "${apt_opts[@]}" source --download-only "$name" >/dev/null 2>&1) || {
+      echo "web.sh: apt-get source $name failed" >&2
+      exit 1
+    }
+    dpkg-source --no-check -x "$deps/src/$name.download"/*.dsc "$dir" >/dev/null
+    ls "$deps/src/$name.download"/*.dsc | sed 's/.*\///; s/\.dsc$//' >"$dir/.unpacked"
+  fi
+  echo "$dir"
+}
+
+cmake_lib() {
+  local name=$1 src=$2
+  shift 2
+  emcmake cmake -S "$src" -B "$deps/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$sysroot" -DCMAKE_PREFIX_PATH="$sysroot" \
+    -DCMAKE_FIND_ROOT_PATH="$sysroot" -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/build/$name.log" 2>&1 &&
+    cmake --build "$deps/build/$name" >>"$deps/build/$name.log" 2>&1 &&
+    cmake --install "$deps/build/$name" >>"$deps/build/$name.log" 2>&1 || {
+    echo "web.sh: building $name failed; see $deps/build/$name.log" >&2
+    tail -20 "$deps/build/$name.log" >&2
+    exit 1
+  }
+}
+
+build_package() {
+  local name=$1 src
+  src=$(unpack "$name")
+  mkdir -p "$deps/build"
+  case "$name" in
+    freetype)
+      cmake_lib "$name" "$src" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON ;;
+    libsdl2)
+      cmake_lib "$name" "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF ;;
+    libsdl2-ttf)
+      cmake_lib "$name" "$src" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF ;;
+    libsdl2-mixer)
+      # WAV only: the game decodes its own music, and the mixer's built-in decoders would
+      # clash with that decoder's symbols.
+      cmake_lib "$name" "$src" -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+        -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVPACK=OFF \
+        -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF ;;
+    box2d)
+      cmake_lib "$name" "$src" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
+        -DBOX2D_BUILD_DOCS=OFF ;;
+    googletest)
+      # For the tests that run under node.
+      cmake_lib "$name" "$src" -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=ON -DINSTALL_GTEST=ON ;;
+    libstb)
+      # Only the parts the game uses; the headers are those of Debian's libstb-dev.
+      mkdir -p "$deps/build/libstb"
+      rm -rf "$sysroot/include/stb"
+      cp -r /usr/include/stb "$sysroot/include/stb"
+      printf '%s\n' '#define STB_IMAGE_IMPLEMENTATION' '#include <stb/stb_image.h>' \
+        '#define STB_IMAGE_WRITE_IMPLEMENTATION' '#include <stb/stb_image_write.h>' \
+        >"$deps/build/libstb/stb_impl.c"
+      (cd "$deps/build/libstb" &&
+        emcc -O2 -c -I"$sysroot/include" stb_impl.c -o stb_impl.o &&
+        emcc -O2 -c "$src"/stb_vorbis.c -o stb_vorbis.o &&
+        emar rcs "$sysroot/lib/libstb.a" stb_impl.o stb_vorbis.o) ;;
+  esac
+}
+
+# Each package is built once; its stamp names the source version it was built from.
+mkdir -p "$sysroot/lib" "$sysroot/include"
+needed=()
+for name in "${SOURCE_PACKAGES[@]}"; do
+  [[ -f "$deps/stamp-$name" ]] || needed+=("$name")
+done
+if ((${#needed[@]})); then
+  fetch_sources
+  for name in "${needed[@]}"; do
+    echo "Building $name for the browser (once)..."
+    start=$SECONDS
+    build_package "$name"
+    cp "$deps/src/$name/.unpacked" "$deps/stamp-$name"
+    echo "  $(cat "$deps/stamp-$name") in $((SECONDS - start)) s"
+  done
+fi
+# Header-only libraries come from their Debian packages as installed.
+for h in nlohmann CLI; do
+  [[ -d "$sysroot/include/$h" ]] || cp -r "/usr/include/$h" "$sysroot/include/$h"
+done
+
+# --- the game -----------------------------------------------------------------------------
+cmake --preset web >/dev/null
+cmake --build --preset web
+out="$root/build-web/bin"
+echo "Built: $out/index.html"
+
+((build_only)) && exit 0
+
+address=$(hostname -I 2>/dev/null | awk '{print $1}')
+echo
+echo "Serving the game on port $port. Open on a phone on the same network:"
+echo "  http://${address:-localhost}:$port/"
+echo "or on this machine: http://localhost:$port/   (Ctrl+C stops)"
+echo "Browsers allow sharing and the offline copy only over HTTPS or on localhost."
+cd "$out"
+exec python3 -m http.server "$port" --bind 0.0.0.0
