@@ -43,7 +43,8 @@ endforeach()
 add_custom_target(bantovelle_page_files ALL DEPENDS ${WEB_STATIC_OUT})
 
 # --- under node -----------------------------------------------------------------
-set(WEB_NODE_OPTIONS ${WEB_LINK_OPTIONS} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+set(WEB_NODE_OPTIONS ${WEB_LINK_OPTIONS} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+  "SHELL:--pre-js ${WEB_DIR}/node_pre.js")
 
 # The game's own target, as on the desktop, is the one for node.
 target_link_options(bantovelle PRIVATE ${WEB_NODE_OPTIONS})
