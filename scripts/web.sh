@@ -3,10 +3,13 @@
 #
 #   scripts/web.sh                 install what is missing, build, serve on port 8080
 #   scripts/web.sh --port N        the same on another port
-#   scripts/web.sh --build-only    install what is missing and build, no server (CI)
+#   scripts/web.sh --build-only    install what is missing and build, no server
+#   scripts/web.sh --test          build, then the tests: under node (the level and float
+#                                  tests, the same replays as the desktop build gives), and the
+#                                  page in Debian's chromium (puppeteer-core from npm)
 #
 # Everything comes from Debian: emscripten from its package, and SDL2, SDL2_ttf, freetype,
-# SDL2_mixer, Box2D and stb from Debian's source packages, fetched with apt into
+# SDL2_mixer, Box2D, stb and GoogleTest from Debian's source packages, fetched with apt into
 # build-web/deps/ through a private sources list (the system's apt configuration is left as it
 # is) and built once into build-web/deps/sysroot. Delete build-web/ to start from nothing.
 set -euo pipefail
@@ -14,12 +17,14 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 build_only=0
+run_tests=0
 port=8080
 while (($#)); do
   case "$1" in
     --build-only) build_only=1 ;;
+    --test) build_only=1; run_tests=1 ;;
     --port) port="${2:?--port needs a number}"; shift ;;
-    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -28,6 +33,11 @@ done
 # --- packages -----------------------------------------------------------------------------
 WEB_PACKAGES=(emscripten binaryen dpkg-dev cmake ninja-build python3 xz-utils
   nlohmann-json3-dev libcli11-dev libstb-dev fonts-dejavu-core gzip)
+if ((run_tests)); then
+  WEB_PACKAGES+=(chromium)
+  # npm may come with another build of node than Debian's; only without one is Debian's asked for.
+  command -v npm >/dev/null || WEB_PACKAGES+=(npm)
+fi
 missing=()
 for p in "${WEB_PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -47,6 +57,8 @@ if ((${#missing[@]})); then
   fi
 fi
 
+jobs=$(nproc)
+((jobs > 8)) && jobs=8
 deps="$root/build-web/deps"
 sysroot="$deps/sysroot"
 mkdir -p "$deps"
@@ -132,7 +144,7 @@ cmake_lib() {
   emcmake cmake -S "$src" -B "$deps/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$sysroot" -DCMAKE_PREFIX_PATH="$sysroot" \
     -DCMAKE_FIND_ROOT_PATH="$sysroot" -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/build/$name.log" 2>&1 &&
-    cmake --build "$deps/build/$name" >>"$deps/build/$name.log" 2>&1 &&
+    cmake --build "$deps/build/$name" --parallel "$jobs" >>"$deps/build/$name.log" 2>&1 &&
     cmake --install "$deps/build/$name" >>"$deps/build/$name.log" 2>&1 || {
     echo "web.sh: building $name failed; see $deps/build/$name.log" >&2
     tail -20 "$deps/build/$name.log" >&2
@@ -202,10 +214,23 @@ done
 
 # --- the game -----------------------------------------------------------------------------
 cmake --preset web >/dev/null
-cmake --build --preset web
+cmake --build --preset web --parallel "$jobs"
 out="$root/build-web/bin"
 echo "Built: $out/index.html"
 
+if ((run_tests)); then
+  # The desktop's game for the replay comparison (CI has built it already).
+  if [[ ! -x build/bin/bantovelle ]]; then
+    source scripts/setup.sh
+    cmake --preset default >/dev/null
+    cmake --build --preset default --target bantovelle
+  fi
+  status=0
+  ctest --preset web || status=1
+  tests/web/replay_compare.sh build/bin build-web/bin || status=1
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test) || status=1
+  exit $status
+fi
 ((build_only)) && exit 0
 
 address=$(hostname -I 2>/dev/null | awk '{print $1}')

@@ -1,0 +1,144 @@
+// The game in a real browser: Debian's chromium, headless, on a phone's screen with touch.
+//   cd tests/web && npm ci && node --test        (after scripts/web.sh --build-only)
+// Screenshots land in build-web/web-test/ to be looked at.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdir } from 'node:fs/promises';
+import path from 'node:path';
+import { servePage, launchBrowser, openGame, load, waitForEvent, drag, outDir } from './support.mjs';
+
+const prefsFile = '/libsdl/Zendrix/Bantovelle/prefs.json';
+let server;
+let browser;
+
+before(async () => {
+  await mkdir(outDir, { recursive: true });
+  server = await servePage();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// The share of a screenshot's pixels that are not the page's background colour.
+async function drawnShare(page, file) {
+  const png = await page.screenshot({ path: file, encoding: 'base64' });
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    let drawn = 0;
+    for (let i = 0; i < px.length; i += 4) {
+      // The background is #0f121c (15, 18, 28).
+      if (Math.abs(px[i] - 15) + Math.abs(px[i + 1] - 18) + Math.abs(px[i + 2] - 28) > 30) drawn++;
+    }
+    return drawn / (px.length / 4);
+  }, png);
+}
+
+test('the page fits a phone held upright, sharp, with nothing to scroll or zoom', async () => {
+  const game = await openGame(browser, server.url);
+  const { page } = game;
+  await waitForEvent(game, { event: 'scene', name: 'Home' });
+  const shape = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return {
+      css: [r.width, r.height], pixels: [c.width, c.height], ratio: devicePixelRatio,
+      view: [innerWidth, innerHeight], touchAction: getComputedStyle(c).touchAction,
+      bodyTouch: getComputedStyle(document.body).touchAction,
+      scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+      viewport: document.querySelector('meta[name=viewport]').content,
+      manifest: document.querySelector('link[rel=manifest]').href,
+    };
+  });
+  // Letterboxed: the full width of the phone, 9:16, centred.
+  assert.equal(shape.css[0], shape.view[0]);
+  assert.ok(Math.abs(shape.css[1] - shape.css[0] * 16 / 9) < 1, `canvas ${shape.css}`);
+  // Drawn in device pixels.
+  assert.ok(Math.abs(shape.pixels[0] - shape.css[0] * shape.ratio) <= 1, `pixels ${shape.pixels}`);
+  assert.ok(Math.abs(shape.pixels[1] - shape.css[1] * shape.ratio) <= 2, `pixels ${shape.pixels}`);
+  assert.equal(shape.touchAction, 'none');
+  assert.equal(shape.bodyTouch, 'none');
+  assert.deepEqual(shape.scroll, shape.view);
+  assert.match(shape.viewport, /user-scalable=no/);
+
+  const manifest = await page.evaluate(async (href) => (await fetch(href)).json(), shape.manifest);
+  assert.equal(manifest.orientation, 'portrait');
+  assert.ok(manifest.icons.some((i) => i.sizes === '512x512'));
+  // The offline copy: the service worker takes the page over.
+  const worker = await page.evaluate(async () => {
+    const r = await navigator.serviceWorker.ready;
+    return r.active && r.active.scriptURL;
+  });
+  assert.match(worker, /sw\.js$/);
+  await drawnShare(page, path.join(outDir, 'home.png'));
+  assert.deepEqual(game.errors, []);
+  await page.close();
+});
+
+test('a drag and release on level 1 completes it, and the first touch starts the sound', async () => {
+  const game = await openGame(browser, server.url + '?level=1');
+  const { page } = game;
+  await waitForEvent(game, { event: 'level_built', level: 1 });
+  // Headless chromium lets sound start without a gesture; a phone's browser holds it until
+  // the first touch, which the page answers by resuming it. Either way it runs after the touch.
+  assert.ok(await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext)));
+  // As the fixture replay level1_bank_then_complete ends: straight up at the round one.
+  await drag(page, [0, -3], [0, -2]);
+  await waitForEvent(game, { event: 'launch' });
+  const judged = await waitForEvent(game, { event: 'judged', outcome: 'completed' });
+  assert.equal(judged.percent, 50);
+  const audioAfter = await page.evaluate(() => Module.SDL2.audioContext.state);
+  assert.equal(audioAfter, 'running');
+  const share = await drawnShare(page, path.join(outDir, 'level1-completed.png'));
+  assert.ok(share > 0.005, `only ${share} of the screenshot is drawn`);
+  assert.deepEqual(game.errors, []);
+  await page.close();
+});
+
+test('saved progress survives a reload, also one in the middle of saving', async () => {
+  // A profile of its own, so the browser's storage starts empty.
+  const context = await browser.createBrowserContext();
+  const game = await openGame(context, null);
+  await load(game, server.url + '?level=1');
+  // A first game writes its saved level; the write goes to the browser's storage.
+  await waitForEvent(game, { event: 'saved_level', value: 1 });
+  await game.page.waitForFunction(() => Module.storage.done > 0 && !Module.storage.syncing);
+  const saved = await game.page.evaluate((f) => Module.FS.readFile(f, { encoding: 'utf8' }), prefsFile);
+  assert.match(saved, /SAVED_LEVEL/);
+
+  await load(game);
+  await waitForEvent(game, { event: 'level_built', level: 1 });
+  const reread = await game.page.evaluate((f) => Module.FS.readFile(f, { encoding: 'utf8' }), prefsFile);
+  assert.equal(reread, saved);
+  assert.ok(!game.events.some((e) => e.event === 'saved_level'), 'the saved level was written again');
+
+  // A write, its sync started, and the page reloaded before the sync can finish: the store
+  // holds the old text or the new one, whole, and the game starts on it.
+  for (const wait of [0, 1, 5, 20]) {
+    const before = await game.page.evaluate((f) => Module.FS.readFile(f, { encoding: 'utf8' }), prefsFile);
+    const written = await game.page.evaluate((f, w) => {
+      const text = Module.FS.readFile(f, { encoding: 'utf8' }).replace(/\n}\s*$/, `,\n  "RELOAD_${w}": ${w}\n}\n`);
+      Module.FS.writeFile(f, text);
+      Module.bantovelleSyncStorage('test');
+      return Module.storage.syncing ? text : null;
+    }, prefsFile, wait);
+    assert.ok(written, 'the sync had not started');
+    await new Promise((r) => setTimeout(r, wait));
+    await load(game);
+    await waitForEvent(game, { event: 'level_built', level: 1 });
+    const after = await game.page.evaluate((f) => Module.FS.readFile(f, { encoding: 'utf8' }), prefsFile);
+    assert.doesNotThrow(() => JSON.parse(after), after);
+    assert.ok(after === written || after === before, after);
+  }
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
