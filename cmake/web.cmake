@@ -6,6 +6,7 @@
 #   test_*.js, level_corpus_roundtrip.js           tests under node (ctest --preset web)
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/platform/web)
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(WEB_BOLD_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 set(WEB_RESOURCES ${CMAKE_SOURCE_DIR}/Assets/_Bantovelle/Resources)
 
 add_compile_options(-Wno-deprecated-experimental-coroutine)
@@ -26,9 +27,10 @@ target_link_options(bantovelle_page PRIVATE ${WEB_LINK_OPTIONS}
   "SHELL:--shell-file ${WEB_DIR}/shell.html"
   "SHELL:--pre-js ${WEB_DIR}/pre.js"
   "SHELL:--preload-file ${WEB_RESOURCES}@/Resources"
-  "SHELL:--preload-file ${WEB_FONT}@/fonts/DejaVuSans.ttf")
+  "SHELL:--preload-file ${WEB_FONT}@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${WEB_BOLD_FONT}@/fonts/DejaVuSans-Bold.ttf")
 set_property(TARGET bantovelle_page APPEND PROPERTY LINK_DEPENDS
-  ${WEB_DIR}/shell.html ${WEB_DIR}/pre.js ${WEB_FONT})
+  ${WEB_DIR}/shell.html ${WEB_DIR}/pre.js ${WEB_FONT} ${WEB_BOLD_FONT})
 file(GLOB_RECURSE WEB_RESOURCE_FILES CONFIGURE_DEPENDS ${WEB_RESOURCES}/*)
 set_property(TARGET bantovelle_page APPEND PROPERTY LINK_DEPENDS ${WEB_RESOURCE_FILES})
 
@@ -72,8 +74,6 @@ endforeach()
 # The level reader's fuzz target run over its seeds: read, write, read again, all equal.
 set(LEVEL_FILE_SOURCES
   ${CMAKE_SOURCE_DIR}/game/level/level_json.cpp
-  ${CMAKE_SOURCE_DIR}/game/level/level_json_library.cpp
-  ${CMAKE_SOURCE_DIR}/game/level/level_json_plain.cpp
   ${CMAKE_SOURCE_DIR}/game/level/level_data.cpp
   ${CMAKE_SOURCE_DIR}/game/level/utilities.cpp)
 add_executable(level_corpus_roundtrip ${CMAKE_SOURCE_DIR}/fuzz/level_reader_fuzz.cpp

@@ -17,6 +17,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
 #include "platform/share/clipboard.h"
+#include "platform/share/system_share_sheet.h"
 
 namespace app {
 namespace {
@@ -53,12 +54,13 @@ std::string StartOptions(const LaunchOptions& o) {
 // Everything the window's frames use, on the heap: in the browser the frames run after
 // RunWindow has handed over to the page, so nothing they touch may live on its stack.
 // Destroyed in reverse order: the window, the log's subscriptions, then the engine, before
-// the link opener, the clipboard and the log the engine points at.
+// the link opener, the clipboard, the share chooser and the log the engine points at.
 struct WindowSession {
   ReplayRecorder recorder;
   std::unique_ptr<EventLog> log;
   platform::SdlLinkOpener browser;
   platform::SdlClipboard clipboard;
+  std::unique_ptr<platform::ShareSheet> systemShare;
   std::unique_ptr<platform::Engine> engine;
   std::unique_ptr<HeadlessLog> events;
   std::unique_ptr<platform::SdlApp> app;
@@ -94,6 +96,10 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
   }
   scenes::RegisterGameScenes(engine, settings);
   scenes::BuildRoot(engine, settings);
+  // The platform's own share chooser where it has one (a phone's, in the browser), before the
+  // game's sheet, which takes what it cannot.
+  s.systemShare = platform::OpenSystemShareSheet(platform::ShareSheetOf(engine));
+  if (s.systemShare) platform::SetShareSheet(engine, s.systemShare.get());
   if (s.events) {
     if (auto* network = engine.FindComponent<platform::SimulatedAdNetwork>()) {
       s.events->WatchAds(*network);

@@ -3,9 +3,9 @@
 // Screenshots land in build-web/web-test/ to be looked at.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir } from 'node:fs/promises';
+import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { servePage, launchBrowser, openGame, load, waitForEvent, drag, outDir } from './support.mjs';
+import { servePage, launchBrowser, openGame, load, waitForEvent, drag, tap, outDir } from './support.mjs';
 
 const prefsFile = '/libsdl/Zendrix/Bantovelle/prefs.json';
 let server;
@@ -23,7 +23,9 @@ after(async () => {
 
 // The share of a screenshot's pixels that are not the page's background colour.
 async function drawnShare(page, file) {
-  const png = await page.screenshot({ path: file, encoding: 'base64' });
+  const shot = Buffer.from(await page.screenshot());
+  await writeFile(file, shot);
+  const png = shot.toString('base64');
   return page.evaluate(async (data) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + data;
@@ -84,27 +86,43 @@ test('the page fits a phone held upright, sharp, with nothing to scroll or zoom'
   await page.close();
 });
 
-test('a drag and release on level 1 completes it, and the first touch starts the sound', async () => {
-  const game = await openGame(browser, server.url + '?level=1');
+// The play button's centre on the home screen, world units.
+const playButton = [0, -10 / 128];
+
+test('from the home screen: a tap on play, a drag and release completes level 1, level 2 after a reload', async () => {
+  // A profile of its own, so the browser's storage starts empty: a first game.
+  const context = await browser.createBrowserContext();
+  const game = await openGame(context, server.url);
   const { page } = game;
+  await waitForEvent(game, { event: 'view', name: 'home', shown: true });
+  await new Promise((r) => setTimeout(r, 500));  // the home screen's buttons settle in
+  await tap(page, ...playButton);
   await waitForEvent(game, { event: 'level_built', level: 1 });
   // Headless chromium lets sound start without a gesture; a phone's browser holds it until
-  // the first touch, which the page answers by resuming it. Either way it runs after the touch.
-  assert.ok(await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext)));
+  // the first touch, which the page answers by resuming it. Either way it runs after a touch.
+  assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
   // As the fixture replay level1_bank_then_complete ends: straight up at the round one.
   await drag(page, [0, -3], [0, -2]);
   await waitForEvent(game, { event: 'launch' });
   const judged = await waitForEvent(game, { event: 'judged', outcome: 'completed' });
   assert.equal(judged.percent, 50);
-  const audioAfter = await page.evaluate(() => Module.SDL2.audioContext.state);
-  assert.equal(audioAfter, 'running');
+  await waitForEvent(game, { event: 'saved_level', value: 2 });
   const share = await drawnShare(page, path.join(outDir, 'level1-completed.png'));
   assert.ok(share > 0.005, `only ${share} of the screenshot is drawn`);
+  await page.waitForFunction(() => !Module.storage.syncing && Module.storage.done > 0);
+
+  // The next visit goes on from level 2.
+  await load(game);
+  await waitForEvent(game, { event: 'view', name: 'home', shown: true });
+  await new Promise((r) => setTimeout(r, 500));
+  await tap(page, ...playButton);
+  await waitForEvent(game, { event: 'level_built', level: 2 });
+  await drawnShare(page, path.join(outDir, 'level2.png'));
   assert.deepEqual(game.errors, []);
-  await page.close();
+  await context.close();
 });
 
-test('saved progress survives a reload, also one in the middle of saving', async () => {
+test('saved progress stays whole when the page is reloaded in the middle of saving', async () => {
   // A profile of its own, so the browser's storage starts empty.
   const context = await browser.createBrowserContext();
   const game = await openGame(context, null);
