@@ -12,6 +12,7 @@
 #include "game/views/view_trace.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/text/float_text.h"
 #include "platform/ui/ui_text.h"
 
 using platform::Vec2;
@@ -40,7 +41,7 @@ bool StillOffered(platform::Engine& engine) {
 // The shortest text that reads back as the same number: 5 shows as 5, 4.5 as 4.5.
 std::string Shortest(float value) {
   char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto [end, ec] = platform::FloatToChars(buffer, buffer + sizeof buffer, value);
   return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
 }
 
