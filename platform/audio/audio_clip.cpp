@@ -165,7 +165,9 @@ Result<AudioClipPtr> AudioClip::FromOgg(std::string name, std::span<const std::u
 }
 
 Result<AudioClipPtr> AudioClip::Load(const std::filesystem::path& path) {
-  auto read = ReadTextFile(path);
+  // Minutes of CD-quality sound; the game's clips are seconds long.
+  constexpr ReadLimit kClipLimit{"a sound file", std::size_t{64} << 20};
+  auto read = ReadTextFile(path, kClipLimit);
   if (!read) return Failure{read.error()};
   const std::string& text = read.value();
   std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),

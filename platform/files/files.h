@@ -1,9 +1,17 @@
-// Whole files: durable writes, whole reads, and the folder where the game keeps its data.
+// Whole files: durable writes, bounded reads, and the folder where the game keeps its data.
 //
 // WriteFileAtomically is how the game replaces a file that it must not lose (the preferences,
 // the share screenshot): after a crash or a power cut at any moment the file holds either its
-// old content or the new one, never a mix and never nothing. Nothing here throws; every
-// failure comes back as a Result whose message names the file.
+// old content or the new one, never a mix and never nothing. The temporary file it writes first
+// is created anew (never one that is already there); one left behind by a process that died
+// mid-write is removed by RemoveStaleTemporaries, which the file's owner calls when it starts.
+//
+// ReadTextFile reads only regular files, and only up to the limit that the caller states for
+// the kind of file it expects: a device, a named pipe or a file too large is refused before a
+// byte of it is read, so no input file can block the game or fill its memory.
+//
+// All of it goes through a FileLayer (the system's unless a test hands in another). Nothing
+// here throws; every failure comes back as a Result whose message names the file.
 //
 // The persistent data folder is the platform's per-user folder for the game, unless the
 // command line (--data-dir, through SetDataFolderOverride) or the environment variable
@@ -17,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/file_layer.h"
 #include "platform/files/result.h"
 
 namespace platform {
@@ -25,13 +34,35 @@ namespace platform {
 /// which is flushed to the disk and renamed over the old file, then the folder is flushed.
 /// The folder must exist. On failure the old file is left as it was.
 [[nodiscard]] Result<void> WriteFileAtomically(const std::filesystem::path& path,
-                                               std::span<const std::uint8_t> bytes);
+                                               std::span<const std::uint8_t> bytes,
+                                               FileLayer& files = SystemFiles());
 /// The same for a text, written byte for byte.
 [[nodiscard]] Result<void> WriteFileAtomically(const std::filesystem::path& path,
-                                               std::string_view text);
+                                               std::string_view text,
+                                               FileLayer& files = SystemFiles());
 
-/// The whole content of the file at `path`, byte for byte (no line-end conversion).
-[[nodiscard]] Result<std::string> ReadTextFile(const std::filesystem::path& path);
+/// Removes the temporary files that WriteFileAtomically of `path` left behind when its process
+/// died mid-write: only names of its own pattern (".NAME.tmp-PID-N" beside NAME), only in the
+/// folder of `path`, and only of processes that are gone (or of an age no write reaches).
+/// Returns how many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& path, FileLayer& files = SystemFiles());
+
+/// What a read accepts: the kind of file, as messages name it ("a level file"), and the most
+/// bytes such a file may hold.
+struct ReadLimit {
+  std::string_view kind;
+  std::size_t maxBytes = 0;
+};
+
+/// The whole content of the regular file at `path`, byte for byte (no line-end conversion),
+/// when it holds at most `limit.maxBytes`. A folder, a device, a named pipe or a larger file is
+/// refused before anything is read, with a message that names the file and states the limit; a
+/// named pipe never blocks the call.
+[[nodiscard]] Result<std::string> ReadTextFile(const std::filesystem::path& path, ReadLimit limit,
+                                               FileLayer& files = SystemFiles());
+
+/// A size for messages: "1 MiB", "64 KiB", "300 bytes".
+std::string SizeText(std::uintmax_t bytes);
 
 /// Makes PersistentDataFolder() use `folder` (the --data-dir option), taken relative to the
 /// current folder at the time of the call. Only before the data folder is first asked for or

@@ -6,11 +6,17 @@
 #pragma once
 
 #include <cassert>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace platform {
+
+/// `text` for a message, in single quotes: at most `maxChars` characters of it, each byte
+/// outside printable ASCII as \xNN; when cut, "..." and the whole length follow the quote.
+std::string Excerpt(std::string_view text, std::size_t maxChars = 40);
 
 /// The message of a failure: what failed, where, and what to do about it when that is known.
 struct Failure {

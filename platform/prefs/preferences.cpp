@@ -2,8 +2,12 @@
 
 #include "platform/core/engine.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,7 +22,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 // The store holds a handful of numbers; anything much bigger is not a store.
-constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+constexpr ReadLimit kFileLimit{"a preferences file", std::size_t{1} << 20};
 
 void Say(const std::string& message) {
   std::fprintf(stderr, "warning: %s\n", message.c_str());
@@ -40,14 +44,20 @@ Result<std::map<std::string, int, std::less<>>> ParseStore(const std::string& te
                     ? value.get<std::uint64_t>() <= INT_MAX
                     : value.is_number_integer() && value.get<std::int64_t>() >= INT_MIN &&
                           value.get<std::int64_t>() <= INT_MAX;
-    if (!fits) return Failure{"the value of \"" + key + "\" is not a 32-bit integer"};
+    if (!fits) return Failure{"the value of " + Excerpt(key) + " is not a 32-bit integer"};
     values.emplace(key, value.get<int>());
   }
   return values;
 }
 
+// Nothing is at `path`: neither it nor (ENOTDIR) a folder on its way exists.
+bool IsMissing(FileLayer& files, const fs::path& path) {
+  struct stat info {};
+  return files.Lstat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 // prefs.json.damaged-20261223-115500, with -2, -3... when that name is taken already.
-fs::path DamagedPathFor(const fs::path& file) {
+fs::path DamagedPathFor(FileLayer& files, const fs::path& file) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -56,12 +66,22 @@ fs::path DamagedPathFor(const fs::path& file) {
   fs::path base = file;
   base += std::string(".damaged-") + stamp;
   fs::path candidate = base;
-  std::error_code ec;
-  for (int n = 2; fs::symlink_status(candidate, ec).type() != fs::file_type::not_found; ++n) {
+  // Bounded: a folder that answers no question about its names must not hang the start.
+  for (int n = 2; n < 1000 && !IsMissing(files, candidate); ++n) {
     candidate = base;
     candidate += "-" + std::to_string(n);
   }
   return candidate;
+}
+
+// mkdir -p through the file layer.
+bool MakeFolders(FileLayer& files, const fs::path& folder) {
+  struct stat info {};
+  if (folder.empty() || files.Lstat(folder.c_str(), &info) == 0) return true;
+  if (folder.has_parent_path() && folder.parent_path() != folder) {
+    MakeFolders(files, folder.parent_path());
+  }
+  return files.MakeFolder(folder.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
 bool IsValidUtf8(std::string_view key) {
@@ -75,7 +95,8 @@ bool IsValidUtf8(std::string_view key) {
 
 }  // namespace
 
-Preferences::Preferences(fs::path folder) : folder_(std::move(folder)), file_(folder_ / kFileName) {
+Preferences::Preferences(fs::path folder, FileLayer& files)
+    : folder_(std::move(folder)), file_(folder_ / kFileName), files_(&files) {
   Load();
 }
 
@@ -93,15 +114,13 @@ Preferences Preferences::InDataFolder() {
 }
 
 void Preferences::Load() {
-  std::error_code ec;
-  auto status = fs::symlink_status(file_, ec);
-  if (status.type() == fs::file_type::not_found) return;  // first run: an empty store
+  // Writes that a kill or a power cut interrupted leave their temporaries; the file itself
+  // is whole either way.
+  RemoveStaleTemporaries(file_, *files_);
+  if (IsMissing(*files_, file_)) return;  // first run: an empty store
 
   std::string reason;
-  auto size = fs::file_size(file_, ec);
-  if (!ec && size > kMaxFileBytes) {
-    reason = "it is " + std::to_string(size) + " bytes long";
-  } else if (auto text = ReadTextFile(file_); !text) {
+  if (auto text = ReadTextFile(file_, kFileLimit, *files_); !text) {
     reason = text.error();
   } else if (auto values = ParseStore(text.value()); !values) {
     reason = values.error();
@@ -111,12 +130,12 @@ void Preferences::Load() {
   }
 
   // Keep the damaged file for whoever wants to look at it, and start over beside it.
-  fs::path aside = DamagedPathFor(file_);
-  fs::rename(file_, aside, ec);
-  if (ec) {
+  fs::path aside = DamagedPathFor(*files_, file_);
+  if (files_->Rename(file_.c_str(), aside.c_str()) != 0) {
+    const int error = errno;
     leftDamagedFile_ = true;
     Say("the preferences file " + Quoted(file_) + " is damaged (" + reason +
-        ") and could not be moved aside (" + ec.message() +
+        ") and could not be moved aside (" + std::strerror(error) +
         "); it is left untouched, the game starts with default settings and will not save them "
         "this run.");
     return;
@@ -151,11 +170,10 @@ Result<void> Preferences::Save() {
     return Failure{"settings are not saved this run: the damaged preferences file " +
                    Quoted(file_) + " is in the way and could not be moved aside"};
   }
-  std::error_code ec;
-  fs::create_directories(folder_, ec);
+  MakeFolders(*files_, folder_);
   Json json = Json::object();
   for (const auto& [key, value] : values_) json[key] = value;
-  Result<void> written = WriteFileAtomically(file_, json.dump(2) + "\n");
+  Result<void> written = WriteFileAtomically(file_, json.dump(2) + "\n", *files_);
   if (written) {
     writeFailureSaid_ = false;
   } else if (!writeFailureSaid_) {

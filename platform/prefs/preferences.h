@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/file_layer.h"
 #include "platform/files/result.h"
 
 namespace platform {
@@ -28,9 +29,10 @@ class Preferences {
   /// Name of the store's file inside its folder.
   static constexpr const char* kFileName = "prefs.json";
 
-  /// Opens the store kept in `folder`; a missing file or folder is an empty store, and the
-  /// folder is created by the first SetInt.
-  explicit Preferences(std::filesystem::path folder);
+  /// Opens the store kept in `folder`, reading and writing through `files`; a missing file or
+  /// folder is an empty store, and the folder is created by the first SetInt. Temporaries that
+  /// interrupted writes of an earlier run left in the folder are removed.
+  explicit Preferences(std::filesystem::path folder, FileLayer& files = SystemFiles());
   /// A store that keeps its values in memory only: nothing is read or written.
   static Preferences InMemory();
   /// The store in the persistent data folder; in memory only, with a message on stderr, when
@@ -61,6 +63,7 @@ class Preferences {
 
   std::filesystem::path folder_;
   std::filesystem::path file_;
+  FileLayer* files_ = &SystemFiles();
   std::map<std::string, int, std::less<>> values_;
   bool inMemory_ = false;
   // A damaged file that could not be moved aside must not be overwritten: the store then

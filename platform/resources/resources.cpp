@@ -135,11 +135,11 @@ fs::path ResourceRoot(const Engine& engine) {
   return own && !own->root.empty() ? own->root : ResourceRoot();
 }
 
-Result<std::string> LoadText(std::string_view name) {
-  return LoadText(name, ResourceRoot());
+Result<std::string> LoadText(std::string_view name, ReadLimit limit) {
+  return LoadText(name, ResourceRoot(), limit);
 }
 
-Result<std::string> LoadText(std::string_view name, const fs::path& root) {
+Result<std::string> LoadText(std::string_view name, const fs::path& root, ReadLimit limit) {
   if (auto problem = CheckName(name, /*folder=*/false)) {
     return Failure{"cannot load resource " + Quoted(name) + ": " + *problem};
   }
@@ -148,7 +148,7 @@ Result<std::string> LoadText(std::string_view name, const fs::path& root) {
     fs::path file = root / (std::string(name) + ext);
     std::error_code ec;
     if (fs::exists(file, ec)) {
-      Result<std::string> text = ReadTextFile(file);
+      Result<std::string> text = ReadTextFile(file, limit);
       if (!text) return Failure{"cannot load resource " + Quoted(name) + ": " + text.error()};
       return text;
     }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/files/result.h"
 
 namespace platform {
@@ -35,11 +36,16 @@ void SetResourceRoot(Engine& engine, const std::filesystem::path& root);
 /// The folder that `engine` reads resources from: its own, else the process's.
 std::filesystem::path ResourceRoot(const Engine& engine);
 
-/// The text of the resource `name` ("Levels/3"), byte for byte.
-[[nodiscard]] Result<std::string> LoadText(std::string_view name);
-/// The same below `root` instead of ResourceRoot().
+/// The largest resource text that LoadText reads unless its caller names a smaller limit.
+inline constexpr ReadLimit kResourceTextLimit{"a resource text", std::size_t{16} << 20};
+
+/// The text of the resource `name` ("Levels/3"), byte for byte; a file that is not a regular
+/// file or that holds more than `limit` is refused before it is read.
 [[nodiscard]] Result<std::string> LoadText(std::string_view name,
-                                           const std::filesystem::path& root);
+                                           ReadLimit limit = kResourceTextLimit);
+/// The same below `root` instead of ResourceRoot().
+[[nodiscard]] Result<std::string> LoadText(std::string_view name, const std::filesystem::path& root,
+                                           ReadLimit limit = kResourceTextLimit);
 
 /// The names of every resource below `folder` ("Levels"), subfolders included, as full names
 /// ("Levels/1", "Levels/2", ..., "Levels/10") in natural order: runs of digits compare by

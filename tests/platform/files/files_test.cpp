@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +16,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr platform::ReadLimit kAnyText{"a test file", 1 << 20};
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 struct TempFolder {
@@ -60,15 +67,15 @@ TEST(WriteFileAtomically, ReplacesTheWholeFileAndLeavesNothingElse) {
   std::vector<std::uint8_t> all(256);
   for (int i = 0; i < 256; ++i) all[i] = static_cast<std::uint8_t>(i);
   ASSERT_TRUE(platform::WriteFileAtomically(file, all).ok());
-  auto read = platform::ReadTextFile(file);
+  auto read = platform::ReadTextFile(file, kAnyText);
   ASSERT_TRUE(read.ok()) << read.error();
   EXPECT_EQ(read.value(), std::string(all.begin(), all.end()));
 
   // A shorter text over a longer file leaves exactly the new text.
   ASSERT_TRUE(platform::WriteFileAtomically(file, std::string_view("short\r\n")).ok());
-  EXPECT_EQ(platform::ReadTextFile(file).value(), "short\r\n");
+  EXPECT_EQ(platform::ReadTextFile(file, kAnyText).value(), "short\r\n");
   ASSERT_TRUE(platform::WriteFileAtomically(file, std::string_view()).ok());
-  EXPECT_EQ(platform::ReadTextFile(file).value(), "");
+  EXPECT_EQ(platform::ReadTextFile(file, kAnyText).value(), "");
 
   EXPECT_EQ(FolderEntries(dir.path), std::vector<std::string>{"data.bin"});
 }
@@ -101,7 +108,7 @@ TEST(WriteFileAtomically, FailuresNameTheFileAndKeepWhatWasThere) {
 TEST(ReadTextFile, MissingFileOrFolderIsAnErrorNamingThePath) {
   TempFolder dir;
   for (const fs::path& path : {dir.path / "nope.txt", dir.path}) {
-    auto read = platform::ReadTextFile(path);
+    auto read = platform::ReadTextFile(path, kAnyText);
     ASSERT_FALSE(read.ok()) << path;
     EXPECT_NE(read.error().find(path.string()), std::string::npos) << read.error();
   }
@@ -147,4 +154,102 @@ TEST(PersistentDataFolder, AFileInTheWayIsAnError) {
   ASSERT_FALSE(folder.ok());
   EXPECT_NE(folder.error().find((dir.path / "taken").string()), std::string::npos)
       << folder.error();
+}
+
+// Only regular files within the stated limit are read; anything else is refused before a byte
+// of it is read (so a named pipe cannot block, a device or a huge file cannot fill the memory),
+// with a message that names the file and states the limit.
+TEST(ReadTextFile, RefusesWhatIsNotARegularFileWithinItsLimit) {
+  TempFolder dir;
+  constexpr platform::ReadLimit kLimit{"a test text", 1024};
+  const fs::path exact = dir.path / "exact", over = dir.path / "over", sparse = dir.path / "sparse";
+  ASSERT_TRUE(platform::WriteFileAtomically(exact, std::string(1024, 'a')).ok());
+  ASSERT_TRUE(platform::WriteFileAtomically(over, std::string(1025, 'a')).ok());
+  // Two gigabytes that take no room: the refusal must come from the size, not from reading.
+  std::ofstream{sparse};
+  fs::resize_file(sparse, std::uintmax_t{2} << 30);
+  const fs::path pipe = dir.path / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path link = dir.path / "zero-link";
+  fs::create_symlink("/dev/zero", link);
+
+  auto read = platform::ReadTextFile(exact, kLimit);
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read.value().size(), 1024u);
+
+  struct Case {
+    const char* name;
+    fs::path path;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"one byte over", over, "1025 bytes, more than a test text may hold (1 KiB)"},
+      {"sparse 2 GiB", sparse, "2147483648 bytes, more than a test text may hold (1 KiB)"},
+      {"named pipe", pipe, "a named pipe, and a test text must be a regular file"},
+      {"device", "/dev/zero", "a character device"},
+      {"link to a device", link, "a character device"},
+      {"folder", dir.path, "a folder"},
+  };
+  for (const Case& c : cases) {
+    auto refused = platform::ReadTextFile(c.path, kLimit);
+    ASSERT_FALSE(refused.ok()) << c.name;
+    EXPECT_NE(refused.error().find(c.path.string()), std::string::npos) << refused.error();
+    EXPECT_NE(refused.error().find(c.says), std::string::npos) << c.name << ": " << refused.error();
+  }
+}
+
+// Temporaries that a killed writer left are removed: only those of the file's own pattern, in
+// its own folder, of processes that are gone; a live writer's temporary stays.
+TEST(RemoveStaleTemporaries, RemovesOnlyDeadWritersLeftoversOfThatFile) {
+  TempFolder dir;
+  const fs::path file = dir.path / "prefs.json";
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone), live = std::to_string(getppid());
+  const std::vector<std::string> stale = {".prefs.json.tmp-" + dead + "-0",
+                                          ".prefs.json.tmp-" + dead + "-17"};
+  const std::vector<std::string> kept = {
+      ".prefs.json.tmp-" + live + "-3",  // a live writer's
+      ".other.json.tmp-" + dead + "-0",  // another file's
+      ".prefs.json.tmp-" + dead,         // not the pattern
+      ".prefs.json.tmp-x-1",
+      "prefs.json.tmp-" + dead + "-0",
+      "prefs.json",
+  };
+  for (const auto& name : stale)
+    ASSERT_TRUE(platform::WriteFileAtomically(dir.path / name, "x").ok());
+  for (const auto& name : kept)
+    ASSERT_TRUE(platform::WriteFileAtomically(dir.path / name, "x").ok());
+  fs::create_directory(dir.path / "sub");
+  ASSERT_TRUE(platform::WriteFileAtomically(dir.path / "sub" / stale[0], "x").ok());
+
+  EXPECT_EQ(platform::RemoveStaleTemporaries(file), 2);
+  std::vector<std::string> left = FolderEntries(dir.path);
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> want = kept;
+  want.push_back("sub");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(left, want);
+  EXPECT_TRUE(fs::exists(dir.path / "sub" / stale[0]));
+}
+
+// A temporary is always a new file: leftovers that happen to carry the next names (a dead
+// process that had this process's id) are stepped over, never written into.
+TEST(WriteFileAtomically, NeverWritesIntoAnExistingTemporary) {
+  TempFolder dir;
+  const fs::path file = dir.path / "data.txt";
+  std::vector<std::string> leftovers;
+  for (int n = 0; n < 40; ++n) {
+    leftovers.push_back(".data.txt.tmp-" + std::to_string(getpid()) + "-" + std::to_string(n));
+    ASSERT_EQ(symlink("/nonexistent-target", (dir.path / leftovers.back()).c_str()), 0);
+  }
+  ASSERT_TRUE(platform::WriteFileAtomically(file, "new").ok());
+  EXPECT_EQ(platform::ReadTextFile(file, kAnyText).value(), "new");
+  for (const auto& name : leftovers) {
+    EXPECT_TRUE(fs::is_symlink(dir.path / name)) << name;
+  }
+  EXPECT_FALSE(fs::exists("/nonexistent-target"));
+  EXPECT_EQ(FolderEntries(dir.path).size(), leftovers.size() + 1);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ namespace fs = std::filesystem;
 using platform::Preferences;
 
 namespace {
+
+constexpr platform::ReadLimit kAnyText{"a test file", 1 << 20};
 
 struct TempFolder {
   fs::path path;
@@ -120,7 +123,7 @@ TEST(Preferences, DamagedFileIsMovedAsideOnceAndTheStoreStartsEmpty) {
     // The damaged bytes are kept, byte for byte, under a time-stamped name.
     std::vector<fs::path> aside = DamagedFiles(dir.path);
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(platform::ReadTextFile(aside[0]).value(), c.bytes);
+    EXPECT_EQ(platform::ReadTextFile(aside[0], kAnyText).value(), c.bytes);
     EXPECT_NE(said.find(aside[0].string()), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(file));
 
@@ -130,6 +133,28 @@ TEST(Preferences, DamagedFileIsMovedAsideOnceAndTheStoreStartsEmpty) {
     EXPECT_EQ(Preferences(dir.path).GetInt("ZENDRIX_SAVED_LEVEL"), 2);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(DamagedFiles(dir.path).size(), 1u);
+  }
+}
+
+// A preferences file that is no file to read (a named pipe, a link to an endless device) must
+// neither block the start nor fill the memory: it is moved aside like any damaged file.
+TEST(Preferences, FileThatIsNotARegularFileIsMovedAside) {
+  for (const char* kind : {"named pipe", "link to /dev/zero"}) {
+    SCOPED_TRACE(kind);
+    TempFolder dir;
+    const fs::path file = dir.path / Preferences::kFileName;
+    if (kind[0] == 'n') {
+      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    } else {
+      fs::create_symlink("/dev/zero", file);
+    }
+    testing::internal::CaptureStderr();
+    Preferences store(dir.path);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("must be a regular file"), std::string::npos) << said;
+    EXPECT_EQ(DamagedFiles(dir.path).size(), 1u);
+    ASSERT_TRUE(store.SetInt("SOUND_KEY", 1).ok());
+    EXPECT_EQ(Preferences(dir.path).GetInt("SOUND_KEY"), 1);
   }
 }
 
@@ -144,7 +169,7 @@ TEST(Preferences, DamagedTwiceInOneSecondKeepsBothFiles) {
   }
   std::vector<std::string> kept;
   for (const fs::path& p : DamagedFiles(dir.path))
-    kept.push_back(platform::ReadTextFile(p).value());
+    kept.push_back(platform::ReadTextFile(p, kAnyText).value());
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(kept, (std::vector<std::string>{"first", "second"}));
 }
@@ -235,6 +260,11 @@ TEST(PreferencesCrashSafety, KilledWriterLeavesTheLastConfirmedValueOrTheNext) {
     testing::internal::CaptureStderr();
     Preferences store(dir.path);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // Whatever temporary the kill left is gone once the store opens again.
+    for (const auto& entry : fs::directory_iterator(dir.path)) {
+      EXPECT_EQ(entry.path().filename().string().find(".prefs.json.tmp-"), std::string::npos)
+          << entry.path();
+    }
     int counter = store.GetInt("counter", -1);
     int twice = store.GetInt("twice \"counter\"", 0);
     EXPECT_TRUE(counter == confirmed || counter == confirmed + 1)

@@ -1,0 +1,28 @@
+#include "platform/files/result.h"
+
+namespace platform {
+
+std::string Excerpt(std::string_view text, std::size_t maxChars) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "'";
+  std::size_t used = 0, i = 0;
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const bool printable = c >= 0x20 && c < 0x7f;
+    const std::size_t width = printable ? 1 : 4;
+    if (used + width > maxChars) break;
+    if (printable) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    }
+    used += width;
+  }
+  out += "'";
+  if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes in all)";
+  return out;
+}
+
+}  // namespace platform
