@@ -6,6 +6,7 @@
 #include "game/app/event_log.h"
 #include "game/app/headless_run.h"
 #include "game/app/window_run.h"
+#include "game/flow/level_construction.h"
 #include "game/scenes/game_scenes.h"
 #include "game/services/publisher_settings.h"
 #include "platform/ads/simulated_ad_network.h"
@@ -23,7 +24,7 @@ platform::Result<scenes::SceneSettings> SceneSettingsFor(const LaunchOptions& o)
       platform::ParseAdNetworkMode(adsMode).value_or(platform::AdNetworkMode::kOn);
   settings.publisher = Zendrix::LoadPublisherSettings();
   if (!o.levelFile.empty()) {
-    auto text = platform::ReadTextFile(o.levelFile);
+    auto text = platform::ReadTextFile(o.levelFile, kLevelFileLimit);
     if (!text) return platform::Failure{text.error()};
     settings.testingLevelText = std::move(text).value();
   }

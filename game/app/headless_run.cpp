@@ -35,7 +35,7 @@ constexpr long long kTailFrames = 60;
 
 platform::Result<std::vector<ReplayEvent>> LoadReplay(const std::string& file) {
   if (file.empty()) return std::vector<ReplayEvent>{};
-  auto text = platform::ReadTextFile(file);
+  auto text = platform::ReadTextFile(file, kReplayFileLimit);
   if (!text) return platform::Failure{text.error()};
   auto parsed = ParseReplay(text.value());
   if (!parsed) return platform::Failure{file + ": " + parsed.error()};

@@ -1,10 +1,13 @@
 #include "game/app/launch_options.h"
 
 #include <CLI/CLI.hpp>
+#include <climits>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include "game/app/option_checks.h"
 
 namespace app {
 
@@ -17,35 +20,37 @@ ParsedLaunch ParseLaunchOptions(int argc, char** argv) {
                "Run without a window or sound at fixed 1/60 s steps; print the game's events "
                "as JSON lines on stdout");
   cli.add_option("--level", o.level, "Play level N as the testing level (saved level untouched)")
-      ->check(CLI::PositiveNumber);
+      ->check(WholeNumberIn("a level number from 1 up", 1, INT_MAX));
   cli.add_option("--level-file", o.levelFile, "Play a level file from anywhere, as --level does")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile("a level file"));
   cli.add_option("--scene", o.scene, "Start in this scene: Home, Loading or Ingame")
-      ->check(CLI::IsMember({"Home", "Loading", "Ingame"}));
+      ->check(OneOf("Home, Loading or Ingame", {"Home", "Loading", "Ingame"}));
   cli.add_option("--replay", o.replayFile,
                  "Feed pointer input from a file: lines 'FRAME down|move|up X Y' in world "
                  "units; '#' starts a comment")
-      ->check(CLI::ExistingFile);
-  cli.add_option("--record", o.recordFile, "In the window, write the pointer input as a replay");
+      ->check(ExistingFile("a replay file"));
+  cli.add_option("--record", o.recordFile, "In the window, write the pointer input as a replay")
+      ->check(NotEmpty("a file to write the replay to"));
   cli.add_flag("--log-events", o.logEvents,
                "In the window, also print the game's events as JSON lines on stdout (as "
                "--headless does; sounds are not among them)");
   auto* seconds = cli.add_option("--seconds", o.seconds, "Stop a headless run after S seconds")
-                      ->check(CLI::NonNegativeNumber);
+                      ->check(NumberIn("a number of seconds from 0 up", 0.0, kMaxSeconds));
   cli.add_option("--frames", o.frames, "Stop a headless run after N frames")
-      ->check(CLI::NonNegativeNumber)
+      ->check(WholeNumberIn("a number of frames from 0 up", 0, LLONG_MAX))
       ->excludes(seconds);
   cli.add_option("--ads", o.ads,
                  "Simulated ad network: on (short loads), off (no ads), ready (every ad ready at "
                  "once) or never (nothing loads); on in the window, off headless")
-      ->check(CLI::IsMember({"on", "off", "ready", "never"}));
-  cli.add_option("--data-dir", o.dataDir, "Keep saved progress in DIR (also BANTOVELLE_DATA_DIR)");
+      ->check(OneOf("on, off, ready or never", {"on", "off", "ready", "never"}));
+  cli.add_option("--data-dir", o.dataDir, "Keep saved progress in DIR (also BANTOVELLE_DATA_DIR)")
+      ->check(NotEmpty("a folder for saved progress"));
   cli.add_option("--prefs", o.prefs,
                  "Keep saved progress and settings in the data folder (file, the default) or "
                  "in memory only, writing nothing (memory; for batches of headless runs)")
-      ->check(CLI::IsMember({"file", "memory"}));
+      ->check(OneOf("file or memory", {"file", "memory"}));
   cli.add_option("--resources", o.resources, "Read levels and other resources from DIR")
-      ->check(CLI::ExistingDirectory);
+      ->check(ExistingFolder("a folder of resources"));
   cli.add_flag("--render-demo", o.renderDemo, "Show the drawing demo scene (not the game)");
   std::vector<std::string> screenshotAt;
   cli.add_option("--screenshot-at", screenshotAt,
@@ -53,6 +58,7 @@ ParsedLaunch ParseLaunchOptions(int argc, char** argv) {
                  "would show it (720 x 1280) to the PNG file FILE")
       ->expected(2)
       ->type_name("FRAME FILE");
+  cli.failure_message(FailureMessage);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

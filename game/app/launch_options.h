@@ -39,6 +39,9 @@ struct LaunchOptions {
   std::string screenshotFile;
 };
 
+/// The longest --seconds: far beyond any run, and its frames still fit a 64-bit count.
+inline constexpr double kMaxSeconds = 1e15;
+
 /// Parsed options, or the exit status to leave with (after --help, --version or a usage error).
 using ParsedLaunch = std::variant<LaunchOptions, int>;
 

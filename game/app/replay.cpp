@@ -16,10 +16,12 @@ std::string_view Trim(std::string_view s) {
   return s.substr(b, e - b + 1);
 }
 
-std::vector<std::string_view> Words(std::string_view s) {
+// The first `most` words of a line: enough to tell a line of four from any other, however many
+// words a hostile line holds.
+std::vector<std::string_view> Words(std::string_view s, size_t most) {
   std::vector<std::string_view> words;
   size_t i = 0;
-  while (i < s.size()) {
+  while (i < s.size() && words.size() < most) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     size_t j = i;
     while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
@@ -51,17 +53,17 @@ platform::Result<std::vector<ReplayEvent>> ParseReplay(std::string_view text) {
     auto fail = [&](const std::string& why) {
       return platform::Failure{"line " + std::to_string(lineNo) + ": " + why};
     };
-    std::vector<std::string_view> w = Words(line);
+    std::vector<std::string_view> w = Words(line, 5);
     const bool click = w.size() == 3 && w[1] == "click";
     const bool back = w.size() == 2 && w[1] == "back";
     if (w.size() != 4 && !click && !back)
-      return fail("expected 'FRAME down|move|up X Y', 'FRAME click NAME' or 'FRAME back', found '" +
-                  std::string(line) + "'");
+      return fail("expected 'FRAME down|move|up X Y', 'FRAME click NAME' or 'FRAME back', found " +
+                  platform::Excerpt(line));
     ReplayEvent e;
     e.line = lineNo;
     auto [p, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), e.frame);
     if (ec != std::errc() || p != w[0].data() + w[0].size()) {
-      return fail("the frame must be a whole number from 0, found '" + std::string(w[0]) + "'");
+      return fail("the frame must be a whole number from 0, found " + platform::Excerpt(w[0]));
     }
     if (click) {
       e.button = std::string(w[2]);
@@ -74,12 +76,12 @@ platform::Result<std::vector<ReplayEvent>> ParseReplay(std::string_view text) {
     } else if (w[1] == "up") {
       e.kind = platform::PointerEvent::Kind::kUp;
     } else {
-      return fail("the event must be down, move or up (or 'click NAME'), found '" +
-                  std::string(w[1]) + "'");
+      return fail("the event must be down, move or up (or 'click NAME'), found " +
+                  platform::Excerpt(w[1]));
     }
     if (!click && !back && (!ParseFloat(w[2], e.world.x) || !ParseFloat(w[3], e.world.y))) {
-      return fail("X and Y must be numbers (world units), found '" + std::string(w[2]) + " " +
-                  std::string(w[3]) + "'");
+      return fail("X and Y must be numbers (world units), found " + platform::Excerpt(w[2]) +
+                  " and " + platform::Excerpt(w[3]));
     }
     if (!events.empty() && e.frame < lastFrame) {
       return fail("frame " + std::to_string(e.frame) + " comes before frame " +

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/files/result.h"
 #include "platform/input/pointer.h"
 #include "platform/math/math.h"
@@ -42,6 +43,9 @@ struct ReplayEvent {
            (a.IsClick() || a.back || (a.kind == b.kind && a.world == b.world));
   }
 };
+
+/// What a replay file may be: hours of steady dragging fit in it.
+inline constexpr platform::ReadLimit kReplayFileLimit{"a replay", std::size_t{64} << 20};
 
 /// Parses a replay text; a bad line is an error naming its line number.
 platform::Result<std::vector<ReplayEvent>> ParseReplay(std::string_view text);

@@ -132,7 +132,7 @@ LevelBuildOutcome BuildLevel(IngameManager& manager) {
                                   .GetInt(Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, 0);
   const std::string name = std::string(kLevelsFolder) + "/" + std::to_string(level);
   const std::filesystem::path root = platform::ResourceRoot(manager.GetEngine());
-  platform::Result<std::string> text = platform::LoadText(name, root);
+  platform::Result<std::string> text = platform::LoadText(name, root, kLevelFileLimit);
   if (!text) {
     // Past the last level is where a player who has finished them all stands: not a fault.
     if (!testing && level > 0) {

@@ -12,6 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "game/level/level_json.h"
+#include "platform/files/files.h"
+
 class IngameManager;
 
 /// What became of a level build: built, failed (with the reason), or every level completed.
@@ -24,12 +27,15 @@ struct LevelBuildOutcome {
 /// Folder of the level resources; level n is the resource "Levels/n".
 inline constexpr std::string_view kLevelsFolder = "Levels";
 
+/// What a level file may be: a regular file of at most what the level reader takes.
+inline constexpr platform::ReadLimit kLevelFileLimit{"a level file", kMaxLevelTextBytes};
+
 /// Builds the level the manager should play now: the testing level if it is not 0, else the
 /// saved level. A saved level past the last level resource gives kAllLevelsCompleted.
 LevelBuildOutcome BuildLevel(IngameManager& manager);
 
 /// Builds the level held by `text` (a level file given on the command line), reported as level
-/// `level`.
+/// `level`. An empty or blank text is a level that cannot be built.
 LevelBuildOutcome BuildLevelFromText(IngameManager& manager, std::string_view text, int level);
 
 /// A level builder for the manager that builds `text` instead of a level resource.

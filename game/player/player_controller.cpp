@@ -1,6 +1,8 @@
 #include "game/player/player_controller.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "game/flow/ingame_manager.h"
 #include "game/level/pool_manager.h"
@@ -48,8 +50,63 @@ PlayingViewController* PlayingView(platform::Engine& engine) {
   return views ? &views->GetIngameViewController().PlayingViewControl() : nullptr;
 }
 
+// A pointer far beyond the screen (a replay may say 1e30, or more than a float's screen pixels
+// hold) is taken at this distance: far enough that the aim's direction does not change, near
+// enough that differences of positions stay finite.
+constexpr float kFarestPointer = 1e30f;
+// Dots are shown only where the screen, widened by this, can show them.
+constexpr double kDotMargin = 1.0;
+
+float Tame(float v) {
+  return std::isnan(v) ? 0.0f : std::clamp(v, -kFarestPointer, kFarestPointer);
+}
+
 Vec2 ScreenToWorld(platform::Engine& engine, Vec2 screen) {
-  return platform::Camera::Main(engine).ScreenToWorld(screen).XY();
+  const Vec2 world = platform::Camera::Main(engine).ScreenToWorld(screen).XY();
+  return {Tame(world.x), Tame(world.y)};
+}
+
+// The unit direction from `from` to `to`, (0, 0) when they are too close to tell one. Worked in
+// double only when the float difference overflows, so that every ordinary aim gives the very
+// direction it always gave.
+Vec2 AimDirection(Vec2 from, Vec2 to) {
+  const Vec2 delta = to - from;
+  if (std::isfinite(delta.Length())) return delta.Normalized();
+  const double dx = double{to.x} - from.x, dy = double{to.y} - from.y;
+  const double length = std::hypot(dx, dy);
+  return {static_cast<float>(dx / length), static_cast<float>(dy / length)};
+}
+
+// The dots of an aim are i = 1 .. ceil(2d), at from + dir * (i * spacing). Only those that the
+// screen can show are placed: `count` dots from i = `first`. However long the drag and wherever
+// its ends, `count` never exceeds what fits along the screen's diagonal.
+struct DotRange {
+  double first = 1.0;
+  int count = 0;
+};
+
+DotRange VisibleDots(const platform::Camera& camera, Vec2 from, Vec2 dir, double distance) {
+  const double halfHeight = camera.orthographicSize + kDotMargin;
+  const double halfWidth = camera.screenSize.x * 0.5 / camera.PixelsPerUnit() + kDotMargin;
+  const int most =
+      static_cast<int>(std::hypot(2.0 * halfWidth, 2.0 * halfHeight) / kDotSpacing) + 2;
+  double low = kDotSpacing, high = std::ceil(2.0 * distance) * kDotSpacing;  // along the aim
+  auto clip = [&](double start, double step, double centre, double half) {
+    if (step == 0.0) {
+      if (!(std::abs(start - centre) <= half)) high = -1.0;
+      return;
+    }
+    double a = (centre - half - start) / step, b = (centre + half - start) / step;
+    if (a > b) std::swap(a, b);
+    low = std::max(low, a);
+    high = std::min(high, b);
+  };
+  clip(from.x, dir.x, camera.center.x, halfWidth);
+  clip(from.y, dir.y, camera.center.y, halfHeight);
+  if (!(low <= high)) return {};
+  const double first = std::ceil(low / kDotSpacing);
+  const double count = std::floor(high / kDotSpacing) - first + 1.0;
+  return {first, count > 0.0 ? static_cast<int>(std::min<double>(count, most)) : 0};
 }
 
 bool IsOffScreen(platform::Engine& engine, Vec2 world) {
@@ -202,14 +259,20 @@ void PlayerController::Press(Vec2 screen) {
 void PlayerController::Drag(Vec2 screen) {
   currentWorldPos = ScreenToWorld(GetEngine(), screen);
   draggedSincePress_ = true;
-  float d = Vec2::Distance(firstWorldPos, currentWorldPos);
-  movingDir = (currentWorldPos - firstWorldPos).Normalized();
+  movingDir = AimDirection(firstWorldPos, currentWorldPos);
   HideDots();
-  // ceil(2d) dots: the last one at the drag point or up to one spacing beyond it.
-  for (int i = 1; d > 0.0f; ++i, d -= kDotSpacing) {
+  // ceil(2d) dots, the last one at the drag point or up to one spacing beyond it; of those only
+  // the ones on screen, so a drag of any length costs no more than the screen holds.
+  const double d = std::hypot(double{currentWorldPos.x} - firstWorldPos.x,
+                              double{currentWorldPos.y} - firstWorldPos.y);
+  const DotRange dots =
+      VisibleDots(platform::Camera::Main(GetEngine()), firstWorldPos, movingDir, d);
+  for (int k = 0; k < dots.count; ++k) {
     platform::SceneObject& dot = GetExistingDotPathObject();
-    const Vec2 at = firstWorldPos + movingDir * (static_cast<float>(i) * kDotSpacing);
-    dot.GetTransform().SetPosition({at.x, at.y, 0.0f});
+    const double along = (dots.first + k) * kDotSpacing;
+    dot.GetTransform().SetPosition({static_cast<float>(firstWorldPos.x + movingDir.x * along),
+                                    static_cast<float>(firstWorldPos.y + movingDir.y * along),
+                                    0.0f});
     dot.SetActive(true);
   }
 }

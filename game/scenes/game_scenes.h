@@ -5,6 +5,7 @@
 // scene, and survives every scene load.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "game/services/ad_settings.h"
@@ -18,8 +19,9 @@ namespace scenes {
 struct SceneSettings {
   /// When not 0, the Ingame scene builds this level instead of the saved one.
   int testingLevel = 0;
-  /// When not empty, the Ingame scene builds this level text (a --level-file) as the testing level.
-  std::string testingLevelText;
+  /// When set, the Ingame scene builds this level text (a --level-file) as the testing level,
+  /// even an empty one (which cannot be built).
+  std::optional<std::string> testingLevelText;
   /// Advertising: networks, rules and the simulated network (its mode included).
   Zendrix::AdSettings ads;
   /// The publisher's addresses and texts (the game's defaults unless the file says others).

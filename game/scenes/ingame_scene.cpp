@@ -52,9 +52,9 @@ void BuildIngameScene(platform::Engine& engine, const SceneSettings& settings) {
   auto& game = engine.CreateObject("IngameManager").AddComponent<IngameManager>();
   game.hintControl = &hint;
   game.testingLevel = settings.testingLevel;
-  if (!settings.testingLevelText.empty()) {
-    if (game.testingLevel == 0) game.testingLevel = TextLevelNumber(settings.testingLevelText);
-    game.levelBuilder = LevelTextBuilder(settings.testingLevelText);
+  if (settings.testingLevelText) {
+    if (game.testingLevel == 0) game.testingLevel = TextLevelNumber(*settings.testingLevelText);
+    game.levelBuilder = LevelTextBuilder(*settings.testingLevelText);
   }
 }
 

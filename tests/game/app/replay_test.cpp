@@ -42,6 +42,28 @@ TEST(Replay, BadLinesNameTheirLineNumber) {
   }
 }
 
+// A refused line is quoted by a short printable excerpt, however long or binary it is.
+TEST(Replay, ErrorsQuoteAShortExcerptOfWhatTheyRefuse) {
+  const std::string huge(1 << 20, 'x');
+  const std::string cases[] = {
+      "1 " + huge + " 0 0",
+      huge,
+      "1 down 0 " + huge,
+      std::string("1 d\x00wn\x1b[2J\xff 0 0", 18),
+      "1 down 0 0 " + std::string(1 << 20, ' ') + "1 2 3",
+  };
+  for (const std::string& text : cases) {
+    auto r = ParseReplay(text);
+    ASSERT_FALSE(r);
+    EXPECT_LT(r.error().size(), 200u) << r.error().substr(0, 300);
+    for (char c : r.error()) {
+      ASSERT_TRUE(c >= 0x20 && c < 0x7f) << "unprintable byte in: " << r.error();
+    }
+  }
+  EXPECT_EQ(platform::Excerpt(std::string("ab\ncd", 5), 40), "'ab\\x0acd'");
+  EXPECT_EQ(platform::Excerpt(std::string(50, 'y'), 4), "'yyyy'... (50 bytes in all)");
+}
+
 TEST(EventLog, LinesAreCompactJsonWithShortestFloats) {
   std::vector<std::string> lines;
   app::EventLog log([&](const std::string& l) { lines.push_back(l); });

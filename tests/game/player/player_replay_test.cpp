@@ -71,7 +71,7 @@ struct ReplayRun {
   // Plays the replay on level `level` and runs up to `after` more frames past its last event,
   // stopping when the attempt ends (the game then moves on to other views and scenes).
   void Play(const std::string& file, int level, int after = 240) {
-    auto text = platform::ReadTextFile(ReplayFile(file));
+    auto text = platform::ReadTextFile(ReplayFile(file), app::kReplayFileLimit);
     ASSERT_TRUE(text) << text.error();
     auto events = app::ParseReplay(text.value());
     ASSERT_TRUE(events) << file << ": " << events.error();
