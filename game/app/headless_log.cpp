@@ -88,6 +88,12 @@ HeadlessLog::HeadlessLog(platform::Engine& engine) : engine_(engine) {
     LogEvent(engine_, "saved_level", [&](EventLine& l) { l.Int("value", value); });
   }));
   subscriptions_.push_back(
+      GameTrace::SaveFailed(engine_).Subscribe([this](const SaveFailedTrace& t) {
+        LogEvent(engine_, "save_failed", [&](EventLine& l) {
+          l.Str("key", t.key).Int("value", t.value).Str("reason", t.reason);
+        });
+      }));
+  subscriptions_.push_back(
       ViewController::VisibilityChanged(engine).Subscribe([this](const ViewVisibility& v) {
         LogEvent(engine_, "view",
                  [&](EventLine& l) { l.Str("name", v.name).Bool("shown", v.shown); });

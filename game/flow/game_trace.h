@@ -34,6 +34,15 @@ struct JudgedTrace {
   Outcome outcome = Outcome::kRetry;
 };
 
+/// A setting could not be written to the disk; it still holds for the rest of the run.
+struct SaveFailedTrace {
+  /// The preferences key ("ZENDRIX_SAVED_LEVEL").
+  std::string key;
+  int value = 0;
+  /// Why, as the store says it.
+  std::string reason;
+};
+
 /// The trace's events, one set per engine (a service of the engine).
 struct GameTrace {
   static platform::Event<const LaunchTrace&>& Launched(platform::Engine& engine) {
@@ -49,9 +58,13 @@ struct GameTrace {
   static platform::Event<const JudgedTrace&>& Judged(platform::Engine& engine) {
     return engine.Service<GameTrace>().judged;
   }
-  /// The saved level was written: the new value.
+  /// The saved level was written: the new value. Only for a write that reached the disk.
   static platform::Event<int>& SavedLevelWritten(platform::Engine& engine) {
     return engine.Service<GameTrace>().savedLevelWritten;
+  }
+  /// A write of a setting (the saved level, a sound switch) failed.
+  static platform::Event<const SaveFailedTrace&>& SaveFailed(platform::Engine& engine) {
+    return engine.Service<GameTrace>().saveFailed;
   }
 
   platform::Event<const LaunchTrace&> launched;
@@ -59,4 +72,5 @@ struct GameTrace {
   platform::Event<platform::Vec2> leftScreen;
   platform::Event<const JudgedTrace&> judged;
   platform::Event<int> savedLevelWritten;
+  platform::Event<const SaveFailedTrace&> saveFailed;
 };

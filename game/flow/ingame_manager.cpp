@@ -12,6 +12,7 @@
 #include "game/player/player_controller.h"
 #include "game/services/ad_manager.h"
 #include "game/services/preference_keys.h"
+#include "game/services/saved_settings.h"
 #include "game/services/services_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/views/ingame_view_controller.h"
@@ -75,8 +76,9 @@ void IngameManager::OnFirstFrame() {
   if (hintControl) hintControl->Object().SetActive(false);
   platform::Preferences& prefs = platform::Preferences::Of(GetEngine());
   if (!prefs.HasKey(PreferenceKeys::SAVED_LEVEL_PPK)) {
-    (void)prefs.SetInt(PreferenceKeys::SAVED_LEVEL_PPK, 1);
-    GameTrace::SavedLevelWritten(GetEngine()).Raise(1);
+    if (Zendrix::SaveSetting(GetEngine(), PreferenceKeys::SAVED_LEVEL_PPK, 1)) {
+      GameTrace::SavedLevelWritten(GetEngine()).Raise(1);
+    }
   }
   PlayingGame();
 }
@@ -150,8 +152,10 @@ void IngameManager::CompletedLevel() {
   const int saved = prefs.GetInt(PreferenceKeys::SAVED_LEVEL_PPK, 0);
   // No upper bound, but a damaged store holding the largest int must not overflow.
   if (saved < INT_MAX) {
-    (void)prefs.SetInt(PreferenceKeys::SAVED_LEVEL_PPK, saved + 1);
-    GameTrace::SavedLevelWritten(GetEngine()).Raise(saved + 1);
+    // Told only once it is on the disk; a failed write is told as such and the game goes on.
+    if (Zendrix::SaveSetting(GetEngine(), PreferenceKeys::SAVED_LEVEL_PPK, saved + 1)) {
+      GameTrace::SavedLevelWritten(GetEngine()).Raise(saved + 1);
+    }
   }
 }
 

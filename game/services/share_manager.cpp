@@ -52,6 +52,8 @@ platform::Routine ShareManager::CRTakeScreenshot() {
     std::fprintf(stderr, "bantovelle: no screenshot: %s\n", png.error().c_str());
     co_return;
   }
+  // What a write that a kill interrupted left beside the screenshot goes before the next one.
+  platform::RemoveStaleTemporaries(screenshotPath_);
   if (auto written = platform::WriteFileAtomically(screenshotPath_, png.value()); !written) {
     std::fprintf(stderr, "bantovelle: cannot write the screenshot: %s\n", written.error().c_str());
     co_return;

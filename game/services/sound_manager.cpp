@@ -1,6 +1,7 @@
 #include "game/services/sound_manager.h"
 
 #include "game/services/preference_keys.h"
+#include "game/services/saved_settings.h"
 #include "platform/core/engine.h"
 #include "platform/math/math.h"
 #include "platform/prefs/preferences.h"
@@ -16,8 +17,8 @@ bool IsSwitchOff(platform::Engine& engine, std::string_view key) {
 // Stores the flipped switch and returns whether the source should now be muted.
 bool FlipSwitch(platform::Engine& engine, std::string_view key) {
   const bool wasOff = IsSwitchOff(engine, key);
-  // A failed write is reported by the store and still holds for this run.
-  (void)platform::Preferences::Of(engine).SetInt(key, wasOff ? 1 : 0);
+  // A failed write is reported and still holds for this run.
+  SaveSetting(engine, key, wasOff ? 1 : 0);
   return !wasOff;
 }
 
@@ -32,8 +33,10 @@ void SoundManager::OnCreated() {
 
 void SoundManager::OnFirstFrame() {
   platform::Preferences& prefs = platform::Preferences::Of(GetEngine());
-  if (!prefs.HasKey(PreferenceKeys::SOUND_PPK)) (void)prefs.SetInt(PreferenceKeys::SOUND_PPK, 1);
-  if (!prefs.HasKey(PreferenceKeys::MUSIC_PPK)) (void)prefs.SetInt(PreferenceKeys::MUSIC_PPK, 1);
+  if (!prefs.HasKey(PreferenceKeys::SOUND_PPK))
+    SaveSetting(GetEngine(), PreferenceKeys::SOUND_PPK, 1);
+  if (!prefs.HasKey(PreferenceKeys::MUSIC_PPK))
+    SaveSetting(GetEngine(), PreferenceKeys::MUSIC_PPK, 1);
   soundSource.SetMute(IsSoundOff());
   musicSource.SetMute(IsMusicOff());
 }

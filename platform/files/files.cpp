@@ -210,7 +210,7 @@ Result<std::string> ReadTextFile(const fs::path& path, ReadLimit limit, FileLaye
   // Without O_NONBLOCK the open of a named pipe waits for a writer; the type test below then
   // refuses it.
   FileDescriptor file(files, files.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0));
-  if (file.get() < 0) return Fail("cannot open", path, errno);
+  if (file.get() < 0) return Fail("cannot read", path, errno);
   struct stat info {};
   if (files.Fstat(file.get(), &info) != 0) return Fail("cannot read", path, errno);
   const std::string kind(limit.kind);

@@ -168,7 +168,8 @@ void DesktopShareSheet::Show(const ShareRequest& request) {
 
   TexturePtr picture;
   if (!imagePath_.empty()) {
-    auto bytes = ReadTextFile(imagePath_);
+    constexpr ReadLimit kPictureLimit{"a picture to share", std::size_t{64} << 20};
+    auto bytes = ReadTextFile(imagePath_, kPictureLimit);
     auto decoded =
         bytes ? DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.value().data()),
                                     bytes.value().size()),

@@ -74,6 +74,14 @@ expect_err_has "an identifier with no template" 'unknown-id.json: ListReflectObj
 run "a directory" 1 check .
 expect_err_has "a directory" '.: cannot read'
 
+# What is no level file to read is refused at once: a named pipe, a device, a huge sparse file.
+mkfifo pipe.json
+truncate -s 2G huge.json
+run "not regular files" 1 check pipe.json /dev/zero huge.json
+expect_err_has "not regular files" 'pipe.json: cannot read "pipe.json": it is a named pipe, and a level file must be a regular file'
+expect_err_has "not regular files" '/dev/zero: cannot read "/dev/zero": it is a character device'
+expect_err_has "not regular files" 'huge.json: cannot read "huge.json": it is 2147483648 bytes, more than a level file may hold (1 MiB)'
+
 run "no files" 2 check
 # With no command at all the editor window opens (its tests are in tests/tools/level_editor).
 run "unknown command" 2 frobnicate two.json

@@ -70,4 +70,46 @@ if [[ -e "$tmp/batch/prefs.json" ]]; then echo "FAIL prefs-memory: wrote prefs.j
 check prefs-file 0 env BANTOVELLE_DATA_DIR="$tmp/durable" "$bin" --headless --level 1 --frames 120
 if [[ ! -e "$tmp/durable/prefs.json" ]]; then echo "FAIL prefs-file: no prefs.json"; fail=1; fi
 
+# Hostile input: each of these ends at once (the timeout only guards against a hang) with a
+# clear message or the right outcome.
+guard() { timeout 20 "$@"; }
+printf '100 down 0 -3\n101 move 0 1e30\n102 up 0 1e30\n' >"$tmp/far.replay"
+check far-drag 0 guard "$bin" --headless --level 1 --replay "$tmp/far.replay" --frames 200
+contains far-drag "$tmp/out" '"event":"launch","x":0,"y":-3,"dx":0,"dy":1'
+: >"$tmp/empty.json"
+rm -rf "$tmp/keep"
+check empty-level-file 0 guard "$bin" --headless --data-dir "$tmp/keep" --level-file "$tmp/empty.json" \
+  --replay "$replays/level1_bank_then_complete.replay"
+contains empty-level-file "$tmp/out" '"event":"level_failed","level":1,"reason":"the text is empty'
+if grep -q '"event":"saved_level","value":2' "$tmp/out"; then echo "FAIL empty level file advanced the saved level"; fail=1; fi
+check replay-device 1 guard "$bin" --headless --replay /dev/zero
+contains replay-device "$tmp/err" 'cannot read "/dev/zero": it is a character device, and a replay must be a regular file'
+check level-file-device 1 guard "$bin" --headless --level-file /dev/zero
+contains level-file-device "$tmp/err" 'a level file must be a regular file'
+truncate -s 2G "$tmp/sparse.json"
+check level-file-huge 1 guard "$bin" --headless --level-file "$tmp/sparse.json"
+contains level-file-huge "$tmp/err" 'it is 2147483648 bytes, more than a level file may hold (1 MiB)'
+rm -f "$tmp/sparse.json"
+for kind in pipe device; do
+  rm -rf "$tmp/odd"; mkdir -p "$tmp/odd"
+  if [[ $kind == pipe ]]; then mkfifo "$tmp/odd/prefs.json"; else ln -s /dev/zero "$tmp/odd/prefs.json"; fi
+  check "prefs-$kind" 0 guard "$bin" --headless --data-dir "$tmp/odd" --level 1 --frames 70
+  contains "prefs-$kind" "$tmp/err" 'is damaged'
+  contains "prefs-$kind" "$tmp/out" '"event":"level_built"'
+done
+{ printf '1 down 0 0\n2 '; head -c 3000000 /dev/zero | tr '\0' 'x'; printf ' 0 0\n'; } >"$tmp/long.replay"
+check replay-long-line 1 guard "$bin" --headless --replay "$tmp/long.replay"
+contains replay-long-line "$tmp/err" "... (3000000 bytes in all)"
+if (( $(wc -c <"$tmp/err") > 300 )); then echo "FAIL replay-long-line: $(wc -c <"$tmp/err") bytes of message"; fail=1; fi
+check seconds-nan 2 "$bin" --headless --seconds nan
+contains seconds-nan "$tmp/err" '--seconds: a number of seconds from 0 up, got nan'
+check seconds-huge 2 "$bin" --headless --seconds 1e300
+contains seconds-huge "$tmp/err" '--seconds: a number of seconds from 0 up, got 1e300'
+check frames-huge 2 "$bin" --headless --frames 9223372036854775808
+contains frames-huge "$tmp/err" '--frames: a number of frames from 0 up, got 9223372036854775808'
+check level-zero 2 "$bin" --headless --level 0
+contains level-zero "$tmp/err" '--level: a level number from 1 up, got 0'
+check data-dir-empty 2 "$bin" --headless --data-dir ""
+contains data-dir-empty "$tmp/err" '--data-dir: a folder for saved progress, got nothing'
+
 exit $fail

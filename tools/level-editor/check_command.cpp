@@ -1,9 +1,6 @@
 #include "tools/level-editor/check_command.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <optional>
 
 #include <set>
@@ -14,23 +11,12 @@
 #include "game/objects/reflect_object_controller.h"
 #include "game/scenes/object_templates.h"
 #include "platform/core/engine.h"
+#include "platform/files/files.h"
 
 namespace {
 
-// The file's bytes, at most kMaxLevelTextBytes + 1 of them (enough to tell a text too long),
-// or why they cannot be had.
-platform::Result<std::string> ReadFile(const std::string& path) {
-  using R = platform::Result<std::string>;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                       &std::fclose);
-  if (!file) return platform::Failure{std::string("cannot read: ") + std::strerror(errno)};
-  std::string text(kMaxLevelTextBytes + 1, '\0');
-  std::size_t got = std::fread(text.data(), 1, text.size(), file.get());
-  if (std::ferror(file.get()))
-    return platform::Failure{std::string("cannot read: ") + std::strerror(errno)};
-  text.resize(got);
-  return R(std::move(text));
-}
+// A level file is a regular file of at most what the level reader takes.
+constexpr platform::ReadLimit kLevelFile{"a level file", kMaxLevelTextBytes};
 
 // The identifiers of the game's object templates: a level may name only these.
 struct KnownTemplates {
@@ -53,11 +39,9 @@ struct KnownTemplates {
 
 // The written text of the level in `path`, or the reason it is not a level.
 platform::Result<std::string> CheckFile(const std::string& path, const KnownTemplates& known) {
-  platform::Result<std::string> text = ReadFile(path);
+  // A regular file of at most 1 MiB: a named pipe or a device is refused, never waited on.
+  platform::Result<std::string> text = platform::ReadTextFile(path, kLevelFile);
   if (!text) return text;
-  if (text.value().size() > kMaxLevelTextBytes) {
-    return platform::Failure{"larger than 1 MiB; a level text is at most 1 MiB"};
-  }
   platform::Result<LevelData> level = ReadLevel(text.value());
   if (!level) return platform::Failure{level.error()};
   if (std::optional<std::string> fault = CheckLevel(level.value(), known.Options()))

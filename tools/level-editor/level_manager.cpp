@@ -22,6 +22,9 @@ using platform::Result;
 
 namespace {
 
+// A level file is a regular file of at most what the level reader takes.
+constexpr platform::ReadLimit kLevelFile{"a level file", kMaxLevelTextBytes};
+
 constexpr const char* kLevelsFolder = "Assets/_Bantovelle/Resources/Levels/";
 constexpr const char* kScreenshotsFolder = "Assets/_Bantovelle/Screenshots/";
 constexpr const char* kResourcesFolder = "Assets/_Bantovelle/Resources";
@@ -112,7 +115,7 @@ Result<int> LevelManager::CreateLevel() {
   const fs::path path = Resolve(JsonPath(number));
   std::error_code ec;
   if (fs::exists(path, ec)) {
-    Result<std::string> text = platform::ReadTextFile(path);
+    Result<std::string> text = platform::ReadTextFile(path, kLevelFile);
     if (!text) return Failure{text.error()};
     if (!IsBlank(text.value())) {
       return Failure{"cannot create level " + std::to_string(number) + ": " + path.string() +
@@ -134,7 +137,7 @@ Result<bool> LevelManager::IsLevelNullData(int levelNumber) const {
     return Failure{"level " + std::to_string(levelNumber) + " has no file: " + path.string() +
                    " does not exist"};
   }
-  Result<std::string> text = platform::ReadTextFile(path);
+  Result<std::string> text = platform::ReadTextFile(path, kLevelFile);
   if (!text) return Failure{text.error()};
   return IsBlank(text.value());
 }
@@ -226,7 +229,7 @@ Result<SceneLayout> LevelManager::ReadLevelFile(int levelNumber) const {
       "cannot load level " + std::to_string(levelNumber) + " from " + path.string() + ": ";
   std::error_code ec;
   if (!fs::exists(path, ec)) return Failure{what + "the file does not exist"};
-  Result<std::string> text = platform::ReadTextFile(path);
+  Result<std::string> text = platform::ReadTextFile(path, kLevelFile);
   if (!text) return Failure{what + text.error()};
   if (IsBlank(text.value())) return Failure{what + "the file is empty (a new level not yet saved)"};
   Result<LevelData> level = ReadLevel(text.value());

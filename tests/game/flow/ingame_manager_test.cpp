@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "platform/prefs/preferences.h"
 #include "tests/game/test_root.h"
 #include "tests/support/harness.h"
+#include "tests/support/memory_files.h"
 
 using platform::AudioCall;
 using platform::AudioClip;
@@ -373,6 +376,45 @@ TEST(IngameManager, CompletingALevelPlaysTheJingleTwiceTakesAScreenshotAndStopsT
   EXPECT_EQ(w.share->ScreenshotsTaken(), 1);
   EXPECT_FALSE(w.sound->musicSource.IsPlaying());
   EXPECT_EQ(w.Saved(), 2);
+}
+
+// On a full disk the saved level cannot be written: no saved_level is told for it, the failure
+// is an event of its own and a line on stderr, the file keeps what it held, the game goes on.
+TEST(IngameManager, ASaveThatFailsIsToldAsSuchAndTheGameGoesOn) {
+  World w;
+  test_support::MemoryFiles disk;
+  platform::Preferences::Install(w.h.engine, platform::Preferences("/data", disk));
+  std::vector<int> written;
+  std::vector<SaveFailedTrace> failed;
+  platform::Subscription onWritten =
+      GameTrace::SavedLevelWritten(w.h.engine).Subscribe([&](int v) { written.push_back(v); });
+  platform::Subscription onFailed =
+      GameTrace::SaveFailed(w.h.engine).Subscribe([&](const SaveFailedTrace& t) {
+        failed.push_back(t);
+      });
+  w.StartAndBuild();
+  EXPECT_EQ(written, std::vector<int>{1});
+  const std::string before = disk.Get("/data/prefs.json").value();
+
+  disk.failWith = [](std::string_view call) { return call == "write" ? ENOSPC : 0; };
+  w.Fade(8);
+  testing::internal::CaptureStderr();
+  w.game->HandlePlayerMoveOut();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(written, std::vector<int>{1});
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].key, kSaved);
+  EXPECT_EQ(failed[0].value, 2);
+  EXPECT_NE(failed[0].reason.find("No space left on device"), std::string::npos)
+      << failed[0].reason;
+  EXPECT_NE(said.find("could not be saved"), std::string::npos) << said;
+  EXPECT_EQ(disk.Get("/data/prefs.json").value(), before);
+  EXPECT_EQ(disk.Names("/data"), std::vector<std::string>{"prefs.json"});
+  EXPECT_EQ(w.game->IngameState(), IngameState::Ingame_CompletedLevel);
+  w.h.Step();
+  EXPECT_EQ(w.share->ScreenshotsTaken(), 1);
+  onWritten.Reset();
+  onFailed.Reset();
 }
 
 TEST(IngameManager, ReflectClipsCycleWithinAShotAndStartOverWithTheNext) {

@@ -429,4 +429,28 @@ TEST(IngameScene, BuildsALevelGivenAsTextOneSecondIn) {
   EXPECT_FALSE(PlayerController::Instance(w.h.engine)->IsOutOfTheScreen());
 }
 
+// An empty or blank level file is a level that cannot be built: it never stands for "no file",
+// so the saved level is neither played nor moved.
+TEST(IngameScene, AnEmptyLevelTextIsALevelThatCannotBeBuilt) {
+  for (const char* text : {"", " \n\t\r\n"}) {
+    SCOPED_TRACE(std::string("text '") + text + "'");
+    level_world::LevelWorld w(0.35f, /*withScene=*/false);
+    (void)platform::Preferences::Of(w.h.engine).SetInt(kSaved, 2);
+    scenes::SceneSettings settings;
+    settings.testingLevelText = text;
+    w.h.LoadScene(scenes::kIngame,
+                  [settings](platform::Engine& e) { scenes::BuildIngameScene(e, settings); });
+    w.h.StepSeconds(1.1f);
+    IngameManager* game = IngameManager::Instance(w.h.engine);
+    ASSERT_NE(game, nullptr);
+    EXPECT_NE(game->testingLevel, 0);
+    ASSERT_TRUE(game->LastBuildOutcome().has_value());
+    EXPECT_EQ(game->LastBuildOutcome()->kind, Kind::kFailed);
+    EXPECT_NE(game->LastBuildOutcome()->reason.find("empty"), std::string::npos)
+        << game->LastBuildOutcome()->reason;
+    EXPECT_TRUE(game->listReflectObjectControl.empty());
+    EXPECT_EQ(platform::Preferences::Of(w.h.engine).GetInt(kSaved), 2);
+  }
+}
+
 }  // namespace

@@ -226,6 +226,54 @@ TEST(PlayerController, DotsAreReusedAsTheDragShortens) {
   EXPECT_EQ(w.ActiveDots(), 0);
 }
 
+// However far off screen the pointer goes (a replay may say 1e30, or the largest float), a drag
+// shows only the dots that the screen can, aims the ball the way the pointer lies, and the shot
+// goes on to leave the screen.
+TEST(PlayerController, ADragFarOffScreenShowsOnlyWhatTheScreenHolds) {
+  constexpr float kMax = 3.4028235e38f;
+  struct Case {
+    const char* name;
+    Vec2 to;
+    Vec2 dir;
+  };
+  const Case cases[] = {
+      {"far up", {0.0f, 1e30f}, {0.0f, 1.0f}},
+      {"ten million down", {0.0f, -1e7f}, {0.0f, -1.0f}},
+      {"largest float, corner", {kMax, -kMax}, {0.70710677f, -0.70710677f}},
+      {"largest float, left", {-kMax, 0.0f}, {-1.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    w.Start();
+    w.h.Press({0.0f, -3.0f});
+    w.h.Step();
+    w.h.Drag(c.to);
+    w.h.Step();
+    // Along the screen's diagonal (11.5 units) with a margin: never more than a few dozen.
+    EXPECT_GT(w.ActiveDots(), 5);
+    EXPECT_LE(w.player->ListDotPath().size(), 32u);
+    for (const platform::SceneObject* dot : w.player->ListDotPath()) {
+      if (!dot->ActiveSelf()) continue;
+      const Vec2 at = dot->GetTransform().Position().XY();
+      EXPECT_TRUE(std::fabs(at.x) < 5.0f && std::fabs(at.y) < 7.0f) << at.x << ", " << at.y;
+    }
+    EXPECT_TRUE(Near(w.player->MovingDir(), c.dir)) << w.player->MovingDir().x;
+    w.h.Release(c.to);
+    w.h.StepSeconds(2.0f);
+    EXPECT_TRUE(w.player->IsOutOfTheScreen());
+    EXPECT_EQ(w.player->numberOfMoves, 2);
+  }
+  // The ray from a press far below the screen crosses it: the dots on screen show, no others.
+  World w;
+  w.Start();
+  w.h.Press({0.0f, -1e20f});
+  w.h.Step();
+  w.h.Drag({0.0f, 1e30f});
+  w.h.Step();
+  EXPECT_LE(w.player->ListDotPath().size(), 32u);
+}
+
 TEST(PlayerController, AReleaseTooCloseToThePressPointPutsTheBallAway) {
   struct Case {
     float distance;

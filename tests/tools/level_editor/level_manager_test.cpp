@@ -17,6 +17,9 @@
 
 namespace {
 
+// A level file is a regular file of at most what the level reader takes.
+constexpr platform::ReadLimit kLevelFile{"a level file", kMaxLevelTextBytes};
+
 namespace fs = std::filesystem;
 using platform::Vec3;
 
@@ -27,7 +30,7 @@ class LevelManagerTest : public ::testing::Test {
   LevelManager& manager = scene.Manager();
 
   std::string LevelText(int n) {
-    auto text = platform::ReadTextFile(project.path / LevelManager::JsonPath(n));
+    auto text = platform::ReadTextFile(project.path / LevelManager::JsonPath(n), kLevelFile);
     return text ? text.value() : "<missing>";
   }
   void WriteLevelText(int n, const std::string& text) {
@@ -247,7 +250,7 @@ TEST_F(LevelManagerTest, TheScreenshotShowsTheLevelThroughTheGamesCamera) {
   scene.Step();
   ASSERT_TRUE(written && *written) << (written ? written->error() : "no screenshot");
 
-  auto bytes = platform::ReadTextFile(project.path / LevelManager::ScreenshotPath(9));
+  auto bytes = platform::ReadTextFile(project.path / LevelManager::ScreenshotPath(9), {"a picture", 1 << 26});
   ASSERT_TRUE(bytes);
   auto png = platform::DecodePng(
       std::span(reinterpret_cast<const std::uint8_t*>(bytes.value().data()), bytes.value().size()),
