@@ -197,9 +197,9 @@ int RemoveStaleTemporaries(const fs::path& path, FileLayer& files) {
     const fs::path temporary = folder / name;
     struct stat info {};
     if (files.Lstat(temporary.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    // A live process may be writing it right now; our own id at this point is a dead
-    // process's that had it before.
-    const bool ownerGone = owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH);
+    // A live process may be writing it right now, this one included (another thread, another
+    // engine); a process that is gone never finishes its write.
+    const bool ownerGone = owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
     if (!ownerGone && now - info.st_mtime < kStaleSeconds) continue;
     if (files.Unlink(temporary.c_str()) == 0) ++removed;
   }

@@ -43,7 +43,8 @@ namespace platform {
 
 /// Removes the temporary files that WriteFileAtomically of `path` left behind when its process
 /// died mid-write: only names of its own pattern (".NAME.tmp-PID-N" beside NAME), only in the
-/// folder of `path`, and only of processes that are gone (or of an age no write reaches).
+/// folder of `path`, and only of processes that are gone (or, of a live process such as this
+/// one, of an age that no write reaches).
 /// Returns how many were removed.
 int RemoveStaleTemporaries(const std::filesystem::path& path, FileLayer& files = SystemFiles());
 

@@ -52,7 +52,7 @@ RunSpec Spec(std::string name, int level, std::string replay, std::optional<long
 
 std::vector<app::ReplayEvent> Input(const RunSpec& s) {
   if (s.options.replayFile.empty()) return {};
-  auto text = platform::ReadTextFile(s.options.replayFile);
+  auto text = platform::ReadTextFile(s.options.replayFile, app::kReplayFileLimit);
   EXPECT_TRUE(text.ok()) << text.error();
   auto parsed = app::ParseReplay(text.ok() ? text.value() : "");
   EXPECT_TRUE(parsed.ok()) << s.name;

@@ -42,7 +42,7 @@ struct Fixture {
 };
 
 platform::DecodedPng ReadPng(const std::string& path) {
-  auto bytes = platform::ReadTextFile(path);
+  auto bytes = platform::ReadTextFile(path, {"a picture", std::size_t{1} << 26});
   EXPECT_TRUE(bytes) << path;
   if (!bytes) return {};
   auto png = platform::DecodePng(
