@@ -70,19 +70,14 @@ ParsedLaunch ParseLaunchOptions(int argc, char** argv) {
     return 2;
   }
   if (!screenshotAt.empty()) {
-    long long frame = -1;
-    try {
-      size_t used = 0;
-      frame = std::stoll(screenshotAt[0], &used);
-      if (used != screenshotAt[0].size()) frame = -1;
-    } catch (const std::exception&) {
-      frame = -1;
-    }
-    if (frame < 0) {
-      std::cerr << "bantovelle: --screenshot-at: the frame must be a whole number from 0, found '"
-                << screenshotAt[0] << "'\n";
+    std::string frameText = screenshotAt[0];
+    const std::string refused =
+        WholeNumberIn("a frame number from 0 up, then a PNG file", 0, LLONG_MAX)(frameText);
+    if (!refused.empty()) {
+      std::cerr << "bantovelle: --screenshot-at: " << refused << "\n";
       return 2;
     }
+    const long long frame = std::stoll(frameText);
     if (!o.headless) {
       std::cerr << "bantovelle: --screenshot-at takes a picture in a headless run; add "
                    "--headless\n";

@@ -500,7 +500,8 @@ void EditorWindow::CanvasOverlay(ImDrawList* draw, ImVec2 origin, ImVec2 size) {
 // --- the project's levels -------------------------------------------------------------------
 
 SDL_Texture* EditorWindow::LoadPng(const std::filesystem::path& path) {
-  platform::Result<std::string> bytes = platform::ReadTextFile(path);
+  constexpr platform::ReadLimit kThumbnailLimit{"a level screenshot", std::size_t{64} << 20};
+  platform::Result<std::string> bytes = platform::ReadTextFile(path, kThumbnailLimit);
   if (!bytes) return nullptr;
   auto png = platform::DecodePng(
       std::span(reinterpret_cast<const std::uint8_t*>(bytes.value().data()), bytes.value().size()),

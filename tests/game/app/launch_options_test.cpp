@@ -67,6 +67,8 @@ TEST(LaunchOptions, RefusedValuesSayWhatTheOptionAccepts) {
       {{"--ads", "sometimes"}, "--ads: on, off, ready or never, got sometimes\n"},
       {{"--scene", "Ingame\x1b[2J"}, "--scene: Home, Loading or Ingame, got 'Ingame\\x1b[2J'\n"},
       {{"--seconds", "1", "--frames", "2"}, "--seconds and --frames cannot be used together\n"},
+      {{"--headless", "--screenshot-at", "-3", "shot.png"},
+       "--screenshot-at: a frame number from 0 up, then a PNG file, got -3\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));

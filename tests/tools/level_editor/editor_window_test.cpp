@@ -91,7 +91,8 @@ TEST_F(EditorWindowTest, PlaceFromThePaletteDragAndSave) {
 
   Click(Centre("button:Save"));
   Frames();  // the screenshot is written at the end of the frame
-  auto text = platform::ReadTextFile(project.path / LevelManager::JsonPath(1));
+  auto text =
+      platform::ReadTextFile(project.path / LevelManager::JsonPath(1), {"a level file", 1 << 20});
   ASSERT_TRUE(text) << text.error() << "\nstatus: " << model.Status();
   auto level = ReadLevel(text.value());
   ASSERT_TRUE(level) << level.error();

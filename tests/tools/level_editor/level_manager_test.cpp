@@ -250,7 +250,8 @@ TEST_F(LevelManagerTest, TheScreenshotShowsTheLevelThroughTheGamesCamera) {
   scene.Step();
   ASSERT_TRUE(written && *written) << (written ? written->error() : "no screenshot");
 
-  auto bytes = platform::ReadTextFile(project.path / LevelManager::ScreenshotPath(9), {"a picture", 1 << 26});
+  auto bytes = platform::ReadTextFile(project.path / LevelManager::ScreenshotPath(9),
+                                      {"a picture", 1 << 26});
   ASSERT_TRUE(bytes);
   auto png = platform::DecodePng(
       std::span(reinterpret_cast<const std::uint8_t*>(bytes.value().data()), bytes.value().size()),
