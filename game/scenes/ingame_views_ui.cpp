@@ -10,6 +10,7 @@
 #include "game/views/pause_view_controller.h"
 #include "game/views/playing_view_controller.h"
 #include "game/views/revive_view_controller.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/render/shapes.h"
 #include "platform/ui/ui_button.h"
 
@@ -34,6 +35,25 @@ constexpr Rgba kGreen{0.27f, 0.76f, 0.45f, 1.0f};
 constexpr Rgba kBlue{0.29f, 0.55f, 0.96f, 1.0f};
 constexpr Rgba kSlate{0.36f, 0.40f, 0.52f, 1.0f};
 constexpr Rgba kRose{0.93f, 0.36f, 0.45f, 1.0f};
+
+// The top of the heads-up display reaches this far above the screen (or the banner), so that an
+// element resting at y = -5 touches the edge and one at y = 100, no taller than 100, is hidden.
+constexpr float kTopOverhang = 0.0f;
+
+// Keeps its rect's top under the banner strip while one shows, at the screen's top otherwise.
+class BelowTheBanner : public platform::Component {
+ protected:
+  void OnFrame() override {
+    if (!network_) network_ = GetEngine().FindComponent<platform::SimulatedAdNetwork>();
+    const float inset = network_ ? network_->TopInset() : 0.0f;
+    auto* rect = Object().GetComponent<UiRect>();
+    if (rect->AnchoredPosition().y != kTopOverhang - inset)
+      rect->SetAnchoredPosition({0, kTopOverhang - inset});
+  }
+
+ private:
+  platform::SimulatedAdNetwork* network_ = nullptr;
+};
 
 UiRect::Settings At(Vec2 position, Vec2 size) {
   return {.anchoredPosition = position, .size = size};
@@ -110,11 +130,16 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
   playing.levelNumberTxt = digits.GetComponent<platform::UiText>();
 
   // Everything at the top stays below the banner's strip.
+  // Everything at the top hangs just under the banner's strip (or the screen's top edge when
+  // there is none), so that resting at y = -5 it is clear of the banner and moved to y = 100 it
+  // is out of sight: behind the banner, or above the screen.
   SceneObject& top = UiChild(view, "Top",
-                             {.anchorMin = {0, 0},
-                              .anchorMax = {1, 1},
-                              .size = {0, -kBannerClearance},
-                              .pivot = {0.5f, 0}});
+                             {.anchorMin = {0.5f, 1},
+                              .anchorMax = {0.5f, 1},
+                              .anchoredPosition = {0, kTopOverhang},
+                              .size = {720, 1280 + kTopOverhang},
+                              .pivot = {0.5f, 1}});
+  top.AddComponent<BelowTheBanner>();
 
   SceneObject& moves = UiChild(top, "MovesText",
                                {.anchorMin = {0.5f, 1},
@@ -140,7 +165,7 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
                                   {.anchorMin = {1, 1},
                                    .anchorMax = {1, 1},
                                    .anchoredPosition = {-24, PlayingViewController::kTopHiddenY},
-                                   .size = {104, 104},
+                                   .size = {100, 100},
                                    .pivot = {1, 1}},
                                   kAmber, Glyph::kBulb, nullptr, kInk);
   // A small "ad" tag: the hint costs a video.

@@ -9,9 +9,6 @@ class IngameViewController;
 
 namespace scenes {
 
-/// Reference pixels the in-game views keep free at the top of the screen, for the banner.
-inline constexpr float kBannerClearance = 110.0f;
-
 /// The in-game view under `parent`, inactive, with its sub-views in their hidden layout; its
 /// pause view goes on `modalLayer`, closed.
 IngameViewController& BuildIngameView(platform::SceneObject& parent,

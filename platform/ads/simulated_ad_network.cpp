@@ -328,7 +328,7 @@ void SimulatedAdNetwork::BuildScreen() {
                              .size = {560, 80},
                              .pivot = {0.5f, 1}});
   screenTitle_ =
-      &title.AddComponent<UiText>(UiText::Settings{.text = "", .fontSize = 52, .color = kWhite});
+      &title.AddComponent<UiText>(UiText::Settings{.text = "", .fontSize = 44, .color = kWhite});
   SceneObject& line = Rect(card, "Line",
                            {.anchorMin = {0.5f, 1},
                             .anchorMax = {0.5f, 1},
