@@ -52,16 +52,18 @@ class Ui {
   UiButton* ButtonAt(Vec2 point, const UiCanvas& canvas = UiCanvas::Screen()) const;
 
   /// Visits every active rect with its placement on `canvas`: each root rect (in the order the
-  /// rects were made, modal layers last) and then its tree, parents before children, siblings
-  /// in order.
+  /// rects were made; those over the views after the others, modal layers last) and then its tree,
+  /// parents before children, siblings in order.
   template <class Visit>
   void ForEachPlaced(const UiCanvas& canvas, Visit&& visit) const {
     const UiPlacement top = UiPlacement::OfCanvas(canvas);
-    for (int modal = 0; modal < 2; ++modal) {
+    // Three passes: the plain root rects, those over the views, the modal layers.
+    for (int pass = 0; pass < 3; ++pass) {
       for (size_t i = 0; i < rects_.size(); ++i) {
         UiRect* r = rects_[i];
-        if (!r->IsActive() || r->ParentRect() || IsModalRoot(*r) != (modal == 1)) continue;
-        VisitTree(r->Object(), top, visit);
+        if (!r->IsActive() || r->ParentRect()) continue;
+        const int layer = IsModalRoot(*r) ? 2 : r->IsOverViews() ? 1 : 0;
+        if (layer == pass) VisitTree(r->Object(), top, visit);
       }
     }
   }

@@ -86,6 +86,9 @@ class UiRect : public Component {
     /// Reference pixels added to the anchors' span.
     Vec2 size{100.0f, 100.0f};
     Vec2 pivot{0.5f, 0.5f};
+    /// A root rect drawn (and hit) above every other root rect but the modal layers, whenever
+    /// it was made: a banner over the views.
+    bool overViews = false;
   };
 
   UiRect() : UiRect(Settings{}) {}
@@ -102,6 +105,7 @@ class UiRect : public Component {
   Vec2 Size() const { return s_.size; }
   void SetSize(Vec2 size) { s_.size = size; }
   Vec2 Pivot() const { return s_.pivot; }
+  bool IsOverViews() const { return s_.overViews; }
   void SetPivot(Vec2 pivot) { s_.pivot = pivot; }
   /// The object's local scale (z unused).
   Vec3 LocalScale() const { return GetTransform().LocalScale(); }

@@ -2,6 +2,7 @@
 // press, results reported to the listener, and loading again after a show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,31 @@ TEST(SimulatedAdNetwork, AnInterstitialTakesEveryPressAndClosesOnlyAfterAMoment)
   EXPECT_FALSE(n.ads->IsShowingFullScreen());
   const std::vector<std::string> tail(n.listener.log.end() - 3, n.listener.log.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"start video", "finish video 2", "ready video"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SimulatedAdNetwork, TheBannerIsDrawnOverViewsMadeAfterIt) {
+  Network n(AdNetworkMode::kReady);
+  n.Step();
+  n.ads->SetBannerPosition(BannerPosition::kTopCenter);
+  n.ads->ShowBanner("banner");
+  ASSERT_TRUE(n.ads->IsBannerShown());
+  EXPECT_EQ(n.ads->TopInset(), n.ads->Settings().bannerHeight);
+  n.engine.CreateObject("View").AddComponent<UiRect>(
+      UiRect::Settings{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  n.Step();
+  std::vector<std::string> order;
+  Ui::Of(n.engine).ForEachPlaced(UiCanvas::Screen(), [&](UiRect& r, const UiPlacement&) {
+    order.push_back(r.Object().Name());
+  });
+  const auto view = std::find(order.begin(), order.end(), "View");
+  const auto banner = std::find(order.begin(), order.end(), "AdBanner");
+  ASSERT_NE(view, order.end());
+  ASSERT_NE(banner, order.end());
+  EXPECT_LT(view, banner);
 }
 
 }  // namespace
