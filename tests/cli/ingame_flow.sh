@@ -94,6 +94,15 @@ printf '150 click hint\n' >"$tmp/hint.replay"
 run no-hint-button 1 --level 1 --replay "$tmp/hint.replay" --seconds 3
 grep -qF "no active button named 'hint'" "$tmp/err" || { echo "FAIL no-hint-button"; cat "$tmp/err"; fail=1; }
 
+# Interstitials at every third game over: the 3rd and the 6th, 0.2 s after it, not the 4th.
+run interstitials 0 --level 1 --ads ready --replay "$replays/flow_interstitials.replay" --seconds 52
+count interstitials '"value":"Ingame_GameOver"' 6
+count interstitials '"kind":"interstitial","action":"shown"' 2
+has interstitials '{"frame":1320,"event":"state","value":"Ingame_GameOver"}'
+has interstitials '{"frame":1332,"event":"ad","kind":"interstitial","action":"shown"}'
+has interstitials '{"frame":2837,"event":"state","value":"Ingame_GameOver"}'
+has interstitials '{"frame":2849,"event":"ad","kind":"interstitial","action":"shown"}'
+
 # The pause view freezes the ball in flight: it leaves the screen 120 frames (the pause) later
 # than it would (frame 148); the back key opens and closes the view as well.
 run pause 0 --level 1 --replay "$replays/flow_pause.replay" --seconds 9
