@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kLargestWidth = 1200, kLargestHeight = 900;
+constexpr int kLargestWidth = 1280, kLargestHeight = 1000;
 constexpr float kFontPixels = 15.0f;
 
 // The largest window up to kLargest* that the first display has room for.
@@ -38,6 +38,8 @@ platform::Result<std::unique_ptr<EditorApp>> EditorApp::Open(const EditorOptions
     model.gameBinary = beside.value();
   }
 
+  // Closing the window sends its own event, which asks first; only other quits quit at once.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   int width = options.width, height = options.height;
   if (width <= 0 || height <= 0) FitToDisplay(width, height);
   EditorApp* self = editor.get();
@@ -92,9 +94,28 @@ EditorApp::~EditorApp() {
 bool EditorApp::HandleEvent(const SDL_Event& e) {
   ImGui::SetCurrentContext(imgui_);
   ImGui_ImplSDL2_ProcessEvent(&e);
-  const bool closing =
-      e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
-  if (closing && window_) window_->RequestQuit();
+  // The platform backend reads the mouse from the window system's global state, which some X
+  // servers stop updating while a button is held; the motion events themselves always arrive.
+  if (e.type == SDL_MOUSEMOTION) {
+    pointer_ = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+  } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) {
+    pointer_.reset();
+  }
+  // The window's close button asks first. A quit that does not come from the window (a signal
+  // from the system or a terminal) leaves no time to ask: unsaved changes are written to a
+  // file of their own, and the message says where.
+  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE && window_) {
+    window_->RequestQuit();
+  } else if (e.type == SDL_QUIT) {
+    if (model_->HasUnsavedChanges()) {
+      auto kept = model_->KeepUnsaved();
+      std::cerr << "bantovelle-editor: stopped with unsaved changes; "
+                << (kept ? "the layout is kept in " + kept.value().string()
+                         : "they could not be kept: " + kept.error())
+                << '\n';
+    }
+    app_->RequestClose();
+  }
   // Everything is the interface's: the level takes no pointer input of its own, and Escape
   // lets go of a selection instead of closing the editor.
   return true;
@@ -104,6 +125,7 @@ void EditorApp::DrawInterface() {
   ImGui::SetCurrentContext(imgui_);
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  if (pointer_) ImGui::GetIO().MousePos = *pointer_;
   if (beforeNewFrame) beforeNewFrame(ImGui::GetIO());
   ImGui::NewFrame();
   window_->Frame();

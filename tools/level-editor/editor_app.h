@@ -7,15 +7,15 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include <imgui.h>
 
 #include "platform/app/sdl_app.h"
 #include "platform/files/result.h"
 #include "tools/level-editor/editor_model.h"
 #include "tools/level-editor/editor_scene.h"
 #include "tools/level-editor/editor_window.h"
-
-struct ImGuiContext;
-struct ImGuiIO;
 
 struct EditorOptions {
   /// The project folder every path is relative to.
@@ -24,7 +24,7 @@ struct EditorOptions {
   std::filesystem::path game;
   /// A level to open at start (0: none).
   int open = 0;
-  /// The window's size; 0: as large as fits the display, up to 1200 × 900.
+  /// The window's size; 0: as large as fits the display, up to 1280 × 1000.
   int width = 0, height = 0;
   /// Keep no ImGui settings file (tests).
   bool noSettingsFile = true;
@@ -61,6 +61,7 @@ class EditorApp {
   std::unique_ptr<platform::SdlApp> app_;
   std::unique_ptr<EditorWindow> window_;
   ImGuiContext* imgui_ = nullptr;
+  std::optional<ImVec2> pointer_;  // where the last mouse motion event put the pointer
   bool platformBackend_ = false, rendererBackend_ = false;
 };
 

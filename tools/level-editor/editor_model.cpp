@@ -8,6 +8,7 @@
 #include "game/objects/hint_controller.h"
 #include "game/objects/obstacle_controller.h"
 #include "game/objects/reflect_object_controller.h"
+#include "platform/files/files.h"
 #include "platform/render/sprite.h"
 
 using platform::SceneObject;
@@ -447,15 +448,33 @@ void EditorModel::IsEmpty() {
             (empty.value() ? " is empty: created, not saved yet." : " holds a layout."));
 }
 
-void EditorModel::Play() {
-  SetPreview(false);
+// The layout as a level text even without a hint marker (which then stands at the centre).
+platform::Result<std::string> EditorModel::LayoutText(bool& noHint) const {
   SceneLayout layout = CurrentLayout();
-  const bool noHint = !layout.hint;
+  noHint = !layout.hint;
   if (noHint) layout.hint = HintData{};
   platform::Result<LevelData> level = LevelManager::LevelOf(layout, levelNumber);
-  platform::Result<std::string> text =
-      level ? WriteLevel(level.value())
-            : platform::Result<std::string>(platform::Failure{level.error()});
+  if (!level) return platform::Failure{level.error()};
+  return WriteLevel(level.value());
+}
+
+platform::Result<std::filesystem::path> EditorModel::KeepUnsaved() {
+  SetPreview(false);
+  bool noHint = false;
+  platform::Result<std::string> text = LayoutText(noHint);
+  if (!text) return platform::Failure{text.error()};
+  const std::filesystem::path path =
+      Manager().Resolve("bantovelle-editor-unsaved-level-" + std::to_string(levelNumber) + ".json");
+  if (auto written = platform::WriteFileAtomically(path, text.value()); !written) {
+    return platform::Failure{written.error()};
+  }
+  return path;
+}
+
+void EditorModel::Play() {
+  SetPreview(false);
+  bool noHint = false;
+  platform::Result<std::string> text = LayoutText(noHint);
   if (!text) {
     SetStatus("Cannot play: " + text.error(), true);
     return;

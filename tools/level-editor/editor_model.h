@@ -127,6 +127,10 @@ class EditorModel {
   void IsEmpty();
   /// Starts the game on the layout as the testing level.
   void Play();
+  /// Writes the layout, saved or not, beside the project's folders as
+  /// "bantovelle-editor-unsaved-level-N.json" (for a stop that leaves no time to ask); the
+  /// path written.
+  platform::Result<std::filesystem::path> KeepUnsaved();
   PlayLauncher& Launcher() { return launcher_; }
 
   /// Bumped whenever a screenshot has been written (the level list reloads its thumbnails).
@@ -139,6 +143,7 @@ class EditorModel {
     platform::RoutineId routine;
   };
   void ResetHistory();
+  platform::Result<std::string> LayoutText(bool& noHint) const;
   void LayOut(const SceneLayout& layout);
 
   EditorScene* scene_;

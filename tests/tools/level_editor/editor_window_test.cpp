@@ -143,3 +143,28 @@ TEST_F(EditorWindowTest, OpeningALevelFromTheListAsksBeforeDroppingChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorWindowTest, TheCloseButtonAsksAndAStopFromOutsideKeepsTheChanges) {
+  editor->Model().Place({ObjectKind::kHint, "Hint"}, {0, 1});
+  Frames();
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = SDL_GetWindowID(editor->App().Window());
+  SDL_PushEvent(&close);
+  Frames(2);
+  EXPECT_FALSE(editor->Window().ShouldClose()) << "the close button asks first";
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;  // what a terminal's interrupt or the system's stop turns into
+  ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+  EXPECT_FALSE(editor->RunFrame(1.0f / 60.0f));
+  auto kept = platform::ReadTextFile(project.path / "bantovelle-editor-unsaved-level-1.json");
+  ASSERT_TRUE(kept) << kept.error();
+  EXPECT_NE(kept.value().find("\"HintData\":{\"Position\":{\"x\":0,\"y\":1"), std::string::npos)
+      << kept.value();
+}
+
+}  // namespace
