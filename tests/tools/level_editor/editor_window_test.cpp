@@ -161,7 +161,8 @@ TEST_F(EditorWindowTest, TheCloseButtonAsksAndAStopFromOutsideKeepsTheChanges) {
   quit.type = SDL_QUIT;  // what a terminal's interrupt or the system's stop turns into
   ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
   EXPECT_FALSE(editor->RunFrame(1.0f / 60.0f));
-  auto kept = platform::ReadTextFile(project.path / "bantovelle-editor-unsaved-level-1.json");
+  auto kept = platform::ReadTextFile(project.path / "bantovelle-editor-unsaved-level-1.json",
+                                     {"a level file", 1 << 20});
   ASSERT_TRUE(kept) << kept.error();
   EXPECT_NE(kept.value().find("\"HintData\":{\"Position\":{\"x\":0,\"y\":1"), std::string::npos)
       << kept.value();
