@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "game/app/event_log.h"
 #include "platform/text/float_text.h"
 
 namespace app {
@@ -29,6 +28,15 @@ std::vector<std::string_view> Words(std::string_view s, size_t most) {
     i = j;
   }
   return words;
+}
+
+// The shortest text that reads back as the same float, as the event log writes numbers (a
+// replay's numbers are finite; -0 is written as 0). The reader needs no engine for it.
+std::string FloatText(float value) {
+  if (value == 0.0f) return "0";
+  char buf[32];
+  auto [end, ec] = platform::FloatToChars(buf, buf + sizeof buf, value);
+  return std::string(buf, end);
 }
 
 bool ParseFloat(std::string_view w, float& out) {
@@ -99,8 +107,8 @@ std::string FormatReplayLine(const ReplayEvent& e) {
   const char* kind = e.kind == platform::PointerEvent::Kind::kDown ? "down"
                      : e.kind == platform::PointerEvent::Kind::kUp ? "up"
                                                                    : "move";
-  return std::to_string(e.frame) + " " + kind + " " + ShortestFloat(e.world.x) + " " +
-         ShortestFloat(e.world.y);
+  return std::to_string(e.frame) + " " + kind + " " + FloatText(e.world.x) + " " +
+         FloatText(e.world.y);
 }
 
 }  // namespace app
