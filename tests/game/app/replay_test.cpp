@@ -49,7 +49,7 @@ TEST(Replay, ErrorsQuoteAShortExcerptOfWhatTheyRefuse) {
       "1 " + huge + " 0 0",
       huge,
       "1 down 0 " + huge,
-      std::string("1 d\x00wn\x1b[2J\xff 0 0", 18),
+      std::string("1 d\x00wn\x1b[2J\xff 0 0", 15),
       "1 down 0 0 " + std::string(1 << 20, ' ') + "1 2 3",
   };
   for (const std::string& text : cases) {

@@ -260,7 +260,7 @@ TEST(PlayerController, ADragFarOffScreenShowsOnlyWhatTheScreenHolds) {
     }
     EXPECT_TRUE(Near(w.player->MovingDir(), c.dir)) << w.player->MovingDir().x;
     w.h.Release(c.to);
-    w.h.StepSeconds(2.0f);
+    for (int frame = 0; frame < 120 && !w.player->IsOutOfTheScreen(); ++frame) w.h.Step();
     EXPECT_TRUE(w.player->IsOutOfTheScreen());
     EXPECT_EQ(w.player->numberOfMoves, 2);
   }
