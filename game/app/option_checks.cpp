@@ -144,7 +144,10 @@ std::string FailureMessage(const CLI::App* app, const CLI::Error& error) {
                 " cannot be used together";
     }
   }
-  return "bantovelle: " + message + "\nRun with --help for more information.\n";
+  // Subcommands' errors come to the tool's own app; its name leads the line.
+  const CLI::App* tool = app;
+  while (tool->get_parent() != nullptr) tool = tool->get_parent();
+  return tool->get_name() + ": " + message + "\nRun with --help for more information.\n";
 }
 
 }  // namespace app

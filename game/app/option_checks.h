@@ -32,7 +32,7 @@ CLI::Validator ExistingFile(std::string accepts);
 /// The path of an existing folder.
 CLI::Validator ExistingFolder(std::string accepts);
 
-/// For CLI::App::failure_message: every error on one line as "bantovelle: MESSAGE", a value left
+/// For CLI::App::failure_message: every error on one line as "TOOL: MESSAGE", a value left
 /// out told in the same form as a refused one, then a pointer to --help.
 std::string FailureMessage(const CLI::App* app, const CLI::Error& error);
 

@@ -10,8 +10,14 @@ std::string Element(const char* list, std::size_t index, const char* field) {
   return std::string(list) + "[" + std::to_string(index) + "]." + field + ": ";
 }
 
+// An identifier as JSON writes it, cut short when it is long: a message never carries more of
+// what a level file says than a reader can take in.
 std::string Quote(const std::string& id) {
-  return nlohmann::json(id).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  constexpr std::size_t kShown = 40;
+  const bool cut = id.size() > kShown;
+  std::string quoted = nlohmann::json(cut ? id.substr(0, kShown) : id)
+                           .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return cut ? quoted + "... (" + std::to_string(id.size()) + " bytes in all)" : quoted;
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "game/services/publisher_settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/services/share_manager.h"
+#include "platform/files/result.h"
 #include "platform/resources/resources.h"
 
 namespace Zendrix {
@@ -62,6 +64,16 @@ std::string LineAndColumn(std::string_view text, size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// A name or value of the file as a message shows it: as it stands when short and plain, else a
+// short excerpt (a file may hold anything).
+std::string Shown(const std::string& text) {
+  constexpr std::size_t kPlain = 40;
+  const bool plain = text.size() <= kPlain && std::all_of(text.begin(), text.end(), [](char c) {
+                       return c >= 0x20 && c < 0x7f;
+                     });
+  return plain ? text : platform::Excerpt(text, kPlain);
+}
+
 platform::Result<void> ReadShare(const Json& object, ShareSettings& out) {
   if (!object.is_object()) {
     return platform::Failure{std::string("share: expected an object, found ") + TypeName(object)};
@@ -71,7 +83,7 @@ platform::Result<void> ReadShare(const Json& object, ShareSettings& out) {
     for (const Field& f : kShareFields) {
       if (name == f.name) field = &f;
     }
-    const std::string where = "share." + name;
+    const std::string where = "share." + Shown(name);
     if (!field) return platform::Failure{where + ": there is no such setting"};
     if (!value.is_string()) {
       return platform::Failure{where + ": expected a string, found " + TypeName(value)};
@@ -80,8 +92,8 @@ platform::Result<void> ReadShare(const Json& object, ShareSettings& out) {
     const bool address = field->check == Check::kAddress ||
                          (field->check == Check::kAddressOrEmpty && !text.empty());
     if (address && !IsWebAddress(text)) {
-      return platform::Failure{where + ": expected an http:// or https:// address, found \"" +
-                               text + "\""};
+      return platform::Failure{where + ": expected an http:// or https:// address, found " +
+                               platform::Excerpt(text)};
     }
     if (field->inFeedLink && text.find_first_of("&#") != std::string::npos) {
       return platform::Failure{
@@ -117,7 +129,7 @@ platform::Result<PublisherSettings> ReadPublisherSettings(std::string_view text)
         return platform::Failure{read.error()};
       }
     } else {
-      return platform::Failure{name + ": there is no such group of settings"};
+      return platform::Failure{Shown(name) + ": there is no such group of settings"};
     }
   }
   return settings;

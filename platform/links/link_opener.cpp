@@ -67,15 +67,14 @@ Result<void> OpenUrl(Engine& engine, std::string_view address) {
 Result<void> OpenUrl(LinkOpener& opener, std::string_view address) {
   // The address goes to another program; keep it to plain web addresses on one line.
   if (!StartsWithNoCase(address, "http://") && !StartsWithNoCase(address, "https://")) {
-    return Failure{"not opening \"" + std::string(address) + "\": only http and https addresses"};
+    return Failure{"not opening " + Excerpt(address) + ": only http and https addresses"};
   }
   bool hasControl = std::any_of(address.begin(), address.end(), [](char c) {
     auto byte = static_cast<unsigned char>(c);
     return byte < 32 || byte == 127;
   });
   if (hasControl) {
-    return Failure{"not opening \"" + EscapeForUrl(address) +
-                   "\" (shown escaped): it holds control characters"};
+    return Failure{"not opening " + Excerpt(address) + ": it holds control characters"};
   }
   return opener.Open(std::string(address));
 }

@@ -82,6 +82,12 @@ expect_err_has "not regular files" 'pipe.json: cannot read "pipe.json": it is a 
 expect_err_has "not regular files" '/dev/zero: cannot read "/dev/zero": it is a character device'
 expect_err_has "not regular files" 'huge.json: cannot read "huge.json": it is 2147483648 bytes, more than a level file may hold (1 MiB)'
 
+# Level numbers are checked as the game's options are, in the same words.
+run "level zero" 2 is-empty 0
+expect_err_has "level zero" "bantovelle-editor: N: a level number from 1 up, got 0"
+run "level too large" 2 --open 99999999999
+expect_err_has "level too large" "--open: a level number from 1 up, got 99999999999 (the most is 2147483647)"
+
 run "no files" 2 check
 # With no command at all the editor window opens (its tests are in tests/tools/level_editor).
 run "unknown command" 2 frobnicate two.json

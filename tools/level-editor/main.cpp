@@ -8,6 +8,9 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <climits>
+
+#include "game/app/option_checks.h"
 
 #include "tools/level-editor/check_command.h"
 #include "tools/level-editor/editor_app.h"
@@ -55,7 +58,7 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   app.add_option("--open", window.open, "The window opens level N at start")
       ->type_name("N")
-      ->check(CLI::PositiveNumber);
+      ->check(app::WholeNumberIn("a level number from 1 up", 1, INT_MAX));
 
   std::vector<Command> commands;
   const auto projectPath = [&project] { return std::filesystem::path(project); };
@@ -80,19 +83,24 @@ int main(int argc, char** argv) {
   int level = 0;
   CLI::App* isEmpty = app.add_subcommand(
       "is-empty", "Print true when level N's file holds nothing but white space, else false");
-  isEmpty->add_option("N", level, "Level number")->required()->check(CLI::PositiveNumber);
+  isEmpty->add_option("N", level, "Level number")
+      ->required()
+      ->check(app::WholeNumberIn("a level number from 1 up", 1, INT_MAX));
   commands.push_back(
       {isEmpty, [&] { return RunIsEmpty(projectPath(), level, std::cout, std::cerr); }});
 
   CLI::App* screenshot = app.add_subcommand(
       "screenshot", "Render level N off screen and write its 340x500 screenshot");
-  screenshot->add_option("N", level, "Level number")->required()->check(CLI::PositiveNumber);
+  screenshot->add_option("N", level, "Level number")
+      ->required()
+      ->check(app::WholeNumberIn("a level number from 1 up", 1, INT_MAX));
   commands.push_back(
       {screenshot, [&] { return RunScreenshot(projectPath(), level, std::cout, std::cerr); }});
 
   commands.push_back({app.add_subcommand("screenshot-all", "Write the screenshot of every level"),
                       [&] { return RunScreenshotAll(projectPath(), std::cout, std::cerr); }});
 
+  app.failure_message(app::FailureMessage);
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {  // --help, --version

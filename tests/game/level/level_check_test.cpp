@@ -47,6 +47,10 @@ TEST(LevelCheckTest, FindsTheFirstFaultByPath) {
        "ListReflectObjectData[1].ReflectObjectID: no reflect object template is named \"square\""},
       {"unknown obstacle", [](LevelData& l) { l.ListObstacleData[1].ObstacleID = "Saw"; }, true,
        "ListObstacleData[1].ObstacleID: no obstacle template is named \"Saw\""},
+      {"a long unknown identifier is quoted short",
+       [](LevelData& l) { l.ListObstacleData[0].ObstacleID = std::string(100000, 'x'); }, true,
+       "ListObstacleData[0].ObstacleID: no obstacle template is named "
+       "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"... (100000 bytes in all)"},
       {"the first fault is told",
        [](LevelData& l) {
          l.ListObstacleData[0].ObstacleID = "Saw";

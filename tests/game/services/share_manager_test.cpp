@@ -180,6 +180,15 @@ TEST(PublisherSettings, TheShippedFileReadsAndRefusalsNameTheSetting) {
     ASSERT_FALSE(r) << c.text;
     EXPECT_NE(r.error().find(c.error), std::string::npos) << c.text << " gave: " << r.error();
   }
+  // Names and values of any length are quoted short.
+  const std::string huge(100000, 'x');
+  for (const std::string& text :
+       {"{\"share\":{\"appUrl\":\"" + huge + "\"}}", "{\"share\":{\"" + huge + "\":\"x\"}}",
+        "{\"" + huge + "\":{}}"}) {
+    auto r = Zendrix::ReadPublisherSettings(text);
+    ASSERT_FALSE(r);
+    EXPECT_LT(r.error().size(), 200u) << r.error().substr(0, 300);
+  }
   // "&" and "#" are fine where the value is escaped (the tweet) or not in a link at all.
   auto tweet = Zendrix::ReadPublisherSettings(
       R"({"share":{"tweetText":"Tom & Jerry #1: ","shareText":"a&b","pictureUrl":""}})");
