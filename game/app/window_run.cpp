@@ -39,6 +39,12 @@ class ReplayRecorder {
     out_ << FormatReplayLine({frame, e.kind, {world.x, world.y}}) << '\n';
     out_.flush();
   }
+  void WriteBack(uint64_t frame) {
+    ReplayEvent back{.frame = frame};
+    back.back = true;
+    out_ << FormatReplayLine(back) << '\n';
+    out_.flush();
+  }
 
  private:
   std::ofstream out_;
@@ -112,6 +118,7 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
     window.onPointerEvent = [recorder, &engine](const platform::PointerEvent& e, uint64_t frame) {
       recorder->Write(engine, e, frame);
     };
+    window.onBackKey = [recorder](uint64_t frame) { recorder->WriteBack(frame); };
   }
   auto app = platform::SdlApp::Open(engine, window);
   if (!app) {

@@ -413,8 +413,11 @@ void SimulatedAdNetwork::UpdateScreen() {
     screenLine_->SetText(test + "A short word from a sponsor");
   }
   progress_->SetActive(rewarded);
-  countdown_->Object().SetActive(rewarded);
   const bool closable = rewarded || t >= s_.interstitialCloseAfter;
+  if (!rewarded) {
+    countdown_->SetText(closable ? "Tap \xC3\x97 to go back to the game"
+                                 : "You can close this in a moment");
+  }
   if (closeButton_->ActiveSelf() != closable) closeButton_->SetActive(closable);
   closeHint_->Object().SetActive(!closable);
   if (!closable) {

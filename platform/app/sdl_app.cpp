@@ -135,8 +135,10 @@ void SdlApp::Handle(const SDL_Event& e) {
       return;
     case SDL_KEYDOWN:
       // The game takes the back key in the coming frame; a press it leaves closes the window.
-      if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+      if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) {
         BackKey::Of(*engine_).Press();
+        if (settings_.onBackKey) settings_.onBackKey(frames_);
+      }
       return;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;

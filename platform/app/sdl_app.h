@@ -50,6 +50,8 @@ struct SdlAppSettings {
   /// Called with each pointer event as it is queued into the engine, and the number of the
   /// frame it lands in (counted from 0, the first frame the app runs): what --record writes.
   std::function<void(const PointerEvent&, std::uint64_t frame)> onPointerEvent{};
+  /// Called with the number of the frame a back key press (Escape) lands in.
+  std::function<void(std::uint64_t frame)> onBackKey{};
   /// The logical screen letterboxed into the window. (0, 0) draws at the window's own pixels
   /// instead (a tool whose interface fills the window); pointer positions are then window
   /// pixels, y up.

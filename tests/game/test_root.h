@@ -74,6 +74,10 @@ inline Root BuildRoot(platform::Engine& engine,
   r.views = &ui.AddComponent<ViewManager>();
   r.views->homeViewControl = &scenes::BuildHomeView(ui);
   r.views->loadingViewControl = &scenes::BuildLoadingView(ui);
+  // The end-game view moves on through "Loading" by itself; here that scene is empty.
+  for (const char* name : {"Loading", "Home"}) {
+    if (!engine.HasScene(name)) engine.RegisterScene(name, [](platform::Engine&) {});
+  }
   platform::SceneObject& modal = scenes::UiChild(ui, "ModalLayer", scenes::kStretch);
   modal.AddComponent<platform::UiModalLayer>();
   r.views->ingameViewControl = &scenes::BuildIngameView(ui, modal);

@@ -21,6 +21,16 @@ TEST(Replay, ReadsEventsCommentsAndBlankLines) {
   }
 }
 
+TEST(Replay, ABackLinePressesTheBackKeyAndReadsBackAsWritten) {
+  auto r = ParseReplay("12 back\n12 back   # twice\n");
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_EQ(r.value().size(), 2u);
+  EXPECT_TRUE(r.value()[0].back);
+  EXPECT_FALSE(r.value()[0].IsClick());
+  EXPECT_EQ(app::FormatReplayLine(r.value()[0]), "12 back");
+  EXPECT_FALSE(ParseReplay("12 back 3"));
+}
+
 TEST(Replay, BadLinesNameTheirLineNumber) {
   struct Case {
     const char* text;
