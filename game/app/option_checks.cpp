@@ -144,6 +144,12 @@ std::string FailureMessage(const CLI::App* app, const CLI::Error& error) {
                 " cannot be used together";
     }
   }
+  // CLI11's own messages quote what they refuse whole ("The following argument was not
+  // expected: ..."): keep them to one short printable line too.
+  constexpr std::size_t kLongest = 120;
+  bool plain = message.size() <= kLongest;
+  for (char c : message) plain = plain && c >= 0x20 && c < 0x7f;
+  if (!plain) message = platform::Excerpt(message, kLongest);
   // Subcommands' errors come to the tool's own app; its name leads the line.
   const CLI::App* tool = app;
   while (tool->get_parent() != nullptr) tool = tool->get_parent();

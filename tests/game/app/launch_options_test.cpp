@@ -67,11 +67,12 @@ TEST(LaunchOptions, RefusedValuesSayWhatTheOptionAccepts) {
       {{"--ads", "sometimes"}, "--ads: on, off, ready or never, got sometimes\n"},
       {{"--scene", "Ingame\x1b[2J"}, "--scene: Home, Loading or Ingame, got 'Ingame\\x1b[2J'\n"},
       {{"--seconds", "1", "--frames", "2"}, "--seconds and --frames cannot be used together\n"},
+      {{std::string(100000, 'x')}, "The following argument was not expected: xxx"},
       {{"--headless", "--screenshot-at", "-3", "shot.png"},
        "--screenshot-at: a frame number from 0 up, then a PNG file, got -3\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+    SCOPED_TRACE(c.args[0].substr(0, 40) + " " + (c.args.size() > 1 ? c.args[1] : ""));
     Parsed p = Parse(c.args);
     EXPECT_FALSE(p.options);
     EXPECT_EQ(p.status, 2);
