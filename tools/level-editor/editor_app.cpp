@@ -15,14 +15,14 @@ namespace {
 constexpr int kLargestWidth = 1280, kLargestHeight = 1000;
 constexpr float kFontPixels = 15.0f;
 
-// The largest window up to kLargest* that the first display has room for.
-void FitToDisplay(int& width, int& height) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+// The largest size up to kLargest* that the window's display has room for.
+void FitToDisplay(SDL_Window* window) {
   SDL_Rect usable{0, 0, kLargestWidth, kLargestHeight};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kLargestWidth, kLargestHeight};
-  if (width <= 0) width = std::min(kLargestWidth, usable.w);
-  if (height <= 0) height = std::min(kLargestHeight, usable.h);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+  SDL_SetWindowSize(window, std::min(kLargestWidth, usable.w), std::min(kLargestHeight, usable.h));
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                        SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
 }  // namespace
@@ -40,20 +40,20 @@ platform::Result<std::unique_ptr<EditorApp>> EditorApp::Open(const EditorOptions
 
   // Closing the window sends its own event, which asks first; only other quits quit at once.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  int width = options.width, height = options.height;
-  if (width <= 0 || height <= 0) FitToDisplay(width, height);
+  const bool fit = options.width <= 0 || options.height <= 0;
   EditorApp* self = editor.get();
   auto app = platform::SdlApp::Open(
       editor->scene_->Engine(),
       {.title = "Bantovelle level editor",
-       .width = width,
-       .height = height,
+       .width = fit ? 540 : options.width,
+       .height = fit ? 960 : options.height,
        .background = scenes::kBackgroundColor,
        .logicalSize = {0, 0},
        .onEvent = [self](const SDL_Event& e) { return self->HandleEvent(e); },
        .onFrameDrawn = [self] { self->DrawInterface(); }});
   if (!app) return platform::Failure{app.error()};
   editor->app_ = std::move(app.value());
+  if (fit) FitToDisplay(editor->app_->Window());
   // The level is shown through the canvas, not drawn over the whole window.
   editor->app_->Render().SetDrawsFrame(false);
   editor->app_->Render().SetClearColor(scenes::kBackgroundColor);
@@ -135,6 +135,13 @@ void EditorApp::DrawInterface() {
   SDL_RenderClear(renderer);
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   if (window_->ShouldClose()) app_->RequestClose();
+  // The title says which level is open and whether it has changes to save.
+  std::string title = "Bantovelle level editor - level " + std::to_string(model_->levelNumber) +
+                      (model_->HasUnsavedChanges() ? " (unsaved)" : "");
+  if (title != title_) {
+    title_ = std::move(title);
+    SDL_SetWindowTitle(app_->Window(), title_.c_str());
+  }
 }
 
 bool EditorApp::RunFrame(float dt) {

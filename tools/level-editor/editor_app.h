@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <imgui.h>
 
@@ -61,7 +62,8 @@ class EditorApp {
   std::unique_ptr<platform::SdlApp> app_;
   std::unique_ptr<EditorWindow> window_;
   ImGuiContext* imgui_ = nullptr;
-  std::optional<ImVec2> pointer_;  // where the last mouse motion event put the pointer
+  std::optional<ImVec2> pointer_;
+  std::string title_;  // where the last mouse motion event put the pointer
   bool platformBackend_ = false, rendererBackend_ = false;
 };
 

@@ -258,66 +258,91 @@ void EditorModel::DeleteSelected() {
   selected_.reset();
 }
 
+namespace {
+
+// The routine of an object's action, or none for NONE and unknown values.
+std::optional<platform::Routine> ActionRoutine(TimedActions& actions) {
+  switch (actions.actionType) {
+    case Zendrix::ActionType::MOVE:
+      return actions.CRMovingAction();
+    case Zendrix::ActionType::ROTATE:
+      return actions.CRRotatingAction();
+    case Zendrix::ActionType::SCALE:
+      return actions.CRScalingAction();
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+bool EditorModel::StartPreview(ObjectRef ref) {
+  SceneObject* o = Resolve(ref);
+  TimedActions* actions = o ? o->GetComponent<TimedActions>() : nullptr;
+  if (!actions) return false;
+  std::optional<platform::Routine> routine = ActionRoutine(*actions);
+  if (!routine) return false;
+  const platform::Transform& t = actions->GetTransform();
+  Preview p{ref, t.Position(), t.EulerAngles(), t.LocalScale(), {}};
+  p.routine = actions->StartRoutine(std::move(*routine));
+  previews_.push_back(p);
+  return true;
+}
+
 void EditorModel::SetPreview(bool on) {
   if (!on) {
-    if (!preview_) return;
-    SceneObject* o = Resolve(preview_->ref);
-    if (o) {
-      if (auto* actions = o->GetComponent<TimedActions>()) actions->StopRoutine(preview_->routine);
-      o->GetTransform().SetPosition(preview_->position);
-      o->GetTransform().SetEulerAngles(preview_->angles);
-      o->GetTransform().SetLocalScale(preview_->scale);
+    // Stopped in reverse, so each object ends exactly where it stood.
+    for (auto p = previews_.rbegin(); p != previews_.rend(); ++p) {
+      SceneObject* o = Resolve(p->ref);
+      if (!o) continue;
+      if (auto* actions = o->GetComponent<TimedActions>()) actions->StopRoutine(p->routine);
+      o->GetTransform().SetPosition(p->position);
+      o->GetTransform().SetEulerAngles(p->angles);
+      o->GetTransform().SetLocalScale(p->scale);
     }
-    preview_.reset();
+    previews_.clear();
+    previewingAll_ = false;
     return;
   }
-  if (preview_) return;
-  TimedActions* actions = SelectedActions();
-  if (!actions) {
+  if (!previews_.empty()) return;
+  if (!SelectedActions()) {
     SetStatus("Select a reflect object or an obstacle to preview its action.", true);
     return;
   }
-  platform::Routine routine;
-  switch (actions->actionType) {
-    case Zendrix::ActionType::MOVE:
-      routine = actions->CRMovingAction();
-      break;
-    case Zendrix::ActionType::ROTATE:
-      routine = actions->CRRotatingAction();
-      break;
-    case Zendrix::ActionType::SCALE:
-      routine = actions->CRScalingAction();
-      break;
-    default:
-      SetStatus("The selection has no action to preview (its action is NONE).", true);
-      return;
+  if (!StartPreview(*selected_)) {
+    SetStatus("The selection has no action to preview (its action is NONE).", true);
   }
-  const platform::Transform& t = actions->GetTransform();
-  Preview p{*selected_, t.Position(), t.EulerAngles(), t.LocalScale(), {}};
-  p.routine = actions->StartRoutine(std::move(routine));
-  preview_ = p;
+}
+
+void EditorModel::PreviewAll(bool on) {
+  SetPreview(false);
+  if (!on) return;
+  for (const ObjectRef& ref : Objects()) StartPreview(ref);
+  previewingAll_ = !previews_.empty();
+  if (!previewingAll_) SetStatus("No object of the level has an action to preview.", true);
 }
 
 void EditorModel::RestartPreview() {
-  if (!preview_) return;
+  if (previews_.empty()) return;
+  const bool all = previewingAll_;
   SetPreview(false);
-  SetPreview(true);
+  all ? PreviewAll(true) : SetPreview(true);
 }
 
 SceneLayout EditorModel::CurrentLayout() const {
   SceneLayout layout = scene_->Manager().ReadLayout();
-  if (!preview_) return layout;
-  const int i = preview_->ref.index;
-  auto put = [this](auto& record) {
-    record.Position = preview_->position;
-    record.Angles = preview_->angles;
-    record.Scale = preview_->scale;
-  };
-  if (preview_->ref.kind == ObjectKind::kReflect &&
-      i < static_cast<int>(layout.reflectObjects.size()))
-    put(layout.reflectObjects[i]);
-  if (preview_->ref.kind == ObjectKind::kObstacle && i < static_cast<int>(layout.obstacles.size()))
-    put(layout.obstacles[i]);
+  for (const Preview& p : previews_) {
+    auto put = [&p](auto& record) {
+      record.Position = p.position;
+      record.Angles = p.angles;
+      record.Scale = p.scale;
+    };
+    const size_t i = static_cast<size_t>(p.ref.index);
+    if (p.ref.kind == ObjectKind::kReflect && i < layout.reflectObjects.size())
+      put(layout.reflectObjects[i]);
+    if (p.ref.kind == ObjectKind::kObstacle && i < layout.obstacles.size())
+      put(layout.obstacles[i]);
+  }
   return layout;
 }
 

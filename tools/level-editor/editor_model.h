@@ -100,7 +100,10 @@ class EditorModel {
   /// Plays the selection's action (with its delay and easing) or stops it, putting the object
   /// back where it stood.
   void SetPreview(bool on);
-  bool Previewing() const { return preview_.has_value(); }
+  bool Previewing() const { return !previews_.empty(); }
+  /// Plays (or stops) the actions of every object at once, as the level will move.
+  void PreviewAll(bool on);
+  bool PreviewingAll() const { return previewingAll_; }
   /// Starts the preview over, for settings that its routine reads only at its start.
   void RestartPreview();
 
@@ -142,13 +145,15 @@ class EditorModel {
     platform::Vec3 position, angles, scale;
     platform::RoutineId routine;
   };
+  bool StartPreview(ObjectRef ref);
   void ResetHistory();
   platform::Result<std::string> LayoutText(bool& noHint) const;
   void LayOut(const SceneLayout& layout);
 
   EditorScene* scene_;
   std::optional<ObjectRef> selected_;
-  std::optional<Preview> preview_;
+  std::vector<Preview> previews_;
+  bool previewingAll_ = false;
   SceneLayout committed_;
   SceneLayout saved_;
   std::vector<SceneLayout> undo_, redo_;

@@ -272,6 +272,10 @@ void EditorWindow::Toolbar() {
   if (button("Redo", "Redo (Ctrl+Shift+Z)", model_->CanRedo())) model_->Redo();
   if (button("Play", "Play the layout in the game window", !model_->Launcher().Running()))
     model_->Play();
+  if (button(model_->PreviewingAll() ? "Stop preview" : "Preview all",
+             "Play every object's action at once, as the level will move; again to stop and "
+             "put everything back"))
+    model_->PreviewAll(!model_->PreviewingAll());
   if (button("Fit", "Show the whole screen again (F)")) FitView();
 }
 

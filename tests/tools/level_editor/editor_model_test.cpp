@@ -135,6 +135,30 @@ TEST_F(EditorModelTest, PreviewPlaysTheActionAndPutsTheObjectBack) {
   EXPECT_EQ(Reflect(0)->GetTransform().Position(), (Vec3{0, 0, 0})) << "the action has stopped";
 }
 
+TEST_F(EditorModelTest, PreviewAllPlaysEveryActionAtOnce) {
+  model.Place({ObjectKind::kReflect, "Reflect_Object_0"}, {0, 0});
+  model.SelectedActions()->actionType = Zendrix::ActionType::MOVE;
+  model.SelectedActions()->endValue = {1, 0, 0};
+  model.Place({ObjectKind::kObstacle, "Obstacle_1"}, {0, 3});
+  model.SelectedActions()->actionType = Zendrix::ActionType::ROTATE;
+  model.SelectedActions()->endValue = {0, 0, 90};
+  model.Place({ObjectKind::kObstacle, "Obstacle_0"}, {0, -3});  // no action: stands still
+  model.Commit();
+  const SceneLayout before = model.CurrentLayout();
+
+  model.PreviewAll(true);
+  EXPECT_TRUE(model.PreviewingAll());
+  Step(20);
+  const SceneLayout moving = scene.Manager().ReadLayout();
+  EXPECT_GT(moving.reflectObjects[0].Position.x, 0.1f);
+  EXPECT_GT(moving.obstacles[0].Angles.z, 5.0f);
+  EXPECT_EQ(moving.obstacles[1], before.obstacles[1]);
+  EXPECT_EQ(model.CurrentLayout(), before);
+
+  model.PreviewAll(false);
+  EXPECT_EQ(scene.Manager().ReadLayout(), before);
+}
+
 TEST_F(EditorModelTest, WarningsNameWhatIsWrong) {
   auto texts = [&] {
     std::string all;
