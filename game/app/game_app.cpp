@@ -18,11 +18,12 @@ namespace app {
 platform::Result<scenes::SceneSettings> SceneSettingsFor(const LaunchOptions& o) {
   scenes::SceneSettings settings;
   settings.testingLevel = o.level;
+  settings.publisher = Zendrix::LoadPublisherSettings();
+  settings.ads = settings.publisher.ads;
   // Headless runs have no ads unless asked, so a replay plays the game alone.
   const std::string adsMode = o.ads.empty() ? (o.headless ? "off" : "on") : o.ads;
   settings.ads.network.mode =
       platform::ParseAdNetworkMode(adsMode).value_or(platform::AdNetworkMode::kOn);
-  settings.publisher = Zendrix::LoadPublisherSettings();
   if (!o.levelFile.empty()) {
     auto text = platform::ReadTextFile(o.levelFile, kLevelFileLimit);
     if (!text) return platform::Failure{text.error()};

@@ -128,6 +128,10 @@ platform::Result<PublisherSettings> ReadPublisherSettings(std::string_view text)
       if (auto read = ReadShare(value, settings.share); !read) {
         return platform::Failure{read.error()};
       }
+    } else if (name == "ads") {
+      if (auto read = ReadAdSettings(value, settings.ads); !read) {
+        return platform::Failure{read.error()};
+      }
     } else {
       return platform::Failure{Shown(name) + ": there is no such group of settings"};
     }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/services/ad_settings.h"
 #include "platform/files/result.h"
 
 namespace Zendrix {
@@ -43,6 +44,8 @@ struct ShareSettings {
 
 struct PublisherSettings {
   ShareSettings share;
+  /// Advertising (the "ads" group; see ad_settings.h).
+  AdSettings ads;
 };
 
 /// Name of the settings resource.

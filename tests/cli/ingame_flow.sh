@@ -103,6 +103,19 @@ has interstitials '{"frame":1332,"event":"ad","kind":"interstitial","action":"sh
 has interstitials '{"frame":2837,"event":"state","value":"Ingame_GameOver"}'
 has interstitials '{"frame":2849,"event":"ad","kind":"interstitial","action":"shown"}'
 
+# A publisher's file with no rewarded network: every advert ready, yet no revive offer and no
+# hint button.
+cp -r Assets/_Bantovelle/Resources "$tmp/resources"
+printf '{"ads":{"rewardedNetworks":[]}}\n' >"$tmp/resources/Settings/publisher.json"
+run no-rewarded 0 --resources "$tmp/resources" --level 1 --ads ready --replay "$replays/flow_revive_timeout.replay" --seconds 5
+lacks no-rewarded '"Ingame_Revive"'
+has no-rewarded '{"frame":232,"event":"state","value":"Ingame_GameOver"}'
+run no-rewarded-hint 1 --resources "$tmp/resources" --level 1 --ads ready --replay "$tmp/hint.replay" --seconds 3
+grep -qF "no active button named 'hint'" "$tmp/err" || { echo "FAIL no-rewarded-hint"; cat "$tmp/err"; fail=1; }
+printf '{"ads":{"banner":"THIRD"}}\n' >"$tmp/resources/Settings/publisher.json"
+run bad-ads-settings 0 --resources "$tmp/resources" --frames 2
+grep -qF 'ads.banner: expected "NONE", "PRIMARY" or "SECONDARY"' "$tmp/err" || { echo "FAIL bad ads settings not reported"; cat "$tmp/err"; fail=1; }
+
 # The pause view freezes the ball in flight: it leaves the screen 120 frames (the pause) later
 # than it would (frame 148); the back key opens and closes the view as well.
 run pause 0 --level 1 --replay "$replays/flow_pause.replay" --seconds 9

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/flow/ingame_manager.h"
 #include "game/scenes/game_scenes.h"
+#include "game/services/publisher_settings.h"
 #include "game/services/services_manager.h"
 #include "platform/ads/simulated_ad_network.h"
+#include "platform/resources/resources.h"
 #include "tests/support/harness.h"
 
 using Zendrix::IngameState;
@@ -99,6 +102,58 @@ TEST(AdManager, TheBannerShowsOnceLoadedAndAnOffNetworkShowsNothing) {
   none.h.StepSeconds(12.0f);
   EXPECT_FALSE(none.network->IsBannerShown());
   EXPECT_TRUE(none.reports.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdSettings, TheShippedFileHoldsTheDefaultsAndRefusalsNameTheSetting) {
+  auto shipped = platform::LoadText(std::string(Zendrix::kPublisherSettingsResource));
+  ASSERT_TRUE(shipped) << shipped.error();
+  auto read = Zendrix::ReadPublisherSettings(shipped.value());
+  ASSERT_TRUE(read) << read.error();
+  const Zendrix::AdSettings& ads = read.value().ads;
+  EXPECT_EQ(ads.bannerAdType, Zendrix::BannerAdType::PRIMARY);
+  ASSERT_EQ(ads.interstitialRules.size(), 1u);
+  EXPECT_EQ(ads.interstitialRules[0].GameStateForShowingAd, IngameState::Ingame_GameOver);
+  EXPECT_EQ(ads.interstitialRules[0].GameStateCountForShowingAd, 3);
+  EXPECT_EQ(ads.rewardedNetworks, std::vector<RewardedAdType>{RewardedAdType::PRIMARY});
+  EXPECT_EQ(ads.network.rewardedSeconds, 5.0f);
+
+  auto changed = Zendrix::ReadPublisherSettings(
+      R"({"ads":{"banner":"NONE","rewardedNetworks":[],"network":{"rewardedSeconds":2.5},
+          "interstitials":[{"state":"Ingame_Playing","every":1,"networks":["SECONDARY"]}]}})");
+  ASSERT_TRUE(changed) << changed.error();
+  EXPECT_EQ(changed.value().ads.bannerAdType, Zendrix::BannerAdType::NONE);
+  EXPECT_TRUE(changed.value().ads.rewardedNetworks.empty());
+  EXPECT_EQ(changed.value().ads.network.rewardedSeconds, 2.5f);
+  EXPECT_EQ(changed.value().ads.network.rewardedLoadSeconds, 2.0f) << "left out: the default";
+  EXPECT_EQ(changed.value().ads.interstitialRules.at(0).ShowAdDelay, 0.2f);
+
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {R"({"ads":{"banner":"THIRD"}})", "ads.banner: expected \"NONE\", \"PRIMARY\" or"},
+      {R"({"ads":{"rewardedNetworks":["NONE"]}})", "ads.rewardedNetworks[0]: expected \"PRIMARY\""},
+      {R"({"ads":{"interstitials":[{"every":2.5}]}})",
+       "ads.interstitials[0].every: expected a whole"},
+      {R"({"ads":{"interstitials":[{"state":"Over"}]}})",
+       "ads.interstitials[0].state: expected one"},
+      {R"({"ads":{"network":{"rewardedSeconds":0}}})",
+       "ads.network.rewardedSeconds: expected more"},
+      {R"({"ads":{"bannerDelay":-1}})", "ads.bannerDelay: expected 0 or more"},
+      {R"({"ads":{"rewardedDelay":"soon"}})", "ads.rewardedDelay: expected seconds"},
+      {R"({"ads":{"network":{"speed":1}}})", "ads.network.speed: there is no such setting"},
+      {R"({"ads":{"gameId":""}})", "ads.gameId: expected the account's game id"},
+      {R"({"ads":[]})", "ads: expected an object, found an array"},
+  };
+  for (const Case& c : cases) {
+    auto r = Zendrix::ReadPublisherSettings(c.text);
+    ASSERT_FALSE(r) << c.text;
+    EXPECT_NE(r.error().find(c.error), std::string::npos) << c.text << " gave: " << r.error();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,187 @@
+#include "game/services/ad_settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace Zendrix {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using platform::Failure;
+using platform::Result;
+
+const char* TypeName(const Json& v) {
+  return v.is_string()    ? "a string"
+         : v.is_number()  ? "a number"
+         : v.is_boolean() ? "true or false"
+         : v.is_null()    ? "null"
+         : v.is_array()   ? "an array"
+                          : "an object";
+}
+
+// A name or value of the file as a message shows it: as it stands when short and plain, else a
+// short excerpt (a file may hold anything).
+std::string Quoted(const std::string& text) {
+  const bool plain = text.size() <= 40 && std::all_of(text.begin(), text.end(),
+                                                      [](char c) { return c >= 0x20 && c < 0x7f; });
+  return plain ? text : platform::Excerpt(text, 40);
+}
+
+Result<void> Expect(bool ok, const std::string& where, const char* what, const Json& v) {
+  if (ok) return {};
+  return Failure{where + ": expected " + what + ", found " + TypeName(v)};
+}
+
+Result<float> Seconds(const Json& v, const std::string& where, bool positive = false) {
+  if (!v.is_number()) return Failure{where + ": expected seconds (a number), found " + TypeName(v)};
+  const double s = v.get<double>();
+  if (!std::isfinite(s) || s < 0.0 || s > 3600.0 || (positive && s <= 0.0)) {
+    return Failure{where + ": expected " + (positive ? "more than 0" : "0 or more") +
+                   " and at most 3600 seconds, found " + v.dump()};
+  }
+  return static_cast<float>(s);
+}
+
+template <class Enum>
+Result<Enum> Network(const Json& v, const std::string& where, bool allowNone) {
+  if (!v.is_string()) return Failure{where + ": expected a network name, found " + TypeName(v)};
+  const std::string n = v.get<std::string>();
+  if (n == "PRIMARY") return Enum::PRIMARY;
+  if (n == "SECONDARY") return Enum::SECONDARY;
+  if constexpr (requires { Enum::NONE; }) {
+    if (allowNone && n == "NONE") return Enum::NONE;
+  }
+  return Failure{where + ": expected " + (allowNone ? "\"NONE\", " : "") +
+                 "\"PRIMARY\" or \"SECONDARY\", found " + Quoted(n)};
+}
+
+template <class Enum>
+Result<std::vector<Enum>> Networks(const Json& v, const std::string& where) {
+  if (!v.is_array()) return Failure{where + ": expected a list of networks, found " + TypeName(v)};
+  std::vector<Enum> out;
+  for (size_t i = 0; i < v.size(); ++i) {
+    auto n = Network<Enum>(v[i], where + "[" + std::to_string(i) + "]", false);
+    if (!n) return Failure{n.error()};
+    out.push_back(n.value());
+  }
+  return out;
+}
+
+Result<IngameState> State(const Json& v, const std::string& where) {
+  if (v.is_string()) {
+    for (IngameState s : {IngameState::Ingame_Playing, IngameState::Ingame_Revive,
+                          IngameState::Ingame_GameOver, IngameState::Ingame_CompletedLevel}) {
+      if (v.get<std::string>() == ToString(s)) return s;
+    }
+    return Failure{where + ": expected one of Ingame_Playing, Ingame_Revive, Ingame_GameOver, " +
+                   "Ingame_CompletedLevel, found " + Quoted(v.get<std::string>())};
+  }
+  return Failure{where + ": expected a state name, found " + TypeName(v)};
+}
+
+Result<InterstitialAdConfig> Rule(const Json& v, const std::string& where) {
+  if (auto ok = Expect(v.is_object(), where, "an object", v); !ok) return Failure{ok.error()};
+  InterstitialAdConfig rule;
+  for (const auto& [name, value] : v.items()) {
+    const std::string at = where + "." + Quoted(name);
+    if (name == "state") {
+      auto s = State(value, at);
+      if (!s) return Failure{s.error()};
+      rule.GameStateForShowingAd = s.value();
+    } else if (name == "every") {
+      if (!value.is_number_integer() || value.get<long long>() < -1000000 ||
+          value.get<long long>() > 1000000) {
+        return Failure{at + ": expected a whole number (1 or less: every time), found " +
+                       value.dump()};
+      }
+      rule.GameStateCountForShowingAd = static_cast<int32_t>(value.get<long long>());
+    } else if (name == "delay") {
+      auto s = Seconds(value, at);
+      if (!s) return Failure{s.error()};
+      rule.ShowAdDelay = s.value();
+    } else if (name == "networks") {
+      auto n = Networks<InterstitialAdType>(value, at);
+      if (!n) return Failure{n.error()};
+      rule.ListInterstitialAdType = n.value();
+    } else {
+      return Failure{at + ": there is no such setting"};
+    }
+  }
+  return rule;
+}
+
+Result<void> ReadNetwork(const Json& v, platform::SimulatedAdSettings& out) {
+  if (auto ok = Expect(v.is_object(), "ads.network", "an object", v); !ok) return ok;
+  struct Timing {
+    const char* name;
+    float platform::SimulatedAdSettings::*member;
+    bool positive;
+  };
+  static constexpr Timing kTimings[] = {
+      {"bannerLoadSeconds", &platform::SimulatedAdSettings::bannerLoadSeconds, false},
+      {"interstitialLoadSeconds", &platform::SimulatedAdSettings::interstitialLoadSeconds, false},
+      {"rewardedLoadSeconds", &platform::SimulatedAdSettings::rewardedLoadSeconds, false},
+      {"interstitialCloseAfter", &platform::SimulatedAdSettings::interstitialCloseAfter, false},
+      {"rewardedSeconds", &platform::SimulatedAdSettings::rewardedSeconds, true},
+  };
+  for (const auto& [name, value] : v.items()) {
+    const std::string at = "ads.network." + Quoted(name);
+    const Timing* timing = nullptr;
+    for (const Timing& t : kTimings)
+      if (name == t.name) timing = &t;
+    if (!timing) return Failure{at + ": there is no such setting"};
+    auto s = Seconds(value, at, timing->positive);
+    if (!s) return Failure{s.error()};
+    out.*(timing->member) = s.value();
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<void> ReadAdSettings(const Json& group, AdSettings& out) {
+  if (auto ok = Expect(group.is_object(), "ads", "an object", group); !ok) return ok;
+  for (const auto& [name, value] : group.items()) {
+    const std::string at = "ads." + Quoted(name);
+    if (name == "gameId") {
+      if (!value.is_string() || value.get<std::string>().empty()) {
+        return Failure{at + ": expected the account's game id (a text that is not empty)"};
+      }
+      out.adGameID = value.get<std::string>();
+    } else if (name == "testMode") {
+      if (auto ok = Expect(value.is_boolean(), at, "true or false", value); !ok) return ok;
+      out.enableTestMode = value.get<bool>();
+    } else if (name == "banner") {
+      auto n = Network<BannerAdType>(value, at, true);
+      if (!n) return Failure{n.error()};
+      out.bannerAdType = n.value();
+    } else if (name == "bannerDelay" || name == "rewardedDelay") {
+      auto s = Seconds(value, at);
+      if (!s) return Failure{s.error()};
+      (name == "bannerDelay" ? out.showingBannerAdDelay : out.showingRewardedVideoAdDelay) =
+          s.value();
+    } else if (name == "interstitials") {
+      if (auto ok = Expect(value.is_array(), at, "a list of rules", value); !ok) return ok;
+      std::vector<InterstitialAdConfig> rules;
+      for (size_t i = 0; i < value.size(); ++i) {
+        auto rule = Rule(value[i], at + "[" + std::to_string(i) + "]");
+        if (!rule) return Failure{rule.error()};
+        rules.push_back(rule.value());
+      }
+      out.interstitialRules = std::move(rules);
+    } else if (name == "rewardedNetworks") {
+      auto n = Networks<RewardedAdType>(value, at);
+      if (!n) return Failure{n.error()};
+      out.rewardedNetworks = n.value();
+    } else if (name == "network") {
+      if (auto read = ReadNetwork(value, out.network); !read) return read;
+    } else {
+      return Failure{at + ": there is no such setting"};
+    }
+  }
+  return {};
+}
+
+}  // namespace Zendrix
