@@ -23,13 +23,22 @@ compare() {  # name args...
     diff "$tmp/native.log" "$tmp/web.log" | head -20
   fi
 }
-for replay in tests/fixtures/replays/*.replay; do
+replays=tests/fixtures/replays
+for replay in "$replays"/level*.replay; do
   name=$(basename "$replay" .replay)
   level=${name#level}
   level=${level%%_*}
   compare "$name" --level "$level" --replay "$replay"
   compare "$name, ads never" --level "$level" --ads never --replay "$replay"
 done
+# Whole attempts through the views: home, next level, the revive offer, the hint, the pause.
+compare "home, play" --replay "$replays/home_play.replay" --seconds 2.5
+compare "home, links" --replay "$replays/home_links.replay" --seconds 2
+compare "level 1 to level 2" --replay "$replays/flow_level1_to_level2.replay" --seconds 9
+compare "revived" --level 1 --ads ready --replay "$replays/flow_revive.replay" --seconds 16
+compare "revive skipped" --level 1 --ads ready --replay "$replays/flow_revive_skipped.replay" --seconds 13
+compare "hint" --level 1 --ads ready --replay "$replays/flow_hint.replay" --seconds 9
+compare "pause" --level 1 --replay "$replays/flow_pause.replay" --seconds 9
 compare "home, 120 frames" --frames 120
 compare "level file 3, 5 seconds" --level-file Assets/_Bantovelle/Resources/Levels/3.json --seconds 5
 echo "replays: $passed passed, $failed failed"
