@@ -35,12 +35,14 @@ file(GLOB_RECURSE WEB_RESOURCE_FILES CONFIGURE_DEPENDS ${WEB_RESOURCES}/*)
 set_property(TARGET bantovelle_page APPEND PROPERTY LINK_DEPENDS ${WEB_RESOURCE_FILES})
 
 # The rest of the page, copied beside it.
-set(WEB_STATIC bantovelle-page.js manifest.webmanifest sw.js icon-192.png icon-512.png)
+set(WEB_STATIC ${WEB_DIR}/bantovelle-page.js ${WEB_DIR}/manifest.webmanifest ${WEB_DIR}/sw.js
+  ${CMAKE_SOURCE_DIR}/data/icon-192.png ${CMAKE_SOURCE_DIR}/data/icon-512.png)
 foreach(f ${WEB_STATIC})
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/${f}
-    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/${f} ${CMAKE_BINARY_DIR}/bin/${f}
-    DEPENDS ${WEB_DIR}/${f})
-  list(APPEND WEB_STATIC_OUT ${CMAKE_BINARY_DIR}/bin/${f})
+  get_filename_component(n ${f} NAME)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/${n}
+    COMMAND ${CMAKE_COMMAND} -E copy ${f} ${CMAKE_BINARY_DIR}/bin/${n}
+    DEPENDS ${f})
+  list(APPEND WEB_STATIC_OUT ${CMAKE_BINARY_DIR}/bin/${n})
 endforeach()
 add_custom_target(bantovelle_page_files ALL DEPENDS ${WEB_STATIC_OUT})
 

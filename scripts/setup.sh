@@ -9,6 +9,7 @@ BANTOVELLE_PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libimgui-dev libcli11-dev libstb-dev
   libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  appstream desktop-file-utils
 )
 
 missing=()

@@ -39,6 +39,14 @@ std::string Quoted(std::string_view text) {
 }
 
 fs::path DefaultRoot() {
+#ifdef BANTOVELLE_INSTALLED_RESOURCES
+  // An installed game (PREFIX/bin/bantovelle) reads PREFIX/share/bantovelle/Resources.
+  if (auto exe = ExecutableFolder()) {
+    std::error_code ec;
+    fs::path installed = exe.value().parent_path() / BANTOVELLE_INSTALLED_RESOURCES;
+    if (fs::is_directory(installed, ec)) return installed;
+  }
+#endif
 #ifdef BANTOVELLE_SOURCE_DIR
   // A development build reads the levels straight from the source tree, so edits show at once.
   std::error_code ec;
