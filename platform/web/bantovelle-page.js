@@ -21,6 +21,7 @@ function bantovelleModule(canvas, status) {
       status.textContent = text;
       status.style.display = text ? 'block' : 'none';
     },
+    onRuntimeInitialized: function () { module.runtimeReadyMs = performance.now(); },
     // Called by the game after its first frame is on the screen.
     firstFrame: function () {
       module.firstFrameMs = performance.now();

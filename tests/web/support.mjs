@@ -102,6 +102,19 @@ export async function waitForEvent(game, match, timeoutMs = 20000) {
     game.events.map((e) => JSON.stringify(e)).join('\n'));
 }
 
+/// Waits until `count` events match `match`; returns the last of them.
+export async function waitForEvents(game, match, count, timeoutMs = 20000) {
+  const matching = () => game.events.filter((e) => Object.entries(match).every(([k, v]) => e[k] === v));
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    const found = matching();
+    if (found.length >= count) return found[count - 1];
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`fewer than ${count} events ${JSON.stringify(match)} in the log:\n` +
+    game.events.map((e) => JSON.stringify(e)).join('\n'));
+}
+
 /// The CSS position on the page of a world position (the camera: 10 units high, centred).
 export async function worldToPage(page, x, y) {
   const r = await page.$eval('#canvas', (c) => {

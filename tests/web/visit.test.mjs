@@ -1,0 +1,112 @@
+// A new player's first visit on a phone, as the game's own views show it: the home screen,
+// level 1 lost and revived with a rewarded video, won, level 2, lost, and the screenshot shared
+// through the browser's share sheet (and the game's own where the browser has none).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdir, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { servePage, launchBrowser, openGame, waitForEvent, waitForEvents, drag, tap, outDir } from './support.mjs';
+
+let server;
+let browser;
+before(async () => {
+  await mkdir(outDir, { recursive: true });
+  server = await servePage();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// Where the views put their buttons, world units (reference pixels / 128 from the centre).
+const at = {
+  play: [0, -10 / 128],
+  revive: [0, -230 / 128],
+  reviveClose: [262 / 128, 412 / 128],
+  share: [-220 / 128, -5 + 150 / 128],
+};
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function shot(page, name) {
+  await writeFile(path.join(outDir, name), Buffer.from(await page.screenshot()));
+}
+
+test('home, level 1 lost, revived and won, level 2 lost, the screenshot shared', async () => {
+  const context = await browser.createBrowserContext();
+  // Rewarded videos always ready, so the revive offer can be taken.
+  const game = await openGame(context, server.url + '?ads=ready');
+  const { page } = game;
+  await waitForEvent(game, { event: 'view', name: 'home', shown: true });
+  await pause(500);
+  await tap(page, ...at.play);
+  await waitForEvent(game, { event: 'level_built', level: 1 });
+  assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
+
+  // Three shots straight down miss everything: out of moves, the revive offer.
+  for (let n = 1; n <= 3; n++) {
+    await drag(page, [0, -3], [0, -4]);
+    await waitForEvents(game, { event: 'judged' }, n);
+    await pause(1200);  // the next ball is readied
+  }
+  await waitForEvent(game, { event: 'view', name: 'revive', shown: true });
+  await pause(600);
+  await shot(page, 'revive.png');
+  await tap(page, ...at.revive);
+  await waitForEvent(game, { event: 'ad', kind: 'rewarded', action: 'shown' });
+  await waitForEvent(game, { event: 'ad', kind: 'rewarded', action: 'finished' }, 15000);
+  await waitForEvents(game, { event: 'state', value: 'Ingame_Playing' }, 2);
+  await pause(1200);
+
+  // Revived with every move: the shot at the round one wins, and level 2 follows.
+  await drag(page, [0, -3], [0, -2]);
+  await waitForEvent(game, { event: 'judged', outcome: 'completed' });
+  await waitForEvent(game, { event: 'level_built', level: 2 });
+  await pause(1200);
+  await shot(page, 'level2-start.png');
+
+  // Level 2 lost: the revive offer closed, the end of the game, its share button.
+  for (let n = 1; n <= 3; n++) {
+    await drag(page, [-1.6, -3], [-1.6, -4]);
+    await waitForEvents(game, { event: 'judged', outcome: n < 3 ? 'retry' : 'died' }, n < 3 ? n + 2 : 2);
+    await pause(1200);
+  }
+  await waitForEvents(game, { event: 'view', name: 'revive', shown: true }, 2);
+  await pause(1800);  // the close button grows in after a second
+  await tap(page, ...at.reviveClose);
+  // The end-game view's second showing (the first faded level 1 out), now as game over.
+  await waitForEvents(game, { event: 'view', name: 'endgame', shown: true }, 2);
+  await waitForEvent(game, { event: 'state', value: 'Ingame_GameOver' });
+  await pause(1200);
+  await shot(page, 'game-over.png');
+
+  // A browser with a share sheet gets the text and the screenshot as a PNG file.
+  await page.evaluate(() => {
+    navigator.canShare = (data) => true;
+    navigator.share = async (data) => {
+      window.shared = { text: data.text, files: (data.files || []).map((f) => [f.name, f.type, f.size]) };
+    };
+  });
+  await tap(page, ...at.share);
+  await waitForEvent(game, { event: 'share' });
+  await page.waitForFunction(() => window.shared, { timeout: 5000 });
+  const shared = await page.evaluate(() => window.shared);
+  assert.match(shared.text, /\S/);
+  assert.equal(shared.files.length, 1);
+  assert.equal(shared.files[0][1], 'image/png');
+  assert.ok(shared.files[0][2] > 1000, `a screenshot of ${shared.files[0][2]} bytes`);
+  assert.ok(!game.events.some((e) => e.event === 'view' && e.name === 'share_sheet'));
+
+  // Without one (this desktop chromium has none), the game's own sheet shows.
+  await page.evaluate(() => {
+    delete navigator.share;
+    delete navigator.canShare;
+  });
+  await pause(300);
+  await tap(page, ...at.share);
+  await waitForEvent(game, { event: 'view', name: 'share_sheet', shown: true });
+  await pause(600);
+  await shot(page, 'share-sheet.png');
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
