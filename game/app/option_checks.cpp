@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/files/result.h"
+#include "platform/text/float_text.h"
 
 namespace app {
 namespace {
@@ -39,7 +40,7 @@ std::string Least(const std::string& text) {
 // A double printed without a fraction or exponent where it has none ("1000000000000000").
 std::string WholeText(double v) {
   char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+  auto [end, error] = platform::DoubleToCharsFixed(buffer, buffer + sizeof buffer, v);
   return error == std::errc() ? std::string(buffer, end) : std::to_string(v);
 }
 
@@ -71,7 +72,7 @@ CLI::Validator WholeNumberIn(std::string accepts, long long least, long long mos
 CLI::Validator NumberIn(std::string accepts, double least, double most) {
   return Check(accepts, [accepts, least, most](const std::string& value) -> std::string {
     double v = 0.0;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), v);
+    auto [end, error] = platform::DoubleFromChars(value.data(), value.data() + value.size(), v);
     const bool whole = end == value.data() + value.size() && !value.empty();
     // Out of range means beyond what a double holds (or, with "e-", too close to 0 for one).
     if (error == std::errc::result_out_of_range && whole && value.find("e-") == std::string::npos &&

@@ -28,25 +28,35 @@ bool StartsWithWord(const char* p, const char* last, const char* word) {
   return true;
 }
 
-}  // namespace
+template <class T>
+T ReadBack(const char* text) {
+  if constexpr (sizeof(T) == sizeof(float)) {
+    return std::strtof(text, nullptr);
+  } else {
+    return std::strtod(text, nullptr);
+  }
+}
 
-std::to_chars_result FallbackFloatToChars(char* first, char* last, float value) {
-  char out[64];
+// The shortest text of `value` in the plain form, or in fixed notation when `fixedOnly`.
+template <class T>
+std::to_chars_result ShortestToChars(char* first, char* last, T value, bool fixedOnly) {
+  constexpr int kMostDigits = sizeof(T) == sizeof(float) ? 9 : 17;
+  char out[512];
   std::size_t n = 0;
   if (std::signbit(value)) out[n++] = '-';
   if (std::isnan(value)) return Put(first, last, out, (std::memcpy(out + n, "nan", 3), n + 3));
   if (std::isinf(value)) return Put(first, last, out, (std::memcpy(out + n, "inf", 3), n + 3));
-  if (value == 0.0f) return Put(first, last, out, (out[n++] = '0', n));
+  if (value == 0) return Put(first, last, out, (out[n++] = '0', n));
 
   // The fewest significant digits that read back as the value. printf rounds the exact value
   // to that many digits, the closest digits of their length; next to a power of two the float
   // above is twice as far as the one below, so the closest may miss where the one above reads
-  // back.
+  // back. A float converts to a double exactly.
   const double exact = std::fabs(static_cast<double>(value));
-  const float target = std::fabs(value);
+  const T target = std::fabs(value);
   long long mantissa = 0;
   int scale = 0;  // the value is mantissa * 10^scale
-  for (int count = 1; count <= 9; ++count) {
+  for (int count = 1; count <= kMostDigits; ++count) {
     char sci[32];
     std::snprintf(sci, sizeof sci, "%.*e", count - 1, exact);
     long long m = 0;
@@ -59,7 +69,7 @@ std::to_chars_result FallbackFloatToChars(char* first, char* last, float value) 
     for (long long candidate : {m, m + 1, m - 1}) {
       char text[32];
       std::snprintf(text, sizeof text, "%llde%d", candidate, k);
-      if (candidate > 0 && std::strtof(text, nullptr) == target) {
+      if (candidate > 0 && ReadBack<T>(text) == target) {
         mantissa = candidate;
         scale = k;
         found = true;
@@ -84,11 +94,11 @@ std::to_chars_result FallbackFloatToChars(char* first, char* last, float value) 
     fixedLength = d + 1 - exponent;
   }
 
-  if (fixedLength <= sciLength) {
+  if (fixedOnly || fixedLength <= sciLength) {
     if (exponent >= d) {
       // An integer whose digits run past the shortest ones: of all texts of this length the
       // value's own digits are the closest (a float this large is an integer).
-      int written = std::snprintf(out + n, sizeof out - n, "%.0f", exact);
+      const int written = std::snprintf(out + n, sizeof out - n, "%.0f", exact);
       if (written == fixedLength) return Put(first, last, out, n + written);
       for (int i = 0; i < d; ++i) out[n++] = digits[i];
       for (int i = d; i <= exponent; ++i) out[n++] = '0';
@@ -115,7 +125,20 @@ std::to_chars_result FallbackFloatToChars(char* first, char* last, float value) 
   return Put(first, last, out, n);
 }
 
-std::from_chars_result FallbackFloatFromChars(const char* first, const char* last, float& value) {
+}  // namespace
+
+std::to_chars_result FallbackFloatToChars(char* first, char* last, float value) {
+  return ShortestToChars(first, last, value, false);
+}
+
+std::to_chars_result FallbackDoubleToCharsFixed(char* first, char* last, double value) {
+  return ShortestToChars(first, last, value, true);
+}
+
+namespace {
+
+template <class T>
+std::from_chars_result ReadChars(const char* first, const char* last, T& value) {
   const char* p = first;
   bool negative = p != last && *p == '-';
   if (negative) ++p;
@@ -123,7 +146,7 @@ std::from_chars_result FallbackFloatFromChars(const char* first, const char* las
   // inf, infinity, nan and nan(chars), in any case.
   if (StartsWithWord(p, last, "inf")) {
     p += StartsWithWord(p, last, "infinity") ? 8 : 3;
-    value = negative ? -INFINITY : INFINITY;
+    value = negative ? -static_cast<T>(INFINITY) : static_cast<T>(INFINITY);
     return {p, std::errc()};
   }
   if (StartsWithWord(p, last, "nan")) {
@@ -136,7 +159,7 @@ std::from_chars_result FallbackFloatFromChars(const char* first, const char* las
       }
       if (q != last && *q == ')') p = q + 1;
     }
-    value = negative ? -NAN : NAN;
+    value = negative ? -static_cast<T>(NAN) : static_cast<T>(NAN);
     return {p, std::errc()};
   }
 
@@ -171,11 +194,21 @@ std::from_chars_result FallbackFloatFromChars(const char* first, const char* las
     large.assign(start, length);
     text = large.c_str();
   }
-  float read = std::strtof(text, nullptr);
+  const T read = ReadBack<T>(text);
   // Too large reads as infinity, too small as zero: neither is the number written.
-  if (std::isinf(read) || (read == 0.0f && nonZero)) return {p, std::errc::result_out_of_range};
+  if (std::isinf(read) || (read == 0 && nonZero)) return {p, std::errc::result_out_of_range};
   value = negative ? -read : read;
   return {p, std::errc()};
+}
+
+}  // namespace
+
+std::from_chars_result FallbackFloatFromChars(const char* first, const char* last, float& value) {
+  return ReadChars(first, last, value);
+}
+
+std::from_chars_result FallbackDoubleFromChars(const char* first, const char* last, double& value) {
+  return ReadChars(first, last, value);
 }
 
 }  // namespace platform::detail

@@ -15,4 +15,10 @@ std::to_chars_result FallbackFloatToChars(char* first, char* last, float value);
 /// std::from_chars(first, last, value) for a float in the general format.
 std::from_chars_result FallbackFloatFromChars(const char* first, const char* last, float& value);
 
+/// std::to_chars(first, last, value, std::chars_format::fixed) for a double.
+std::to_chars_result FallbackDoubleToCharsFixed(char* first, char* last, double value);
+
+/// std::from_chars(first, last, value) for a double in the general format.
+std::from_chars_result FallbackDoubleFromChars(const char* first, const char* last, double& value);
+
 }  // namespace platform::detail

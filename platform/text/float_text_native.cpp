@@ -11,4 +11,12 @@ std::from_chars_result FloatFromChars(const char* first, const char* last, float
   return std::from_chars(first, last, value);
 }
 
+std::to_chars_result DoubleToCharsFixed(char* first, char* last, double value) {
+  return std::to_chars(first, last, value, std::chars_format::fixed);
+}
+
+std::from_chars_result DoubleFromChars(const char* first, const char* last, double& value) {
+  return std::from_chars(first, last, value);
+}
+
 }  // namespace platform

@@ -12,4 +12,12 @@ std::from_chars_result FloatFromChars(const char* first, const char* last, float
   return detail::FallbackFloatFromChars(first, last, value);
 }
 
+std::to_chars_result DoubleToCharsFixed(char* first, char* last, double value) {
+  return detail::FallbackDoubleToCharsFixed(first, last, value);
+}
+
+std::from_chars_result DoubleFromChars(const char* first, const char* last, double& value) {
+  return detail::FallbackDoubleFromChars(first, last, value);
+}
+
 }  // namespace platform

@@ -61,4 +61,28 @@ TEST(FloatTextFallback, ReadsMalformedAndOutOfRangeTextsAsTheStandardLibraryDoes
   }
 }
 
+TEST(FloatTextFallback, DoublesAsTheStandardLibraryDoes) {
+  std::mt19937_64 random(13);
+  auto check = [](double v) {
+    char mine[400], theirs[400];
+    auto a = platform::detail::FallbackDoubleToCharsFixed(mine, mine + sizeof mine, v);
+    auto b = std::to_chars(theirs, theirs + sizeof theirs, v, std::chars_format::fixed);
+    std::string got(mine, a.ptr), want(theirs, b.ptr);
+    if (got != want) return ::testing::AssertionFailure() << "wrote " << got << ", not " << want;
+    double x = 9.0, y = 9.0;
+    auto r = platform::detail::FallbackDoubleFromChars(want.data(), want.data() + want.size(), x);
+    auto s = std::from_chars(want.data(), want.data() + want.size(), y);
+    if (r.ec != s.ec || r.ptr != s.ptr || (x != y && !std::isnan(y))) {
+      return ::testing::AssertionFailure() << "read " << want << " otherwise";
+    }
+    return ::testing::AssertionSuccess();
+  };
+  for (int i = 0; i < 20000; ++i) {
+    double v = std::bit_cast<double>(random());
+    if (std::isfinite(v) && std::fabs(v) < 1e40 && std::fabs(v) > 1e-40) ASSERT_TRUE(check(v));
+  }
+  for (int i = -3000; i <= 3000; ++i) ASSERT_TRUE(check(i * 0.37));
+  for (double v : {0.0, 1.0, 1e15, 1e22, 2.5e-3, 0.1, 600.0, 1e300, 5e-324}) ASSERT_TRUE(check(v));
+}
+
 }  // namespace

@@ -130,4 +130,44 @@ TEST(FloatText, ReadsLikeTheStandardLibrary) {
   EXPECT_TRUE(std::isnan(v));
 }
 
+TEST(FloatText, DoublesInFixedNotationAndBack) {
+  // {value, fixed text from std::to_chars of g++ 12}
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, "0"},
+      {1.0, "1"},
+      {600.0, "600"},
+      {1e15, "1000000000000000"},
+      {0.1, "0.1"},
+      {1e-7, "0.0000001"},
+      {2.5e-3, "0.0025"},
+      {123456.789, "123456.789"},
+      {1e22, "10000000000000000000000"},
+      {-36.5, "-36.5"},
+  };
+  for (const Case& c : cases) {
+    char buf[64];
+    auto [end, ec] = platform::DoubleToCharsFixed(buf, buf + sizeof buf, c.value);
+    EXPECT_EQ(ec, std::errc()) << c.text;
+    EXPECT_EQ(std::string(buf, end), c.text);
+    double back = 0.0;
+    auto r = platform::DoubleFromChars(buf, end, back);
+    EXPECT_EQ(r.ptr, end) << c.text;
+    EXPECT_EQ(back, c.value) << c.text;
+  }
+  char small[8];
+  EXPECT_EQ(platform::DoubleToCharsFixed(small, small + sizeof small, 1e15).ec,
+            std::errc::value_too_large);
+  for (const char* huge : {"1e999", "-1e999", "1e-999"}) {
+    double v = 7.0;
+    std::string_view s = huge;
+    EXPECT_EQ(platform::DoubleFromChars(s.data(), s.data() + s.size(), v).ec,
+              std::errc::result_out_of_range)
+        << huge;
+    EXPECT_EQ(v, 7.0) << huge;
+  }
+}
+
 }  // namespace
