@@ -228,7 +228,7 @@ if ((run_tests)); then
   status=0
   ctest --preset web || status=1
   tests/web/replay_compare.sh build/bin build-web/bin || status=1
-  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test) || status=1
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test --test-concurrency=1) || status=1
   exit $status
 fi
 ((build_only)) && exit 0

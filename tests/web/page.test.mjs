@@ -1,11 +1,11 @@
 // The game in a real browser: Debian's chromium, headless, on a phone's screen with touch.
-//   cd tests/web && npm ci && node --test        (after scripts/web.sh --build-only)
+//   cd tests/web && npm ci && node --test --test-concurrency=1        (after scripts/web.sh --build-only)
 // Screenshots land in build-web/web-test/ to be looked at.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { servePage, launchBrowser, openGame, load, waitForEvent, drag, tap, outDir } from './support.mjs';
+import { servePage, launchBrowser, openGame, load, waitForEvent, shoot, tapUntil, outDir } from './support.mjs';
 
 const prefsFile = '/libsdl/Zendrix/Bantovelle/prefs.json';
 let server;
@@ -95,15 +95,13 @@ test('from the home screen: a tap on play, a drag and release completes level 1,
   const game = await openGame(context, server.url);
   const { page } = game;
   await waitForEvent(game, { event: 'view', name: 'home', shown: true });
-  await new Promise((r) => setTimeout(r, 500));  // the home screen's buttons settle in
-  await tap(page, ...playButton);
+  await tapUntil(game, playButton, { event: 'scene', name: 'Ingame' });
   await waitForEvent(game, { event: 'level_built', level: 1 });
   // Headless chromium lets sound start without a gesture; a phone's browser holds it until
   // the first touch, which the page answers by resuming it. Either way it runs after a touch.
   assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
   // As the fixture replay level1_bank_then_complete ends: straight up at the round one.
-  await drag(page, [0, -3], [0, -2]);
-  await waitForEvent(game, { event: 'launch' });
+  await shoot(game, [0, -3], [0, -2], 1);
   const judged = await waitForEvent(game, { event: 'judged', outcome: 'completed' });
   assert.equal(judged.percent, 50);
   await waitForEvent(game, { event: 'saved_level', value: 2 });
@@ -114,8 +112,7 @@ test('from the home screen: a tap on play, a drag and release completes level 1,
   // The next visit goes on from level 2.
   await load(game);
   await waitForEvent(game, { event: 'view', name: 'home', shown: true });
-  await new Promise((r) => setTimeout(r, 500));
-  await tap(page, ...playButton);
+  await tapUntil(game, playButton, { event: 'scene', name: 'Ingame' });
   await waitForEvent(game, { event: 'level_built', level: 2 });
   await drawnShare(page, path.join(outDir, 'level2.png'));
   assert.deepEqual(game.errors, []);

@@ -139,6 +139,30 @@ export async function drag(page, from, to, steps = 6) {
   await page.touchscreen.touchEnd();
 }
 
+/// A shot: drags until the game launches the ball for the `n`th time (a drag before the ball
+/// is readied does nothing, so it is tried again).
+export async function shoot(game, from, to, n) {
+  for (let attempt = 0; attempt < 8; attempt++) {
+    await drag(game.page, from, to);
+    try {
+      return await waitForEvents(game, { event: 'launch' }, n, 1500);
+    } catch { /* not readied yet */ }
+  }
+  throw new Error(`the ball was not launched a ${n}th time`);
+}
+
+/// Taps at a world position until an event matching `match` is logged (a button still growing
+/// in or sliding in may not take the first tap); returns the event.
+export async function tapUntil(game, at, match, tries = 6) {
+  for (let attempt = 0; attempt < tries; attempt++) {
+    await tap(game.page, at[0], at[1]);
+    try {
+      return await waitForEvent(game, match, 1500);
+    } catch { /* again */ }
+  }
+  throw new Error(`tapping at ${at} never gave ${JSON.stringify(match)}`);
+}
+
 /// A tap at a world position.
 export async function tap(page, x, y) {
   const p = await worldToPage(page, x, y);

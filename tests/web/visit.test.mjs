@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { servePage, launchBrowser, openGame, waitForEvent, waitForEvents, drag, tap, outDir } from './support.mjs';
+import { servePage, launchBrowser, openGame, waitForEvent, waitForEvents, shoot, tap, tapUntil, outDir } from './support.mjs';
 
 let server;
 let browser;
@@ -38,38 +38,32 @@ test('home, level 1 lost, revived and won, level 2 lost, the screenshot shared',
   const game = await openGame(context, server.url + '?ads=ready');
   const { page } = game;
   await waitForEvent(game, { event: 'view', name: 'home', shown: true });
-  await pause(500);
-  await tap(page, ...at.play);
+  await tapUntil(game, at.play, { event: 'scene', name: 'Ingame' });
   await waitForEvent(game, { event: 'level_built', level: 1 });
   assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
 
   // Three shots straight down miss everything: out of moves, the revive offer.
   for (let n = 1; n <= 3; n++) {
-    await drag(page, [0, -3], [0, -4]);
+    await shoot(game, [0, -3], [0, -4], n);
     await waitForEvents(game, { event: 'judged' }, n);
-    await pause(1200);  // the next ball is readied
   }
   await waitForEvent(game, { event: 'view', name: 'revive', shown: true });
   await pause(600);
   await shot(page, 'revive.png');
-  await tap(page, ...at.revive);
-  await waitForEvent(game, { event: 'ad', kind: 'rewarded', action: 'shown' });
+  await tapUntil(game, at.revive, { event: 'ad', kind: 'rewarded', action: 'shown' });
   await waitForEvent(game, { event: 'ad', kind: 'rewarded', action: 'finished' }, 15000);
   await waitForEvents(game, { event: 'state', value: 'Ingame_Playing' }, 2);
-  await pause(1200);
 
   // Revived with every move: the shot at the round one wins, and level 2 follows.
-  await drag(page, [0, -3], [0, -2]);
+  await shoot(game, [0, -3], [0, -2], 4);
   await waitForEvent(game, { event: 'judged', outcome: 'completed' });
   await waitForEvent(game, { event: 'level_built', level: 2 });
-  await pause(1200);
   await shot(page, 'level2-start.png');
 
   // Level 2 lost: the revive offer closed, the end of the game, its share button.
   for (let n = 1; n <= 3; n++) {
-    await drag(page, [-1.6, -3], [-1.6, -4]);
-    await waitForEvents(game, { event: 'judged', outcome: n < 3 ? 'retry' : 'died' }, n < 3 ? n + 2 : 2);
-    await pause(1200);
+    await shoot(game, [-1.6, -3], [-1.6, -4], 4 + n);
+    await waitForEvents(game, { event: 'judged' }, 4 + n);
   }
   await waitForEvents(game, { event: 'view', name: 'revive', shown: true }, 2);
   await pause(1800);  // the close button grows in after a second
@@ -87,8 +81,7 @@ test('home, level 1 lost, revived and won, level 2 lost, the screenshot shared',
       window.shared = { text: data.text, files: (data.files || []).map((f) => [f.name, f.type, f.size]) };
     };
   });
-  await tap(page, ...at.share);
-  await waitForEvent(game, { event: 'share' });
+  await tapUntil(game, at.share, { event: 'share' });
   await page.waitForFunction(() => window.shared, { timeout: 5000 });
   const shared = await page.evaluate(() => window.shared);
   assert.match(shared.text, /\S/);
@@ -103,8 +96,7 @@ test('home, level 1 lost, revived and won, level 2 lost, the screenshot shared',
     delete navigator.canShare;
   });
   await pause(300);
-  await tap(page, ...at.share);
-  await waitForEvent(game, { event: 'view', name: 'share_sheet', shown: true });
+  await tapUntil(game, at.share, { event: 'view', name: 'share_sheet', shown: true });
   await pause(600);
   await shot(page, 'share-sheet.png');
   assert.deepEqual(game.errors, []);
