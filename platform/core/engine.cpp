@@ -94,6 +94,7 @@ void Engine::Sync(Component& c) {
   SceneObject& o = *c.object_;
   if (o.ActiveInHierarchy() && !c.created_) {
     c.created_ = true;
+    c.createdOrder_ = ++creations_;
     awaitingFirst_.push_back(&c);
     c.OnCreated();
   }
@@ -101,6 +102,14 @@ void Engine::Sync(Component& c) {
   bool active = o.ActiveInHierarchy();
   if (active && !c.activeNotified_) {
     c.activeNotified_ = true;
+    if (c.parked_) {
+      // Back in its place among the waiting, as if it had never left.
+      c.parked_ = false;
+      auto at = std::lower_bound(
+          awaitingFirst_.begin(), awaitingFirst_.end(), c.createdOrder_,
+          [](const Component* w, uint64_t order) { return w->createdOrder_ < order; });
+      awaitingFirst_.insert(at, &c);
+    }
     c.OnActivated();
   } else if (!active && c.activeNotified_) {
     c.activeNotified_ = false;
@@ -115,11 +124,10 @@ void Engine::SyncSubtree(SceneObject& o) {
   for (size_t i = 0; i < o.components_.size(); ++i) {
     if (batchDepth_ == 0 || o.components_[i]->created_) Sync(*o.components_[i]);
   }
+  // Every child, also one switched off itself: a step above may have switched it off just now
+  // (a view that hides its panel as it goes), and its components are still to hear of it.
   const auto& children = o.GetTransform().Children();
-  for (size_t i = 0; i < children.size(); ++i) {
-    SceneObject& child = children[i]->Object();
-    if (child.activeSelf_) SyncSubtree(child);
-  }
+  for (size_t i = 0; i < children.size(); ++i) SyncSubtree(children[i]->Object());
 }
 
 void Engine::EndBatch() {
@@ -252,19 +260,29 @@ void Engine::Step(float dt) {
   // 2. Scene load.
   if (!pendingScene_.empty()) ApplySceneLoad();
 
-  // 3. First-frame steps (components made active during this pass get theirs too).
+  // 3. First-frame steps (components made active during this pass get theirs too). A
+  // component's activation flag follows its object's place in the hierarchy at once (every
+  // change of activity or parent syncs it), so it stands in for walking up the parents.
   for (size_t i = 0; i < awaitingFirst_.size(); ++i) {
     Component* c = awaitingFirst_[i];
-    if (c->destroyed_ || c->firstFrameDone_ || !c->object_->ActiveInHierarchy()) continue;
+    if (c->destroyed_ || c->firstFrameDone_ || !c->activeNotified_) continue;
+    assert(c->object_->ActiveInHierarchy());
     c->firstFrameDone_ = true;
     c->OnFirstFrame();
   }
-  std::erase_if(awaitingFirst_, [](Component* c) { return c->destroyed_ || c->firstFrameDone_; });
+  std::erase_if(awaitingFirst_, [](Component* c) {
+    if (c->destroyed_ || c->firstFrameDone_) return true;
+    if (c->activeNotified_) return false;
+    c->parked_ = true;  // inactive: waits apart until activated again
+    return true;
+  });
 
-  // 4. Per-frame steps, over the components that existed when the step began.
+  // 4. Per-frame steps, over the components that existed when the step began (the activation
+  // flag again standing in for the hierarchy).
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c->destroyed_ || !c->firstFrameDone_ || !c->object_->ActiveInHierarchy()) continue;
+    if (c->destroyed_ || !c->firstFrameDone_ || !c->activeNotified_) continue;
+    assert(c->object_->ActiveInHierarchy());
     c->OnFrame();
   }
 

@@ -205,9 +205,12 @@ class Engine {
   // Declared first so it is destroyed last, after the objects.
   std::vector<std::shared_ptr<void>> services_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Component*> components_;     // creation order; nullptr once destroyed
-  std::vector<Component*> awaitingFirst_;  // created, first-frame step not yet run
-  std::vector<Component*> batched_;        // added during a batch
+  std::vector<Component*> components_;  // creation order; nullptr once destroyed
+  // Created, first-frame step not yet run, in order of creation; those deactivated before it
+  // wait apart (parked) so that the frame does not pass over them again and again.
+  std::vector<Component*> awaitingFirst_;
+  uint64_t creations_ = 0;
+  std::vector<Component*> batched_;  // added during a batch
   std::vector<FrameSystem*> systems_;
   std::vector<PointerEvent> pointerEvents_;
   PointerState pointer_;

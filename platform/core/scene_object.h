@@ -65,6 +65,9 @@ class Component {
   bool activeNotified_ = false;  // OnActivated ran without a matching OnDeactivated
   bool firstFrameDone_ = false;
   bool destroyed_ = false;
+  // Deactivated before its first frame: out of the engine's waiting list until activated again.
+  bool parked_ = false;
+  uint64_t createdOrder_ = 0;  // the engine's count of creation steps when OnCreated ran
 };
 
 class SceneObject {

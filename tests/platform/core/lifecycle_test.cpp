@@ -68,6 +68,58 @@ TEST(Lifecycle, OrderAcrossCreationActivationFirstFrameAndSceneLoad) {
   EXPECT_EQ(h.engine.ActiveSceneName(), "B");
 }
 
+TEST(Lifecycle, DeactivatedBeforeItsFirstFrameGetsItOnceWhenBackInCreationOrder) {
+  LogScope log;
+  testing_support::Harness h;
+  SceneObject& early = h.engine.CreateObject("early");
+  early.AddComponent<Steps>("early");
+  early.SetActive(false);  // created, then put away before any frame
+  h.engine.CreateObject("a").AddComponent<Steps>("a");
+  h.Step(3);
+  log.lines.clear();
+
+  SceneObject& late = h.engine.CreateObject("late");  // waits, then...
+  late.AddComponent<Steps>("late");
+  early.SetActive(true);  // ...is joined by one created before it
+  h.Step();
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"late:created", "late:activated",
+                                                 "early:activated", "early:first", "late:first",
+                                                 "early:frame", "a:frame", "late:frame"}));
+  log.lines.clear();
+  early.SetActive(false);
+  early.SetActive(true);
+  h.Step();
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"early:deactivated", "early:activated",
+                                                 "early:frame", "a:frame", "late:frame"}));
+}
+
+// Switches a child off as its own object goes inactive (a view hiding its panel).
+class HidesChildOnDeactivation : public Component {
+ public:
+  SceneObject* child = nullptr;
+  void OnDeactivated() override { child->SetActive(false); }
+};
+
+TEST(Lifecycle, AChildSwitchedOffWhileItsParentGoesInactiveHearsOfIt) {
+  LogScope log;
+  testing_support::Harness h;
+  SceneObject& view = h.engine.CreateObject("view");
+  SceneObject& panel = view.CreateChild("panel");
+  panel.AddComponent<Steps>("panel");
+  view.AddComponent<HidesChildOnDeactivation>().child = &panel;
+  h.Step();
+  log.lines.clear();
+
+  view.SetActive(false);
+  h.Step();
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"panel:deactivated"}));
+  log.lines.clear();
+  panel.SetActive(true);
+  view.SetActive(true);
+  h.Step();
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"panel:activated", "panel:frame"}));
+}
+
 TEST(Lifecycle, ObjectsMadeDuringPerFrameStepsStepFromTheNextFrame) {
   LogScope log;
   testing_support::Harness h;
