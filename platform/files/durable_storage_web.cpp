@@ -1,20 +1,22 @@
 // The page's sync (pre.js) runs one FS.syncfs at a time and queues the next.
 #include <emscripten.h>
 
+#include <atomic>
+
 #include "platform/files/durable_storage.h"
 
 namespace platform::detail {
 namespace {
-bool g_written = false;
-}
+// Whether a file was written since the last sync; the page's storage is one per process.
+std::atomic<bool> g_written{false};
+}  // namespace
 
 void NoteFileWritten() {
   g_written = true;
 }
 
 void SyncWrittenFiles() {
-  if (!g_written) return;
-  g_written = false;
+  if (!g_written.exchange(false)) return;
   EM_ASM({
     if (Module.bantovelleSyncStorage) Module.bantovelleSyncStorage("write");
   });

@@ -37,6 +37,7 @@ class SystemFileLayer final : public FileLayer {
 }  // namespace
 
 FileLayer& SystemFiles() {
+  // Holds no state: every call goes straight to the system, from any thread.
   static SystemFileLayer layer;
   return layer;
 }
