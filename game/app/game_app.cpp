@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 #include "game/app/event_log.h"
 #include "game/app/headless_run.h"
@@ -14,6 +15,13 @@
 #include "platform/resources/resources.h"
 
 namespace app {
+
+platform::AppIdentity GameIdentity(std::string name) {
+  return {.name = std::move(name),
+          .organisation = "Zendrix",
+          .application = "Bantovelle",
+          .dataFolderVariable = "BANTOVELLE_DATA_DIR"};
+}
 
 platform::Result<scenes::SceneSettings> SceneSettingsFor(const LaunchOptions& o) {
   scenes::SceneSettings settings;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/app/sdl_app.h"
+#include "platform/core/app_identity.h"
 #include "platform/render/shapes.h"
 #include "platform/render/sprite.h"
 #include "platform/render/trail.h"
@@ -174,9 +175,9 @@ int RunRenderDemo(const RenderDemoOptions& options) {
   Engine engine;
   engine.RegisterScene("RenderDemo", [](Engine& e) { BuildRenderDemo(e); });
   engine.LoadScene("RenderDemo");
-  auto app = SdlApp::Open(engine, {.title = "Bantovelle", .background = kBackground});
+  auto app = SdlApp::Open(engine, {.background = kBackground});
   if (!app) {
-    std::fprintf(stderr, "bantovelle: %s\n", app.error().c_str());
+    PrintNote("%s", app.error().c_str());
     return 1;
   }
   if (options.frames == 0) return app.value()->Run();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/app_identity.h"
 #include "platform/render/shapes.h"
 #include "platform/ui/font.h"
 
@@ -37,9 +38,10 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
   const SdlAppSettings& s = app->settings_;
+  const std::string& title = s.title.empty() ? RunningApp().application : s.title;
   // Drawn in device pixels where the screen is dense (a phone's browser), so text stays sharp.
   app->window_ = SDL_CreateWindow(
-      s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, s.width),
+      title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, s.width),
       std::max(1, s.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!app->window_) return Failure{SdlError("cannot open the window")};
   SDL_SetWindowMinimumSize(app->window_, 90, 160);

@@ -14,7 +14,7 @@
 //
 //   Engine engine;
 //   ...register scenes, build the root, load the first scene...
-//   auto app = SdlApp::Open(engine, {.title = "Bantovelle"});
+//   auto app = SdlApp::Open(engine, {.title = "My game"});
 //   if (!app) { report(app.error()); return 1; }
 //   return app.value()->Run();
 #pragma once
@@ -39,7 +39,8 @@ union SDL_Event;
 namespace platform {
 
 struct SdlAppSettings {
-  std::string title = "Bantovelle";
+  /// The window's title; empty: the running application's name (see app_identity.h).
+  std::string title{};
   /// The window's size at start, window pixels.
   int width = 405;
   int height = 720;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/audio/sdl_mixer_backend.h"
+#include "platform/core/app_identity.h"
 #include "platform/core/engine.h"
 
 namespace platform {
@@ -68,8 +69,7 @@ std::shared_ptr<AudioBackend> Audio::OpenDevice() {
   auto opened = SdlMixerBackend::Open();
   if (opened) return std::move(opened).value();
   if (!g_toldNoSound.exchange(true)) {
-    std::fprintf(stderr, "bantovelle: no sound (%s); the game plays silently\n",
-                 opened.error().c_str());
+    PrintNote("no sound (%s); the game plays silently", opened.error().c_str());
   }
   return std::make_shared<SilentAudioBackend>();
 }

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/app_identity.h"
+
 namespace platform {
 
 namespace {
@@ -149,8 +151,7 @@ int SdlMixerBackend::TakeSourceChannel(std::uint64_t id) {
   }
   if (!toldNoChannel_) {
     toldNoChannel_ = true;
-    std::fprintf(stderr, "bantovelle: more than %d sound sources play clips; the rest are silent\n",
-                 kSourceChannels);
+    PrintNote("more than %d sound sources play clips; the rest are silent", kSourceChannels);
   }
   return -1;
 }
@@ -180,8 +181,7 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClipPtr& clip) {
   Mix_Chunk* chunk =
       Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
   if (!chunk) {
-    std::fprintf(stderr, "bantovelle: sound \"%s\" cannot play: %s\n", clip->Name().c_str(),
-                 Mix_GetError());
+    PrintNote("sound \"%s\" cannot play: %s", clip->Name().c_str(), Mix_GetError());
   }
   chunks_.push_back({clip, chunk});
   return chunk;

@@ -5,6 +5,8 @@
 #include <cassert>
 #include <cstdio>
 
+#include "platform/core/app_identity.h"
+
 namespace platform {
 namespace {
 // Hands out service numbers; shared by every engine and thread, so atomic.
@@ -207,7 +209,7 @@ void Engine::ApplySceneLoad() {
   auto status = std::move(pendingStatus_);
   auto it = scenes_.find(name);
   if (it == scenes_.end()) {
-    std::fprintf(stderr, "bantovelle: no scene named \"%s\"\n", name.c_str());
+    PrintNote("no scene named \"%s\"", name.c_str());
     return;
   }
   // Roots that are not kept alive go, with their children.

@@ -6,6 +6,8 @@
 #include <exception>
 #include <new>
 
+#include "platform/core/app_identity.h"
+
 namespace platform {
 namespace {
 
@@ -68,7 +70,7 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
-  std::fputs("bantovelle: an exception escaped a timed routine\n", stderr);
+  PrintNote("an exception escaped a timed routine");
   std::terminate();
 }
 

@@ -273,23 +273,27 @@ Result<fs::path> PersistentDataFolder() {
   return PersistentDataFolder(g_dataFolderOverride.folder);
 }
 
-Result<fs::path> PersistentDataFolder(const fs::path& commandLine) {
+Result<fs::path> PersistentDataFolder(const fs::path& commandLine, const AppIdentity& app) {
   if (!commandLine.empty()) {
     std::error_code ec;
     fs::path absolute = fs::absolute(commandLine, ec);
     return EnsureFolder(ec ? commandLine : absolute, "--data-dir");
   }
-  if (const char* env = std::getenv("BANTOVELLE_DATA_DIR"); env != nullptr && *env != '\0') {
+  const std::string& variable = app.dataFolderVariable;
+  const char* env = variable.empty() ? nullptr : std::getenv(variable.c_str());
+  if (env != nullptr && *env != '\0') {
     std::error_code ec;
     fs::path absolute = fs::absolute(env, ec);
-    return EnsureFolder(ec ? fs::path(env) : absolute, "BANTOVELLE_DATA_DIR");
+    return EnsureFolder(ec ? fs::path(env) : absolute, variable.c_str());
   }
-  if (auto folder = detail::SdlPreferenceFolder()) {
+  std::string nameOne = "name one with --data-dir" + (variable.empty() ? "" : " or " + variable);
+  if (app.application.empty()) {
+    return Failure{"the program names no per-user data folder; " + nameOne};
+  }
+  if (auto folder = detail::SdlPreferenceFolder(app.organisation, app.application)) {
     return EnsureFolder(*folder, "the per-user data folder");
   }
-  return Failure{
-      "cannot find a per-user data folder (is HOME set?); name one with --data-dir or "
-      "BANTOVELLE_DATA_DIR"};
+  return Failure{"cannot find a per-user data folder (is HOME set?); " + nameOne};
 }
 
 Result<fs::path> ExecutableFolder() {

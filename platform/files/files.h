@@ -13,9 +13,10 @@
 // All of it goes through a FileLayer (the system's unless a test hands in another). Nothing
 // here throws; every failure comes back as a Result whose message names the file.
 //
-// The persistent data folder is the platform's per-user folder for the game, unless the
-// command line (--data-dir, through SetDataFolderOverride) or the environment variable
-// BANTOVELLE_DATA_DIR names another one; the command line wins over the environment. The
+// The persistent data folder is the platform's per-user folder of the running program (its
+// organisation and application names, app_identity.h), unless the command line (--data-dir,
+// through SetDataFolderOverride) or the program's data-folder environment variable names
+// another one; the command line wins over the environment. The
 // command line's choice is made once at start-up and never changes after.
 #pragma once
 
@@ -25,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/app_identity.h"
 #include "platform/files/file_layer.h"
 #include "platform/files/result.h"
 
@@ -70,12 +72,13 @@ std::string SizeText(std::uintmax_t bytes);
 /// set: later it fails and nothing changes.
 [[nodiscard]] Result<void> SetDataFolderOverride(const std::filesystem::path& folder);
 
-/// The folder where the game keeps its data, created when missing: the override, else
-/// BANTOVELLE_DATA_DIR, else the platform's per-user data folder of the game.
+/// The folder where the game keeps its data, created when missing: the override, else the
+/// folder that the program's environment variable names, else its per-user data folder.
 [[nodiscard]] Result<std::filesystem::path> PersistentDataFolder();
-/// The same as if the command line had named `commandLine` (empty: not named).
+/// The same as if the command line had named `commandLine` (empty: not named) and `app` were
+/// the running program.
 [[nodiscard]] Result<std::filesystem::path> PersistentDataFolder(
-    const std::filesystem::path& commandLine);
+    const std::filesystem::path& commandLine, const AppIdentity& app = RunningApp());
 
 /// The folder that holds the running executable.
 [[nodiscard]] Result<std::filesystem::path> ExecutableFolder();

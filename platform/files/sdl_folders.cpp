@@ -17,8 +17,9 @@ std::optional<std::filesystem::path> TakeSdlFolder(char* folder) {
 }  // namespace
 
 // Both calls work without SDL_Init, so the file layer can ask before the window exists.
-std::optional<std::filesystem::path> SdlPreferenceFolder() {
-  return TakeSdlFolder(SDL_GetPrefPath("Zendrix", "Bantovelle"));
+std::optional<std::filesystem::path> SdlPreferenceFolder(const std::string& organisation,
+                                                         const std::string& application) {
+  return TakeSdlFolder(SDL_GetPrefPath(organisation.c_str(), application.c_str()));
 }
 
 std::optional<std::filesystem::path> SdlExecutableFolder() {

@@ -39,18 +39,19 @@ std::string Quoted(std::string_view text) {
 }
 
 fs::path DefaultRoot() {
-#ifdef BANTOVELLE_INSTALLED_RESOURCES
-  // An installed game (PREFIX/bin/bantovelle) reads PREFIX/share/bantovelle/Resources.
+#ifdef PLATFORM_INSTALLED_RESOURCES
+  // An installed program (PREFIX/bin/NAME) reads the folder below PREFIX that its build names.
   if (auto exe = ExecutableFolder()) {
     std::error_code ec;
-    fs::path installed = exe.value().parent_path() / BANTOVELLE_INSTALLED_RESOURCES;
+    fs::path installed = exe.value().parent_path() / PLATFORM_INSTALLED_RESOURCES;
     if (fs::is_directory(installed, ec)) return installed;
   }
 #endif
-#ifdef BANTOVELLE_SOURCE_DIR
-  // A development build reads the levels straight from the source tree, so edits show at once.
+#ifdef PLATFORM_DEVELOPMENT_RESOURCES
+  // A development build reads the levels straight from the source tree, so edits show at once;
+  // the program's build names the folder.
   std::error_code ec;
-  fs::path source = fs::path(BANTOVELLE_SOURCE_DIR) / "Assets" / "_Bantovelle" / "Resources";
+  fs::path source = PLATFORM_DEVELOPMENT_RESOURCES;
   if (fs::is_directory(source, ec)) return source;
 #endif
   if (auto exe = ExecutableFolder()) return exe.value() / "Resources";

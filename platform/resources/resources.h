@@ -3,11 +3,13 @@
 // A resource name is a path below the root, with "/" between folders and no extension:
 // "Levels/3" is the file Levels/3.json (or, failing that, Levels/3.txt) below the root. The
 // process's root is the folder given with --resources (SetResourceRoot) when there is one,
-// else the source tree's Assets/_Bantovelle/Resources in a development build, else the
-// Resources folder beside the executable; it is fixed by the first set or read and never
-// changes after, so every thread sees the same. An engine may read from a root of its own
-// (a tool's project, a test's folder). Names that would leave the root (absolute, or with "." or
-// ".." parts) are refused. Every failure names the resource and the files it looked for.
+// else the folder that the program's build names for an installed program (below the prefix,
+// PLATFORM_INSTALLED_RESOURCES) or, in a development build, in the source tree
+// (PLATFORM_DEVELOPMENT_RESOURCES), whichever is there first, else the Resources folder beside
+// the executable; it is fixed by the first set or read and never changes after, so every thread
+// sees the same. An engine may read from a root of its own (a tool's project, a test's folder).
+// Names that would leave the root (absolute, or with "." or ".." parts) are refused. Every
+// failure names the resource and the files it looked for.
 #pragma once
 
 #include <filesystem>

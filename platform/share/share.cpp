@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/app_identity.h"
+
 namespace platform {
 namespace {
 struct ShareSlot {
@@ -47,13 +49,11 @@ void Share(Engine& engine, ShareRequest request) {
   std::erase_if(request.files, [](const ShareRequest::File& file) {
     std::error_code ec;
     if (!file.path.empty() && std::filesystem::is_regular_file(file.path, ec)) return false;
-    std::fprintf(stderr, "bantovelle: share: leaving out \"%s\": there is no such file\n",
-                 file.path.c_str());
+    PrintNote("share: leaving out \"%s\": there is no such file", file.path.c_str());
     return true;
   });
   if (request.IsEmpty()) {
-    std::fprintf(stderr,
-                 "bantovelle: share: warning: nothing to share (no file, subject or text)\n");
+    PrintNote("share: warning: nothing to share (no file, subject or text)");
     return;
   }
   ShareRequested(engine).Raise(request);

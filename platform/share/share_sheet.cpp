@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/app_identity.h"
 #include "platform/files/files.h"
 #include "platform/image/png_encoder.h"
 #include "platform/links/link_opener.h"
@@ -181,8 +182,8 @@ void DesktopShareSheet::Show(const ShareRequest& request) {
       thumbnailRect_->SetSize({width + 12.0f, kThumbHeight + 12.0f});
       picture = Texture::FromPixels(png.width, png.height, std::move(png.pixels));
     } else {
-      std::fprintf(stderr, "bantovelle: share: cannot show \"%s\": %s\n", imagePath_.c_str(),
-                   decoded ? "the picture is empty" : decoded.error().c_str());
+      PrintNote("share: cannot show \"%s\": %s", imagePath_.c_str(),
+                decoded ? "the picture is empty" : decoded.error().c_str());
     }
   }
   thumbnail_->SetTexture(picture);
@@ -213,7 +214,7 @@ void DesktopShareSheet::Close() {
 
 void DesktopShareSheet::CopyText() {
   if (auto copied = ClipboardOf(GetEngine()).SetText(text_); !copied) {
-    std::fprintf(stderr, "bantovelle: share: %s\n", copied.error().c_str());
+    PrintNote("share: %s", copied.error().c_str());
     return;
   }
   copyLabel_->SetText("Copied");
@@ -222,7 +223,7 @@ void DesktopShareSheet::CopyText() {
 void DesktopShareSheet::OpenImage() {
   if (imagePath_.empty()) return;
   if (auto opened = OpenLocalFile(GetEngine(), imagePath_); !opened) {
-    std::fprintf(stderr, "bantovelle: share: %s\n", opened.error().c_str());
+    PrintNote("share: %s", opened.error().c_str());
   }
 }
 

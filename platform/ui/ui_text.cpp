@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/app_identity.h"
+
 namespace platform {
 
 void UiText::Redraw(int pixelSize) {
@@ -12,7 +14,7 @@ void UiText::Redraw(int pixelSize) {
   drawnSize_ = pixelSize;
   auto drawn = DrawText(s_.text, pixelSize, s_.align, s_.bold);
   if (!drawn) {
-    if (!failed_) std::fprintf(stderr, "bantovelle: %s\n", drawn.error().c_str());
+    if (!failed_) PrintNote("%s", drawn.error().c_str());
     failed_ = true;
     texture_.reset();
     return;

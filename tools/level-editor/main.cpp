@@ -12,6 +12,7 @@
 
 #include "game/app/option_checks.h"
 
+#include "game/app/game_app.h"
 #include "tools/level-editor/check_command.h"
 #include "tools/level-editor/editor_app.h"
 #include "tools/level-editor/project_commands.h"
@@ -30,6 +31,7 @@ struct Command {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::SetAppIdentity(app::GameIdentity("bantovelle-editor"));
   CLI::App app{
       "Bantovelle level editor: lays out, checks and edits the game's levels. Without a\n"
       "subcommand it opens the editor window.",

@@ -114,32 +114,56 @@ TEST(ReadTextFile, MissingFileOrFolderIsAnErrorNamingThePath) {
   }
 }
 
+// The names a program gives at start-up; the engine layer has none of its own.
+const platform::AppIdentity kApp{.name = "files-test",
+                                 .organisation = "SomeStudio",
+                                 .application = "SomeGame",
+                                 .dataFolderVariable = "SOME_GAME_DATA_DIR"};
+
 TEST(PersistentDataFolder, CommandLineBeatsEnvironmentBeatsPerUserFolder) {
   TempFolder dir;
   ScopedEnv xdg("XDG_DATA_HOME", (dir.path / "xdg").c_str());
-  ScopedEnv env("BANTOVELLE_DATA_DIR", nullptr);
+  ScopedEnv env("SOME_GAME_DATA_DIR", nullptr);
 
-  // The per-user folder of the game, created on the way.
-  auto folder = platform::PersistentDataFolder({});
+  // The per-user folder of the program, created on the way.
+  auto folder = platform::PersistentDataFolder({}, kApp);
   ASSERT_TRUE(folder.ok()) << folder.error();
-  EXPECT_EQ(folder.value(), dir.path / "xdg" / "Zendrix" / "Bantovelle");
+  EXPECT_EQ(folder.value(), dir.path / "xdg" / "SomeStudio" / "SomeGame");
   EXPECT_TRUE(fs::is_directory(folder.value()));
 
-  ScopedEnv set("BANTOVELLE_DATA_DIR", (dir.path / "env" / "nested").c_str());
-  folder = platform::PersistentDataFolder({});
+  ScopedEnv set("SOME_GAME_DATA_DIR", (dir.path / "env" / "nested").c_str());
+  folder = platform::PersistentDataFolder({}, kApp);
   ASSERT_TRUE(folder.ok()) << folder.error();
   EXPECT_EQ(folder.value(), dir.path / "env" / "nested");
   EXPECT_TRUE(fs::is_directory(folder.value()));
 
-  folder = platform::PersistentDataFolder(dir.path / "cli");
+  folder = platform::PersistentDataFolder(dir.path / "cli", kApp);
   ASSERT_TRUE(folder.ok()) << folder.error();
   EXPECT_EQ(folder.value(), dir.path / "cli");
   EXPECT_TRUE(fs::is_directory(folder.value()));
 }
 
+TEST(PersistentDataFolder, OnlyTheProgramsOwnNamesCount) {
+  TempFolder dir;
+  ScopedEnv xdg("XDG_DATA_HOME", (dir.path / "xdg").c_str());
+  ScopedEnv set("SOME_GAME_DATA_DIR", (dir.path / "env").c_str());
+
+  // A program that names no variable reads none.
+  platform::AppIdentity noVariable = kApp;
+  noVariable.dataFolderVariable.clear();
+  auto folder = platform::PersistentDataFolder({}, noVariable);
+  ASSERT_TRUE(folder.ok()) << folder.error();
+  EXPECT_EQ(folder.value(), dir.path / "xdg" / "SomeStudio" / "SomeGame");
+
+  // One that names no application has no per-user folder, and says how to name one.
+  folder = platform::PersistentDataFolder({}, platform::AppIdentity{});
+  ASSERT_FALSE(folder.ok());
+  EXPECT_EQ(folder.error(), "the program names no per-user data folder; name one with --data-dir");
+}
+
 TEST(PersistentDataFolder, TheCommandLinesChoiceIsMadeOnceAndKept) {
   TempFolder dir;
-  ScopedEnv env("BANTOVELLE_DATA_DIR", nullptr);
+  ScopedEnv env("SOME_GAME_DATA_DIR", nullptr);
   ASSERT_TRUE(platform::SetDataFolderOverride(dir.path / "first").ok());
   EXPECT_FALSE(platform::SetDataFolderOverride(dir.path / "second").ok());
   auto folder = platform::PersistentDataFolder();
