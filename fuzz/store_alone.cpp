@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/files/sdl_folders.h"
@@ -17,7 +18,7 @@ size_t Engine::NextServiceId() {
 
 namespace detail {
 
-std::optional<std::filesystem::path> SdlPreferenceFolder() {
+std::optional<std::filesystem::path> SdlPreferenceFolder(const std::string&, const std::string&) {
   return std::nullopt;
 }
 std::optional<std::filesystem::path> SdlExecutableFolder() {
