@@ -147,6 +147,15 @@ run level-failed 0 --level-file "$tmp/bad.json" --replay "$replays/flow_level_fa
 has level-failed '{"frame":60,"event":"view","name":"level_failed","shown":true}'
 has level-failed '{"frame":138,"event":"scene","name":"Home"}'
 
+# Share from the game-over screen: the sheet with the screenshot; the back key closes it and
+# nothing else (no pause view, no scene change).
+run share-back 0 --level 1 --replay "$replays/flow_share_back.replay" --seconds 7
+has share-back '{"frame":301,"event":"view","name":"share_sheet","shown":true}'
+has share-back '"file":"screenshot.png"'
+has share-back '{"frame":330,"event":"view","name":"share_sheet","shown":false}'
+lacks share-back '"name":"pause"'
+lacks share-back '"event":"quit"'
+
 # The back key on the home screen quits.
 run home-back 0 --replay "$replays/flow_home_back.replay" --seconds 3
 has home-back '{"frame":30,"event":"quit"}'
