@@ -1,5 +1,6 @@
 #include "game/app/window_run.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -26,28 +27,48 @@ namespace {
 // a crash keeps everything up to it.
 class ReplayRecorder {
  public:
+  /// Opens `file` for the recording; a path that names something else than a regular file (a
+  /// named pipe would hold the start up until someone reads it) is refused.
   bool Open(const std::string& file, const std::string& startLine) {
+    std::error_code ec;
+    const auto type = std::filesystem::status(file, ec).type();
+    if (type != std::filesystem::file_type::not_found &&
+        type != std::filesystem::file_type::regular) {
+      return false;
+    }
+    file_ = file;
     out_.open(file, std::ios::out | std::ios::trunc);
     if (!out_) return false;
     out_ << "# Recorded by bantovelle " << BANTOVELLE_VERSION << "; replay with: bantovelle "
          << "--headless " << startLine << " --replay FILE\n";
-    out_.flush();
-    return true;
+    return Flush();
   }
   void Write(platform::Engine& engine, const platform::PointerEvent& e, uint64_t frame) {
     platform::Vec3 world = platform::Camera::Main(engine).ScreenToWorld(e.position);
     out_ << FormatReplayLine({frame, e.kind, {world.x, world.y}}) << '\n';
-    out_.flush();
+    Flush();
   }
   void WriteBack(uint64_t frame) {
     ReplayEvent back{.frame = frame};
     back.back = true;
     out_ << FormatReplayLine(back) << '\n';
-    out_.flush();
+    Flush();
   }
 
  private:
+  // A recording that stops short (a full disk) says so once, rather than end as if whole.
+  bool Flush() {
+    out_.flush();
+    if (out_ || failureSaid_) return static_cast<bool>(out_);
+    failureSaid_ = true;
+    std::cerr << "bantovelle: the replay file " << file_
+              << " could not be written; the recording stops here\n";
+    return false;
+  }
+
+  std::string file_;
   std::ofstream out_;
+  bool failureSaid_ = false;
 };
 
 std::string StartOptions(const LaunchOptions& o) {
@@ -81,7 +102,8 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
   auto session = std::make_shared<WindowSession>();
   WindowSession& s = *session;
   if (!o.recordFile.empty() && !s.recorder.Open(o.recordFile, StartOptions(o))) {
-    std::cerr << "bantovelle: cannot write the replay file " << o.recordFile << "\n";
+    std::cerr << "bantovelle: cannot write the replay file " << o.recordFile
+              << " (it must be a regular file, or not yet exist)\n";
     return 1;
   }
   s.engine = std::make_unique<platform::Engine>();

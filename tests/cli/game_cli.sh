@@ -101,6 +101,9 @@ done
 check replay-long-line 1 guard "$bin" --headless --replay "$tmp/long.replay"
 contains replay-long-line "$tmp/err" "... (3000000 bytes in all)"
 if (( $(wc -c <"$tmp/err") > 300 )); then echo "FAIL replay-long-line: $(wc -c <"$tmp/err") bytes of message"; fail=1; fi
+mkfifo "$tmp/record.fifo"
+check record-fifo 1 guard "$bin" --record "$tmp/record.fifo"
+contains record-fifo "$tmp/err" 'it must be a regular file'
 check seconds-nan 2 "$bin" --headless --seconds nan
 contains seconds-nan "$tmp/err" '--seconds: a number of seconds from 0 up, got nan'
 check seconds-huge 2 "$bin" --headless --seconds 1e300
