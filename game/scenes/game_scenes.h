@@ -26,6 +26,8 @@ struct SceneSettings {
   Zendrix::AdSettings ads;
   /// The publisher's addresses and texts (the game's defaults unless the file says others).
   Zendrix::PublisherSettings publisher;
+  /// False: no screenshot is taken at a completed level or a lost last move (batch runs).
+  bool screenshots = true;
 };
 
 inline constexpr const char* kHome = "Home";

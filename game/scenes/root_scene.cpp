@@ -50,6 +50,7 @@ platform::SimulatedAdNetwork& BuildServices(platform::Engine& engine,
 
   auto& share = hubObject.CreateChild("ShareManager").AddComponent<Zendrix::ShareManager>();
   Zendrix::ApplyShareSettings(share, settings.publisher.share, ScoreScript::scoreValue(engine));
+  share.takeScreenshots = settings.screenshots;
   platform::SceneObject& adObject = hubObject.CreateChild("AdManager");
   auto& ads = adObject.AddComponent<Zendrix::AdManager>();
   const Zendrix::AdSettings& adSettings = settings.ads;

@@ -31,6 +31,7 @@ platform::Event<const ScreenshotInfo&>& ShareManager::ScreenshotTaken(platform::
 }
 
 platform::Routine ShareManager::CRTakeScreenshot() {
+  if (!takeScreenshots) co_return;
   co_await platform::EndOfFrame{};
   platform::Engine& engine = GetEngine();
   platform::Result<platform::Image> frame =

@@ -52,6 +52,9 @@ class ShareManager : public platform::Component {
       "games.";
   /// File name of the screenshot in the data folder.
   std::string screenshotName = "screenshot.png";
+  /// False: CRTakeScreenshot takes none (batch runs such as the solver's, where a picture of
+  /// every completed level would cost more than the shot).
+  bool takeScreenshots = true;
 
   /// The store page's address.
   const std::string& AppUrl() const { return appUrl; }

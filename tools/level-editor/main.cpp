@@ -1,6 +1,7 @@
 // bantovelle-editor: the level designer's tool. Each command is a subcommand with its own entry
 // in the table below; this file only parses the command line and hands over, so that a new
 // command is one more entry beside the others.
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "tools/level-editor/check_command.h"
 #include "tools/level-editor/editor_app.h"
 #include "tools/level-editor/project_commands.h"
+#include "tools/solver/solve_command.h"
 
 namespace {
 
@@ -101,6 +103,43 @@ int main(int argc, char** argv) {
 
   commands.push_back({app.add_subcommand("screenshot-all", "Write the screenshot of every level"),
                       [&] { return RunScreenshotAll(projectPath(), std::cout, std::cerr); }});
+
+  SolveOptions solve;
+  CLI::App* solveCmd = app.add_subcommand(
+      "solve", "Search for a winning shot of each level, playing the game headless");
+  solveCmd->footer(
+      "LEVEL is a level number of the project or a level file. For each level: whether a\n"
+      "winning shot was found, the best share reached, the share of sampled shots that win\n"
+      "(the difficulty figure), the shots trapped on screen for a minute, and the time taken.\n"
+      "Exit status: 0 when every level has a winning shot, 1 when any has none (\"No winning\n"
+      "shot found\") or cannot be read, 2 for a usage error.");
+  solveCmd->add_option("LEVEL", solve.levels, "Level numbers or level files")->required();
+  solveCmd
+      ->add_option("--jobs,-j", solve.search.jobs, "Threads, one engine each (default: every core)")
+      ->check(CLI::PositiveNumber);
+  solveCmd->add_flag("--json", solve.json, "One JSON object a level on standard output");
+  solveCmd->add_option("--replays", solve.replays, "Write each winning shot as DIR/N.replay")
+      ->type_name("DIR");
+  solveCmd
+      ->add_option("--heatmap", solve.heatmap,
+                   "Draw where the wins are: FILE.png for one level, else DIR/N.png")
+      ->type_name("FILE.png|DIR");
+  solveCmd
+      ->add_option("--grid", solve.search.gridStep, "Placement spacing, world units (default 0.5)")
+      ->check(CLI::Range(0.05f, 5.0f));
+  solveCmd
+      ->add_option("--directions", solve.search.directions,
+                   "Directions round the circle (default 24)")
+      ->check(CLI::Range(1, 3600));
+  solveCmd
+      ->add_option("--moments", solve.search.moments,
+                   "Passes at other launch moments for levels that move (default 2)")
+      ->check(CLI::Range(1, 100));
+  commands.push_back({solveCmd, [&] {
+                        solve.project = projectPath();
+                        solve.progress = isatty(2) != 0;
+                        return RunSolve(solve, std::cout, std::cerr);
+                      }});
 
   app.failure_message(app::FailureMessage);
   try {

@@ -1,0 +1,33 @@
+// `bantovelle-editor solve`: the solver on the command line. Levels are named by number (the
+// project's level N) or by file; each gets a line of figures, or a JSON object with --json;
+// --replays writes each winning shot as a replay, --heatmap a picture of where the wins are.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/solver/solver.h"
+
+/// What `solve` was asked.
+struct SolveOptions {
+  /// Level numbers of the project, or level files.
+  std::vector<std::string> levels;
+  std::filesystem::path project = ".";
+  bool json = false;
+  /// Folder for N.replay files; empty for none.
+  std::string replays;
+  /// A .png file (one level) or a folder (N.png a level); empty for none.
+  std::string heatmap;
+  /// Progress bar on stderr (only meant when stderr is a terminal).
+  bool progress = false;
+  solver::SolveSettings search;
+};
+
+/// Solves every level; prints the figures on `out`, failures on `err`. Exit status: 0 when
+/// every level has a winning shot, 1 when any has none or could not be read or written.
+int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err);
+
+/// The replay file's text of a winning shot, with a comment naming the level.
+std::string ReplayText(const std::string& levelName, const solver::LevelReport& report);

@@ -1,0 +1,105 @@
+// The solver: does some shot win a level, and how many of the shots a player might try do?
+//
+// A shot is a placement, a direction and a launch moment. The search samples placements on a
+// grid over the screen (the game itself refuses those where an object or a button stands),
+// directions evenly round the full circle, and launch moments across the cycle of the level's
+// timed actions (found by watching the level's objects until their poses repeat); where no
+// sampled shot wins it refines around the best ones. Every shot is played by the game on
+// ShotEngines, one per thread. A winning shot is then played again as a replay on a fresh run
+// of the real level, as `bantovelle --headless --level-file ... --replay ...` plays it, and
+// only a shot that completes the level there is reported as the level's winning shot.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/app/replay.h"
+#include "game/scenes/game_scenes.h"
+#include "tools/solver/shot_engine.h"
+
+namespace solver {
+
+/// How wide the search is.
+struct SolveSettings {
+  /// Distance between placements of the grid, world units.
+  float gridStep = 0.5f;
+  /// Directions round the full circle.
+  int directions = 24;
+  /// Passes over the grid for levels whose objects move, each at other launch moments and with
+  /// its directions turned by a fraction of their spacing; a level that stands still gets one.
+  int moments = 2;
+  /// Rounds of refinement around the best shots when no sampled shot wins.
+  int refineRounds = 4;
+  /// Shots kept as seeds of each refinement round.
+  int refineSeeds = 12;
+  /// Threads, each with engines of its own; 0 or less: every core.
+  int jobs = 0;
+  /// Game time after which a worker's engine is rebuilt, frames (keeps launch frames small).
+  long long engineSpanFrames = 60LL * 45;
+  /// Called now and then from the solving threads with shots done and shots planned.
+  std::function<void(long long done, long long planned)> progress;
+};
+
+/// A placement of the grid and what its directions gave.
+struct PlacementCell {
+  platform::Vec2 at;
+  /// Shots placed here (the game refused the others).
+  int shots = 0;
+  int wins = 0;
+};
+
+/// What the solver found for one level.
+struct LevelReport {
+  /// True when a shot completed the level on a fresh run.
+  bool found = false;
+  /// The lowest share of unfaded reflect objects any shot reached, percent.
+  int bestPercent = 100;
+  /// The level's threshold, percent.
+  int threshold = 0;
+  int moves = 0;
+  int reflectObjects = 0;
+  int obstacles = 0;
+  /// Sampled shots that were placed and played (the refinement not counted).
+  long long sampled = 0;
+  /// Of those, the ones whose share reached the threshold.
+  long long wins = 0;
+  /// Shots, sampled or refined, whose ball was still in play a minute after the launch.
+  long long trapped = 0;
+  /// Refinement shots played.
+  long long refined = 0;
+  /// Frames of one cycle of the level's timed actions (1 when nothing moves).
+  int cycleFrames = 1;
+  /// Wall-clock seconds of the whole solve.
+  double seconds = 0.0;
+  /// The winning shot, in the frames of a fresh run, and its replay.
+  std::optional<Shot> winningShot;
+  std::vector<app::ReplayEvent> replay;
+  /// The grid, for the heat map.
+  std::vector<PlacementCell> cells;
+  float gridStep = 0.5f;
+  /// Why the level could not be solved at all (not a level, never ready); empty otherwise.
+  std::string error;
+
+  /// Wins as a share of the sampled shots, 0 to 1: the difficulty figure (lower is harder).
+  double WinShare() const { return sampled ? static_cast<double>(wins) / sampled : 0.0; }
+};
+
+/// Solves the level text `levelText`; `base` carries the scenes' settings (publisher, ads).
+LevelReport SolveLevel(const std::string& levelText, const SolveSettings& settings,
+                       const scenes::SceneSettings& base);
+
+/// The replay of a shot: press, drag one aim length along it, release.
+std::vector<app::ReplayEvent> ReplayOf(const Shot& shot);
+
+/// Plays `replay` on a fresh headless run of the level text, as the game's --replay does; true
+/// when the level is completed.
+bool ReplayCompletes(const std::string& levelText, const std::vector<app::ReplayEvent>& replay,
+                     const scenes::SceneSettings& base);
+
+/// The threads `jobs` asks for: itself when positive, else every core (at least 1).
+int ThreadsFor(int jobs);
+
+}  // namespace solver
