@@ -20,9 +20,9 @@ namespace {
 std::string BenchLevel() {
   const char* chosen = std::getenv("BANTOVELLE_BENCH_LEVEL");
   const std::string file = chosen ? chosen : "Assets/_Bantovelle/Resources/Levels/40.json";
-  auto text = platform::ReadTextFile(file);
+  auto text = platform::ReadTextFile(file, {"a level file", 1 << 20});
   if (!text) {
-    text = platform::ReadTextFile("Assets/_Bantovelle/Resources/Levels/1.json");
+    text = platform::ReadTextFile("Assets/_Bantovelle/Resources/Levels/1.json", {"a level file", 1 << 20});
   }
   auto endless = solver::EndlessLevelText(text ? text.value() : std::string("{}"));
   return endless ? endless.value() : std::string("{}");

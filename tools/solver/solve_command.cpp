@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/level/level_json.h"
 #include "game/scenes/object_templates.h"
 #include "game/services/publisher_settings.h"
 #include "platform/files/files.h"
@@ -20,6 +21,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr platform::ReadLimit kLevelFile{"a level file", kMaxLevelTextBytes};
 
 // A level named on the command line: its name in the report and the file it is read from.
 struct NamedLevel {
@@ -119,7 +122,7 @@ int RunSolve(const SolveOptions& o, std::ostream& out, std::ostream& err) {
   std::mutex progressLock;
   for (size_t i = 0; i < o.levels.size(); ++i) {
     const NamedLevel level = Resolve(o.levels[i], o.project);
-    platform::Result<std::string> text = platform::ReadTextFile(level.file);
+    platform::Result<std::string> text = platform::ReadTextFile(level.file, kLevelFile);
     if (!text) {
       err << "bantovelle-editor: solve: " << text.error() << "\n";
       status = 1;
