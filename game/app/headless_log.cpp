@@ -87,6 +87,11 @@ HeadlessLog::HeadlessLog(platform::Engine& engine) : engine_(engine) {
   subscriptions_.push_back(GameTrace::SavedLevelWritten(engine_).Subscribe([this](int value) {
     LogEvent(engine_, "saved_level", [&](EventLine& l) { l.Int("value", value); });
   }));
+  subscriptions_.push_back(GameTrace::StarsEarned(engine_).Subscribe([this](const StarsTrace& t) {
+    LogEvent(engine_, "stars", [&](EventLine& l) {
+      l.Int("level", t.level).Int("value", t.value).Int("best", t.best);
+    });
+  }));
   subscriptions_.push_back(
       GameTrace::SaveFailed(engine_).Subscribe([this](const SaveFailedTrace& t) {
         LogEvent(engine_, "save_failed", [&](EventLine& l) {

@@ -43,6 +43,15 @@ struct SaveFailedTrace {
   std::string reason;
 };
 
+/// Stars earned by a completed level.
+struct StarsTrace {
+  int level = 0;
+  /// Stars of this attempt, 1 to 3.
+  int value = 0;
+  /// The level's best after it, 1 to 3.
+  int best = 0;
+};
+
 /// The trace's events, one set per engine (a service of the engine).
 struct GameTrace {
   static platform::Event<const LaunchTrace&>& Launched(platform::Engine& engine) {
@@ -67,10 +76,16 @@ struct GameTrace {
     return engine.Service<GameTrace>().saveFailed;
   }
 
+  /// A completed level was rated.
+  static platform::Event<const StarsTrace&>& StarsEarned(platform::Engine& engine) {
+    return engine.Service<GameTrace>().starsEarned;
+  }
+
   platform::Event<const LaunchTrace&> launched;
   platform::Event<const HitTrace&> hit;
   platform::Event<platform::Vec2> leftScreen;
   platform::Event<const JudgedTrace&> judged;
   platform::Event<int> savedLevelWritten;
   platform::Event<const SaveFailedTrace&> saveFailed;
+  platform::Event<const StarsTrace&> starsEarned;
 };

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "game/flow/level_choice.h"
+#include "game/flow/star_rating.h"
 #include "game/objects/hint_controller.h"
 #include "game/objects/reflect_object_controller.h"
 #include "game/player/player_controller.h"
@@ -147,9 +149,13 @@ void IngameManager::CompletedLevel() {
   StartRoutine(CRStopBGMusic(0.0f));
   // The player's own reaction to this state plays the same clip: both start in this frame.
   if (Zendrix::SoundManager* sound = Sound(GetEngine())) sound->PlayOneSound(sound->completedLevel);
-  if (testingLevel != 0) return;
+  RateCompletedLevel();
   platform::Preferences& prefs = platform::Preferences::Of(GetEngine());
   const int saved = prefs.GetInt(PreferenceKeys::SAVED_LEVEL_PPK, 0);
+  if (testingLevel != 0) {
+    LevelChoice::Of(GetEngine()).Completed(testingLevel, saved);
+    return;
+  }
   // No upper bound, but a damaged store holding the largest int must not overflow.
   if (saved < INT_MAX) {
     // Told only once it is on the disk; a failed write is told as such and the game goes on.
@@ -157,6 +163,21 @@ void IngameManager::CompletedLevel() {
       GameTrace::SavedLevelWritten(GetEngine()).Raise(saved + 1);
     }
   }
+}
+
+void IngameManager::RateCompletedLevel() {
+  // Only a level that was built has a number to keep its stars under.
+  if (!lastBuildOutcome_ || lastBuildOutcome_->kind != LevelBuildOutcome::Kind::kBuilt) return;
+  const PlayerController* player = PlayerController::Instance(GetEngine());
+  const int movesLeft = player ? player->numberOfMoves : 0;
+  earnedStars_ = StarsFor({.reflectObjects = totalReflectObjectFadedTemp,
+                           .unfaded = totalReflectObjectFaded,
+                           .movesUsed = numberOfMoves - movesLeft,
+                           .movesLeft = movesLeft,
+                           .revived = isRevived});
+  const int level = lastBuildOutcome_->level;
+  const int best = RecordStars(GetEngine(), level, earnedStars_);
+  GameTrace::StarsEarned(GetEngine()).Raise({.level = level, .value = earnedStars_, .best = best});
 }
 
 void IngameManager::ShowHint() {

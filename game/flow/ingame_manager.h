@@ -78,6 +78,10 @@ class IngameManager : public platform::Component, public platform::SceneInstance
   /// Unfaded reflect objects in percent of the level's, single precision, rounded half to
   /// even; 0 for a level without reflect objects.
   int RemainingPercentage() const;
+  /// Stars the completed level earned (1 to 3); 0 until the level is completed.
+  int EarnedStars() const { return earnedStars_; }
+  /// The number of the level this attempt plays, as its build said; 0 before the build.
+  int PlayedLevel() const { return lastBuildOutcome_ ? lastBuildOutcome_->level : 0; }
   /// What became of the level build; empty until it has run.
   const std::optional<LevelBuildOutcome>& LastBuildOutcome() const { return lastBuildOutcome_; }
 
@@ -89,8 +93,8 @@ class IngameManager : public platform::Component, public platform::SceneInstance
   void Revive();
   /// Enters game over: the music stops.
   void GameOver();
-  /// Enters the completed level: the music stops, the completion sound plays and, unless a
-  /// testing level is played, the saved level goes up by one.
+  /// Enters the completed level: the music stops, the completion sound plays, the attempt earns
+  /// its stars and, unless a testing level is played, the saved level goes up by one.
   void CompletedLevel();
   /// A rewarded video paid out during the revive offer: play resumes, revived.
   void SetContinueGame();
@@ -115,6 +119,7 @@ class IngameManager : public platform::Component, public platform::SceneInstance
  private:
   void SetIngameState(Zendrix::IngameState state);
   void ResetFadedReflectObjects();
+  void RateCompletedLevel();
 
   platform::Routine CRWaitAndCreateLevel();
   platform::Routine CRWaitAndResetPlayer();
@@ -127,4 +132,5 @@ class IngameManager : public platform::Component, public platform::SceneInstance
   Zendrix::IngameState ingameState = Zendrix::IngameState::Ingame_GameOver;
   int32_t reflectSoundIndex = 0;
   std::optional<LevelBuildOutcome> lastBuildOutcome_;
+  int earnedStars_ = 0;
 };

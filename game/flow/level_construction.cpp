@@ -28,20 +28,6 @@ LevelBuildOutcome Failed(int level, std::string reason) {
   return {Kind::kFailed, level, std::move(reason)};
 }
 
-// The highest n of the level resources "Levels/n"; 0 when there are none.
-std::optional<int> LastLevelNumber(const std::filesystem::path& root) {
-  auto names = platform::ListFolder(kLevelsFolder, root);
-  if (!names) return std::nullopt;
-  int last = 0;
-  for (const std::string& name : names.value()) {
-    std::string_view number = std::string_view(name).substr(kLevelsFolder.size() + 1);
-    int n = 0;
-    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), n);
-    if (error == std::errc() && end == number.data() + number.size() && n > last) last = n;
-  }
-  return last;
-}
-
 // Writes a record's pose onto the carrier that the set-ups read it from.
 void Pose(platform::Transform& carrier, platform::Vec3 position, platform::Vec3 angles,
           platform::Vec3 scale) {
@@ -120,6 +106,19 @@ LevelBuildOutcome Build(IngameManager& manager, std::string_view text, int level
 }
 
 }  // namespace
+
+std::optional<int> LastLevelNumber(const std::filesystem::path& root) {
+  auto names = platform::ListFolder(kLevelsFolder, root);
+  if (!names) return std::nullopt;
+  int last = 0;
+  for (const std::string& name : names.value()) {
+    std::string_view number = std::string_view(name).substr(kLevelsFolder.size() + 1);
+    int n = 0;
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), n);
+    if (error == std::errc() && end == number.data() + number.size() && n > last) last = n;
+  }
+  return last;
+}
 
 LevelBuildOutcome BuildLevelFromText(IngameManager& manager, std::string_view text, int level) {
   return Build(manager, text, level, "");

@@ -8,7 +8,9 @@
 // the player is readied for the first shot.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,10 @@ inline constexpr std::string_view kLevelsFolder = "Levels";
 
 /// What a level file may be: a regular file of at most what the level reader takes.
 inline constexpr platform::ReadLimit kLevelFileLimit{"a level file", kMaxLevelTextBytes};
+
+/// The highest n of the level resources "Levels/n" under `root`; 0 when there are none, empty
+/// when the folder cannot be listed.
+std::optional<int> LastLevelNumber(const std::filesystem::path& root);
 
 /// Builds the level the manager should play now: the testing level if it is not 0, else the
 /// saved level. A saved level past the last level resource gives kAllLevelsCompleted.

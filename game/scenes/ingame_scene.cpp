@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "game/flow/ingame_manager.h"
+#include "game/flow/level_choice.h"
 #include "game/flow/level_construction.h"
 #include "game/level/level_json.h"
 #include "game/level/pool_manager.h"
@@ -55,6 +56,11 @@ void BuildIngameScene(platform::Engine& engine, const SceneSettings& settings) {
   if (settings.testingLevelText) {
     if (game.testingLevel == 0) game.testingLevel = TextLevelNumber(*settings.testingLevelText);
     game.levelBuilder = LevelTextBuilder(*settings.testingLevelText);
+  }
+  // A level picked in the level select wins over the command line's.
+  if (const LevelChoice* choice = engine.FindService<LevelChoice>(); choice && choice->picked) {
+    game.testingLevel = choice->replayLevel;
+    game.levelBuilder = BuildLevel;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/scenes/level_select_ui.h"
 #include "game/scenes/ui_parts.h"
 #include "game/views/end_game_view_controller.h"
 #include "game/views/glyphs.h"
@@ -247,6 +248,7 @@ EndGameViewController& BuildEndGameView(SceneObject& parent) {
   end.shareBtnTrans = share.GetComponent<UiRect>();
   end.replayBtnTrans = replay.GetComponent<UiRect>();
   end.homeBtnTrans = home.GetComponent<UiRect>();
+  BuildStarsRow(view);
   view.SetActive(false);
   return end;
 }

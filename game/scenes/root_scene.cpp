@@ -1,6 +1,7 @@
 #include "game/objects/score_script.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ingame_views_ui.h"
+#include "game/scenes/level_select_ui.h"
 #include "game/scenes/ui_parts.h"
 #include "game/services/ad_manager.h"
 #include "game/services/primary_ad_controller.h"
@@ -13,6 +14,7 @@
 #include "game/views/back_key_handler.h"
 #include "game/views/home_view_controller.h"
 #include "game/views/ingame_view_controller.h"
+#include "game/views/level_select_view_controller.h"
 #include "game/views/loading_view_controller.h"
 #include "game/views/playing_view_controller.h"
 #include "game/views/view_manager.h"
@@ -80,6 +82,8 @@ void BuildViews(platform::Engine& engine, platform::SimulatedAdNetwork& network)
   SceneObject& viewObject = engine.CreateObject("ViewManager");
   auto& views = viewObject.AddComponent<ViewManager>();
   views.homeViewControl = &BuildHomeView(viewObject);
+  LevelSelectViewController& levelSelect =
+      BuildLevelSelect(views.homeViewControl->Object(), network);
   views.loadingViewControl = &BuildLoadingView(viewObject);
 
   SceneObject& modal = UiChild(viewObject, "ModalLayer", kStretch);
@@ -94,6 +98,11 @@ void BuildViews(platform::Engine& engine, platform::SimulatedAdNetwork& network)
   back.closeShareSheet = [&sheet] {
     if (!sheet.IsOpen()) return false;
     sheet.Close();
+    return true;
+  };
+  back.closeLevelSelect = [&levelSelect] {
+    if (!levelSelect.IsOpen()) return false;
+    levelSelect.Close();
     return true;
   };
   sheet.onButtonPressed = [v = &views] { v->PlayClickButtonSound(); };

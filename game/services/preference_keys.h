@@ -13,6 +13,9 @@ struct PreferenceKeys {
   static constexpr std::string_view SOUND_PPK = "SOUND_KEY";
   /// Music switch: 0 is off, anything else on.
   static constexpr std::string_view MUSIC_PPK = "MUSIC_KEY";
+  /// Followed by a level's number ("ZENDRIX_LEVEL_STARS_7"): the best stars earned on that
+  /// level, 1 to 3; no key until the level is first completed.
+  static constexpr std::string_view LEVEL_STARS_PPK_PREFIX = "ZENDRIX_LEVEL_STARS_";
 };
 
 }  // namespace Zendrix

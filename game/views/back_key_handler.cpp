@@ -25,5 +25,8 @@ void BackKeyHandler::OnFrame() {
     }
     return;
   }
-  if (views->GetHomeViewController().IsActive()) back.RequestQuit();
+  if (views->GetHomeViewController().IsActive()) {
+    if (closeLevelSelect && closeLevelSelect()) return;
+    back.RequestQuit();
+  }
 }

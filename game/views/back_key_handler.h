@@ -20,6 +20,8 @@ class BackKeyHandler : public platform::Component {
   platform::SimulatedAdNetwork* adNetwork = nullptr;
   /// Closes the share sheet if it is open, and says whether it was.
   std::function<bool()> closeShareSheet;
+  /// Closes the level select if it is open, and says whether it was.
+  std::function<bool()> closeLevelSelect;
 
  protected:
   void OnFrame() override;

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdio>
 
+#include "game/flow/level_choice.h"
 #include "game/services/services_manager.h"
 #include "game/services/share_manager.h"
 #include "game/services/sound_manager.h"
@@ -107,6 +108,7 @@ void HomeViewController::ShowMusicImages() {
 
 void HomeViewController::PlayBtn() {
   Views(GetEngine()).PlayClickButtonSound();
+  LevelChoice::Of(GetEngine()).Clear();  // play is always the next level, never a replay
   Views(GetEngine()).LoadSceneDirectly("Ingame", 0.25f);
 }
 

@@ -45,6 +45,9 @@ class Ui {
   /// True when the last press went to the interface: it selected a button, or a modal layer
   /// was open and swallowed it. Lasts until the next press, as the selection does.
   bool PressTaken() const { return selected_ != nullptr || pressSwallowed_; }
+  /// The press in progress clicks nothing when it is released (a drag that became a scroll).
+  /// The selection stays, so the press still counts as the interface's.
+  void CancelPress() { pressed_ = nullptr; }
   /// True while something is open on a modal layer.
   bool IsModalOpen() const;
 

@@ -71,14 +71,14 @@ run picture 0 --frames 2 --screenshot-at 1 "$tmp/home.png"
 [[ $? == 2 ]] || { echo "FAIL --screenshot-at without --headless is a usage error"; fail=1; }
 
 # The older fixtures: the same log as before, line for line, once the kinds of event that came
-# later (views, screenshots, shares, clipboard, ads) are left out.
+# later (views, screenshots, shares, clipboard, ads, stars) are left out.
 for log in tests/fixtures/logs/*.log; do
   name=$(basename "$log" .log)
   level=${name:5:1}
   ads=on; [[ $name == *three_misses* ]] && ads=never
   rm -rf "$BANTOVELLE_DATA_DIR"
   run "$name" 0 --level "$level" --ads "$ads" --replay "$replays/$name.replay"
-  grep -v '"event":"\(view\|screenshot\|share\|clipboard\|ad\)"' "$tmp/out" >"$tmp/old-kinds"
+  grep -v '"event":"\(view\|screenshot\|share\|clipboard\|ad\|stars\)"' "$tmp/out" >"$tmp/old-kinds"
   if ! cmp -s "$tmp/old-kinds" "$log"; then
     echo "FAIL $name: the log changed:"; diff "$log" "$tmp/old-kinds"; fail=1
   fi

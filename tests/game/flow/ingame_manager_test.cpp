@@ -378,8 +378,9 @@ TEST(IngameManager, CompletingALevelPlaysTheJingleTwiceTakesAScreenshotAndStopsT
   EXPECT_EQ(w.Saved(), 2);
 }
 
-// On a full disk the saved level cannot be written: no saved_level is told for it, the failure
-// is an event of its own and a line on stderr, the file keeps what it held, the game goes on.
+// On a full disk neither the stars nor the saved level can be written: no saved_level is told
+// for it, each failure is an event of its own and a line on stderr, the file keeps what it held,
+// the game goes on.
 TEST(IngameManager, ASaveThatFailsIsToldAsSuchAndTheGameGoesOn) {
   World w;
   test_support::MemoryFiles disk;
@@ -402,11 +403,13 @@ TEST(IngameManager, ASaveThatFailsIsToldAsSuchAndTheGameGoesOn) {
   w.game->HandlePlayerMoveOut();
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(written, std::vector<int>{1});
-  ASSERT_EQ(failed.size(), 1u);
-  EXPECT_EQ(failed[0].key, kSaved);
-  EXPECT_EQ(failed[0].value, 2);
-  EXPECT_NE(failed[0].reason.find("No space left on device"), std::string::npos)
-      << failed[0].reason;
+  // The level's stars are written first, and fail alike.
+  ASSERT_EQ(failed.size(), 2u);
+  EXPECT_EQ(failed[0].key, "ZENDRIX_LEVEL_STARS_1");
+  EXPECT_EQ(failed[1].key, kSaved);
+  EXPECT_EQ(failed[1].value, 2);
+  EXPECT_NE(failed[1].reason.find("No space left on device"), std::string::npos)
+      << failed[1].reason;
   EXPECT_NE(said.find("could not be saved"), std::string::npos) << said;
   EXPECT_EQ(disk.Get("/data/prefs.json").value(), before);
   EXPECT_EQ(disk.Names("/data"), std::vector<std::string>{"prefs.json"});

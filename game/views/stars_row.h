@@ -1,0 +1,45 @@
+// The stars of a completed level, over the end-game view's black panel.
+//
+// Each time the end-game view shows after a completed level, the row shows the level's number
+// and three dim star slots, and the stars the attempt earned fill in one by one, 0.15 s apart,
+// each popping from nothing to a little over its size and back, all within the panel's 0.5 s
+// fade (whose timing is the end-game view's own). After a game over the row stays hidden.
+#pragma once
+
+#include <array>
+
+#include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
+
+namespace platform {
+class UiRect;
+class UiText;
+}  // namespace platform
+
+class StarsRow : public platform::Component {
+ public:
+  // --- set by the scene ----------------------------------------------------------
+  /// What shows after a completed level (the row's own object stays active).
+  platform::SceneObject* content = nullptr;
+  /// The filled stars, left to right; each starts at scale 0.
+  std::array<platform::UiRect*, 3> filledStars{};
+  /// "Level N".
+  platform::UiText* levelText = nullptr;
+
+  /// Seconds between two stars filling in, and of one star's pop.
+  static constexpr float kStarInterval = 0.15f, kStarPopTime = 0.12f;
+
+  /// Stars shown filled so far.
+  int FilledCount() const { return filled_; }
+
+  /// Fills `stars` of the slots in, one by one (a routine on the row).
+  platform::Routine CRFillingStars(int stars);
+
+ protected:
+  void OnActivated() override;
+  void OnDeactivated() override;
+
+ private:
+  void HideStars();
+  int filled_ = 0;
+};

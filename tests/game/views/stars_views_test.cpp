@@ -1,0 +1,247 @@
+// The stars on the game's own root: the row that fills in over a completed level's fade, and
+// the level select over the home view (cells, the total, scrolling, locked and open levels).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/flow/ingame_manager.h"
+#include "game/flow/level_choice.h"
+#include "game/flow/star_rating.h"
+#include "game/player/player_controller.h"
+#include "game/scenes/game_scenes.h"
+#include "game/services/preference_keys.h"
+#include "game/views/end_game_view_controller.h"
+#include "game/views/ingame_view_controller.h"
+#include "game/views/level_select_view_controller.h"
+#include "game/views/stars_row.h"
+#include "game/views/view_manager.h"
+#include "platform/audio/audio.h"
+#include "platform/prefs/preferences.h"
+#include "platform/resources/resources.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+#include "tests/support/harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+platform::SceneObject* Child(platform::SceneObject& o, const std::string& name) {
+  for (platform::Transform* c : o.GetTransform().Children()) {
+    if (c->Object().Name() == name) return &c->Object();
+  }
+  ADD_FAILURE() << o.Name() << " has no child " << name;
+  return &o;
+}
+
+// The game's root and scenes over a level pack of `levels` copies of the stars fixture's first
+// level, in a folder of its own.
+struct Game {
+  testing_support::Harness h;
+  std::shared_ptr<platform::SilentAudioBackend> audio =
+      std::make_shared<platform::SilentAudioBackend>();
+  platform::ScopedAudio scopedAudio{h.engine, audio};
+  platform::ScopedPreferences prefs{h.engine};
+  platform::UiSystem ui;  // the interface's input, as the game's runs attach it
+  fs::path pack;
+
+  Game(const char* startScene, int levels, int testingLevel = 0) {
+    std::string pattern = (fs::temp_directory_path() / "bantovelle-stars-XXXXXX").string();
+    pack = mkdtemp(pattern.data());
+    fs::create_directories(pack / "Levels");
+    for (int n = 1; n <= levels; ++n) {
+      fs::copy_file("tests/fixtures/stars/Levels/1.json",
+                    pack / "Levels" / (std::to_string(n) + ".json"));
+    }
+    ui.Attach(h.engine);
+    platform::SetResourceRoot(h.engine, pack);
+    scenes::SceneSettings settings;
+    settings.testingLevel = testingLevel;
+    settings.ads.network.mode = platform::AdNetworkMode::kOff;
+    scenes::RegisterGameScenes(h.engine, settings);
+    scenes::BuildRoot(h.engine, settings);
+    h.engine.LoadScene(startScene);
+    h.Step();
+  }
+  ~Game() { fs::remove_all(pack); }
+
+  IngameManager& Manager() { return *IngameManager::Instance(h.engine); }
+  platform::UiButton& Button(const std::string& name) {
+    for (platform::UiButton* b : h.engine.FindComponents<platform::UiButton>()) {
+      if (b->Object().Name() == name) return *b;
+    }
+    ADD_FAILURE() << "no active button " << name;
+    return *h.engine.FindComponents<platform::UiButton>().front();
+  }
+  // Presses and releases at a point of the logical screen, pixels.
+  platform::Vec2 World(platform::Vec2 screen) {
+    return {(screen.x - platform::kScreenWidth * 0.5f) / 128.0f,
+            (screen.y - platform::kScreenHeight * 0.5f) / 128.0f};
+  }
+  platform::Vec2 Centre(const std::string& button) {
+    return Button(button).Object().GetComponent<platform::UiRect>()->Placement().Center();
+  }
+  void Tap(platform::Vec2 screen) {
+    h.Press(World(screen));
+    h.Step();
+    h.Release(World(screen));
+    h.Step();
+  }
+  LevelSelectViewController* Select() {
+    return h.engine.FindComponent<LevelSelectViewController>();
+  }
+};
+
+TEST(StarsRow, TheStarsFillInOneByOneWithinTheBlackPanelsFade) {
+  Game g(scenes::kIngame, 1, 1);
+  g.h.StepSeconds(1.1f);  // the level stands
+  IngameManager& game = g.Manager();
+  // Cleared with the first move: three stars.
+  game.totalReflectObjectFaded = 0;
+  PlayerController::Instance(g.h.engine)->numberOfMoves = game.numberOfMoves - 1;
+  game.CompletedLevel();
+  EXPECT_EQ(game.EarnedStars(), 3);
+
+  EndGameViewController& end =
+      *ViewManager::Instance(g.h.engine)->GetIngameViewController().endGameViewControl;
+  int frame = 0;
+  while (!end.IsActive() && frame < 60) {
+    g.h.Step();
+    ++frame;
+  }
+  ASSERT_TRUE(end.IsActive());
+  StarsRow* row = g.h.engine.FindComponent<StarsRow>();
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->levelText->Text(), "Level 1");
+  // Frames after the showing at which each star is full, and the panel's alpha then.
+  std::vector<int> filledAt;
+  std::vector<float> alphaAt;
+  int fadeEnd = -1;
+  for (int f = 1; f <= 40 && g.h.engine.ActiveSceneName() == scenes::kIngame; ++f) {
+    g.h.Step();
+    if (row->FilledCount() > static_cast<int>(filledAt.size())) {
+      filledAt.push_back(f);
+      alphaAt.push_back(end.blackPanelImg->Color().a);
+    }
+    if (fadeEnd < 0 && end.blackPanelImg->Color().a >= 1.0f) fadeEnd = f;
+  }
+  ASSERT_EQ(filledAt.size(), 3u);
+  EXPECT_LT(filledAt[0], filledAt[1]);
+  EXPECT_LT(filledAt[1], filledAt[2]);
+  EXPECT_NEAR(filledAt[1] - filledAt[0], 9, 1) << "0.15 s apart";
+  for (float a : alphaAt) EXPECT_LT(a, 1.0f) << "each star fills in during the fade";
+  EXPECT_NEAR(fadeEnd, 30, 1) << "the fade keeps its 0.5 s";
+  EXPECT_LT(filledAt[2], fadeEnd);
+  for (platform::UiRect* star : row->filledStars) EXPECT_EQ(star->LocalScale().x, 1.0f);
+}
+
+TEST(StarsRow, AGameOverShowsNoStars) {
+  Game g(scenes::kIngame, 1, 1);
+  g.h.StepSeconds(1.1f);
+  g.Manager().GameOver();
+  g.h.StepSeconds(1.0f);
+  StarsRow* row = g.h.engine.FindComponent<StarsRow>();
+  ASSERT_NE(row, nullptr);
+  EXPECT_FALSE(row->content->ActiveSelf());
+  EXPECT_EQ(g.Manager().EarnedStars(), 0);
+}
+
+TEST(LevelSelect, ShowsEveryLevelWithItsStarsOpenUpToTheSavedLevelAndTheTotalOnHome) {
+  Game g(scenes::kHome, 30);
+  // Stored before the home view showed: set them and show the home view again.
+  g.prefs.store.SetInt(Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, 13);
+  g.prefs.store.SetInt(LevelStarsKey(1), 3);
+  g.prefs.store.SetInt(LevelStarsKey(2), 1);
+  g.prefs.store.SetInt(LevelStarsKey(12), 2);
+  g.prefs.store.SetInt(LevelStarsKey(31), 3);  // past the pack's end: not counted
+  ViewManager::Instance(g.h.engine)->OnLoadingSceneDone(scenes::kLoading);
+  ViewManager::Instance(g.h.engine)->OnLoadingSceneDone(scenes::kHome);
+  g.h.Step();
+  platform::SceneObject& levels = g.Button("levels").Object();
+  EXPECT_EQ(levels.GetComponent<StarTotalText>()->text->Text(), "6");
+
+  g.Button("levels").Click();
+  LevelSelectViewController* select = g.Select();
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(select->LevelCount(), 30);
+  EXPECT_EQ(select->totalText->Text(), "6");
+  // The next level shows on screen, below the header.
+  const platform::Vec2 next = g.Centre("level_13");
+  EXPECT_GT(next.y, 0.0f);
+  EXPECT_LT(next.y, platform::kScreenHeight - LevelSelectViewController::kHeaderHeight);
+
+  auto part = [&](int level, const char* name) {
+    return Child(g.Button("level_" + std::to_string(level)).Object(), name);
+  };
+  EXPECT_TRUE(part(13, "Next")->ActiveSelf());
+  EXPECT_FALSE(part(13, "Stars")->ActiveSelf());
+  EXPECT_TRUE(part(14, "Lock")->ActiveSelf());
+  EXPECT_FALSE(part(12, "Lock")->ActiveSelf());
+  const LevelSelectViewController::Look look;
+  auto star = [&](int level, int i) {
+    return Child(*part(level, "Stars"), "Star" + std::to_string(i))
+        ->GetComponent<platform::UiImage>()
+        ->Color();
+  };
+  EXPECT_EQ(star(2, 1), look.starOn);
+  EXPECT_EQ(star(2, 2), look.starOff);
+  EXPECT_EQ(star(12, 2), look.starOn);
+  EXPECT_EQ(star(12, 3), look.starOff);
+}
+
+TEST(LevelSelect, ADragScrollsWithoutPickingAndATapPicks) {
+  Game g(scenes::kHome, 40);
+  g.prefs.store.SetInt(Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, 3);
+  g.Button("levels").Click();
+  LevelSelectViewController& select = *g.Select();
+  EXPECT_EQ(select.Scroll(), 0.0f);
+  EXPECT_GT(select.MaxScroll(), 900.0f) << "ten rows, five of them on screen";
+
+  // A drag from a level's cell scrolls the grid and picks nothing.
+  const platform::Vec2 from = g.Centre("level_2");
+  g.h.Press(g.World(from));
+  g.h.Step();
+  for (int i = 1; i <= 10; ++i) {
+    g.h.Drag(g.World({from.x, from.y + 30.0f * i}));
+    g.h.Step();
+  }
+  g.h.Release(g.World({from.x, from.y + 300.0f}));
+  g.h.Step();
+  EXPECT_NEAR(select.Scroll(), 300.0f, 0.5f);
+  EXPECT_FALSE(LevelChoice::Of(g.h.engine).picked);
+  // Never past either end.
+  select.SetScroll(-50.0f);
+  EXPECT_EQ(select.Scroll(), 0.0f);
+  select.SetScroll(1e6f);
+  EXPECT_EQ(select.Scroll(), select.MaxScroll());
+  select.SetScroll(0.0f);
+  g.h.Step();
+
+  // A locked level picks nothing; an open one is played, replayed below the saved level.
+  g.Tap(g.Centre("level_4"));
+  EXPECT_FALSE(LevelChoice::Of(g.h.engine).picked);
+  g.Tap(g.Centre("level_2"));
+  EXPECT_TRUE(LevelChoice::Of(g.h.engine).picked);
+  EXPECT_EQ(LevelChoice::Of(g.h.engine).replayLevel, 2);
+  g.h.StepSeconds(0.3f);
+  EXPECT_EQ(g.h.engine.ActiveSceneName(), scenes::kIngame);
+  EXPECT_EQ(g.Manager().testingLevel, 2);
+  EXPECT_FALSE(select.IsOpen());
+
+  // Back home, the select is closed, and play is the saved level again.
+  ViewManager::Instance(g.h.engine)->LoadSceneDirectly(scenes::kHome, 0.0f);
+  g.h.Step(3);
+  EXPECT_EQ(g.Select(), nullptr) << "the home screen comes back without the select";
+  g.Button("play").Click();
+  EXPECT_FALSE(LevelChoice::Of(g.h.engine).picked);
+}
+
+}  // namespace
