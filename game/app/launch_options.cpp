@@ -27,7 +27,8 @@ ParsedLaunch ParseLaunchOptions(int argc, char** argv) {
       ->check(OneOf("Home, Loading or Ingame", {"Home", "Loading", "Ingame"}));
   cli.add_option("--replay", o.replayFile,
                  "Feed pointer input from a file: lines 'FRAME down|move|up X Y' in world "
-                 "units; '#' starts a comment")
+                 "units, 'FRAME click NAME' (a button by name) or 'FRAME back' (the back key); "
+                 "'#' starts a comment")
       ->check(ExistingFile("a replay file"));
   cli.add_option("--record", o.recordFile, "In the window, write the pointer input as a replay")
       ->check(NotEmpty("a file to write the replay to"));
