@@ -8,9 +8,10 @@ trap 'rm -rf "$tmp"' EXIT
 export BANTOVELLE_DATA_DIR="$tmp/data"
 replays=tests/fixtures/replays
 fail=0
+# The fixture replays were recorded on the five starter levels, kept in tests/fixtures/starter.
 run() {  # name expected-status args...
   local name=$1 want=$2; shift 2
-  "$bin" --headless "$@" >"$tmp/out" 2>"$tmp/err"
+  "$bin" --headless --resources tests/fixtures/starter "$@" >"$tmp/out" 2>"$tmp/err"
   local got=$?
   if [[ $got != "$want" ]]; then
     echo "FAIL $name: status $got, wanted $want"; cat "$tmp/err"; fail=1

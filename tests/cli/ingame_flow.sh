@@ -10,9 +10,13 @@ trap 'rm -rf "$tmp"' EXIT
 export BANTOVELLE_DATA_DIR="$tmp/data"
 replays=tests/fixtures/replays
 fail=0
+# The fixture replays were recorded on the five starter levels, kept in tests/fixtures/starter.
+starter=tests/fixtures/starter
 run() {  # name expected-status args...
   local name=$1 want=$2; shift 2
-  "$bin" --headless --prefs memory "$@" >"$tmp/out" 2>"$tmp/err"
+  local resources=(--resources "$starter")
+  [[ " $* " == *" --resources "* ]] && resources=()
+  "$bin" --headless --prefs memory "${resources[@]}" "$@" >"$tmp/out" 2>"$tmp/err"
   local got=$?
   if [[ $got != "$want" ]]; then
     echo "FAIL $name: status $got, wanted $want"; cat "$tmp/err"; fail=1
@@ -105,7 +109,7 @@ has interstitials '{"frame":2849,"event":"ad","kind":"interstitial","action":"sh
 
 # A publisher's file with no rewarded network: every advert ready, yet no revive offer and no
 # hint button.
-cp -r Assets/_Bantovelle/Resources "$tmp/resources"
+cp -rL "$starter" "$tmp/resources"
 printf '{"ads":{"rewardedNetworks":[]}}\n' >"$tmp/resources/Settings/publisher.json"
 run no-rewarded 0 --resources "$tmp/resources" --level 1 --ads ready --replay "$replays/flow_revive_timeout.replay" --seconds 5
 lacks no-rewarded '"Ingame_Revive"'
@@ -134,7 +138,7 @@ has replay-home '{"frame":323,"event":"scene","name":"Home"}'
 # Every level completed: the end-of-levels view; play again sets the saved level to 1.
 mkdir -p "$BANTOVELLE_DATA_DIR"
 printf '{"ZENDRIX_SAVED_LEVEL": 6}\n' >"$BANTOVELLE_DATA_DIR/prefs.json"
-"$bin" --headless --replay "$replays/flow_every_level_done.replay" --seconds 6 >"$tmp/out" 2>"$tmp/err"
+"$bin" --headless --resources "$starter" --replay "$replays/flow_every_level_done.replay" --seconds 6 >"$tmp/out" 2>"$tmp/err"
 has levels-done '{"frame":137,"event":"all_levels_completed","level":6}'
 has levels-done '{"frame":137,"event":"view","name":"levels_finished","shown":true}'
 has levels-done '{"frame":201,"event":"saved_level","value":1}'

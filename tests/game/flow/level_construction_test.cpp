@@ -325,10 +325,12 @@ TEST(LevelConstruction, ALevelGivenAsTextIsBuiltInsteadOfAResource) {
   EXPECT_TRUE(bad.pool.listObstacleControl.empty());
 }
 
-// The game scene's own pool and templates, reading the level resources of the source tree.
+// The game scene's own pool and templates, reading the level resources of the source tree (or,
+// given one, another resource folder).
 struct ShippedLevels : level_world::LevelWorld {
   PoolManager& pool = h.engine.CreateObject("Pool").AddComponent<PoolManager>();
-  ShippedLevels() {
+  explicit ShippedLevels(const fs::path& resources = {}) {
+    if (!resources.empty()) platform::SetResourceRoot(h.engine, resources);
     scenes::ObjectTemplates t = scenes::CreateObjectTemplates(h.engine);
     pool.listReflectObjectControlPrefab = t.reflectObjects;
     pool.listObstacleControlPrefab = t.obstacles;
@@ -336,12 +338,32 @@ struct ShippedLevels : level_world::LevelWorld {
   }
 };
 
-// Every starter level builds, and between them they use every kind and every action.
-TEST(ShippedLevels, BuildAndUseEveryKindAndAction) {
+// The five starter levels, kept beside the replays that were recorded on them.
+fs::path StarterLevels() {
+  const char* source = std::getenv("BANTOVELLE_SOURCE_DIR");
+  return fs::path(source ? source : ".") / "tests" / "fixtures" / "starter";
+}
+
+// How many levels the shipped pack has: Levels/N.json from 1 on without a gap.
+int ShippedLevelCount() {
+  const char* source = std::getenv("BANTOVELLE_SOURCE_DIR");
+  const fs::path levels =
+      fs::path(source ? source : ".") / "Assets" / "_Bantovelle" / "Resources" / "Levels";
+  int n = 0;
+  while (fs::exists(levels / (std::to_string(n + 1) + ".json"))) ++n;
+  return n;
+}
+
+// Every shipped level builds, and between them they use every kind, every action and every
+// easing curve.
+TEST(ShippedLevels, BuildAndUseEveryKindActionAndCurve) {
   std::set<std::string> kinds;
   std::set<std::pair<int, int>> actions;  // action type, rotating type for ROTATE
+  std::set<int> curves;
   int levels = 0;
-  for (int n = 1; n <= 5; ++n) {
+  const int shipped = ShippedLevelCount();
+  ASSERT_GE(shipped, 60);
+  for (int n = 1; n <= shipped; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     ShippedLevels w;
     w.game->testingLevel = n;
@@ -352,6 +374,7 @@ TEST(ShippedLevels, BuildAndUseEveryKindAndAction) {
       const int type = static_cast<int>(a.ActionType());
       const bool rotate = a.ActionType() == ActionType::ROTATE;
       actions.insert({type, rotate ? static_cast<int>(a.RotatingType()) : -1});
+      if (a.ActionType() != ActionType::NONE) curves.insert(static_cast<int>(a.LerpType()));
     };
     for (ReflectObjectController* r : w.pool.listReflectObjectControl) {
       kinds.insert(r->ReflectObjectID());
@@ -362,7 +385,8 @@ TEST(ShippedLevels, BuildAndUseEveryKindAndAction) {
       note(*o);
     }
   }
-  EXPECT_EQ(levels, 5);
+  EXPECT_EQ(levels, shipped);
+  EXPECT_EQ(curves.size(), 16u);
   testing_support::Harness other;
   scenes::ObjectTemplates all = scenes::CreateObjectTemplates(other.engine);
   EXPECT_EQ(kinds.size(), all.reflectObjects.size() + all.obstacles.size());
@@ -371,14 +395,14 @@ TEST(ShippedLevels, BuildAndUseEveryKindAndAction) {
   }
 }
 
-// The level is won with one straight shot up from the hint marker: the spot is free, the
-// first thing the ball meets is a standing reflect object whatever the others are doing, and
-// fading it alone passes the threshold.
-TEST(ShippedLevels, EachIsWonByOneShotFromTheHint) {
+// A starter level is won with one straight shot up from the hint marker: the spot is free,
+// the first thing the ball meets is a standing reflect object whatever the others are doing,
+// and fading it alone passes the threshold.
+TEST(ShippedLevels, EachStarterLevelIsWonByOneShotFromTheHint) {
   const float radius = scenes::kBallDiameter / 2;
   for (int n = 1; n <= 5; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
-    ShippedLevels w;
+    ShippedLevels w(StarterLevels());
     w.game->testingLevel = n;
     ASSERT_EQ(BuildLevel(*w.game).kind, Kind::kBuilt);
     const platform::Vec2 spot = w.hint->GetTransform().Position().XY();

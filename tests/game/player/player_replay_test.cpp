@@ -17,6 +17,7 @@
 #include "platform/app/headless.h"
 #include "platform/audio/audio.h"
 #include "platform/files/files.h"
+#include "platform/resources/resources.h"
 #include "tests/game/player/player_world.h"
 
 namespace {
@@ -26,6 +27,12 @@ using platform::Vec2;
 std::filesystem::path ReplayFile(const std::string& name) {
   const char* source = std::getenv("BANTOVELLE_SOURCE_DIR");
   return std::filesystem::path(source ? source : ".") / "tests" / "fixtures" / "replays" / name;
+}
+
+// The five starter levels the fixture replays were recorded on.
+std::filesystem::path StarterLevels() {
+  const char* source = std::getenv("BANTOVELLE_SOURCE_DIR");
+  return std::filesystem::path(source ? source : ".") / "tests" / "fixtures" / "starter";
 }
 
 std::string Point(Vec2 v) {
@@ -75,6 +82,7 @@ struct ReplayRun {
     ASSERT_TRUE(text) << text.error();
     auto events = app::ParseReplay(text.value());
     ASSERT_TRUE(events) << file << ": " << events.error();
+    platform::SetResourceRoot(h.engine, StarterLevels());
     scenes::SceneSettings settings;
     settings.testingLevel = level;
     settings.ads.network.mode = platform::AdNetworkMode::kOff;  // as a headless run has it
