@@ -1,6 +1,10 @@
 #include "game/views/playing_view_controller.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "game/services/ad_manager.h"
 #include "game/services/preference_keys.h"
@@ -53,7 +57,12 @@ void PlayingViewController::ShowNumberOfMovesTxt() {
 }
 
 void PlayingViewController::UpdateNumberOfMoves(int moves) {
-  numberOfMovesTxt->SetText("Number Of Moves: " + std::to_string(moves));
+  // Written at every launch: formatted on the stack so the shot's first frame allocates nothing.
+  constexpr std::string_view kLabel = "Number Of Moves: ";
+  std::array<char, kLabel.size() + 12> text{};
+  std::copy(kLabel.begin(), kLabel.end(), text.begin());
+  char* end = std::to_chars(text.data() + kLabel.size(), text.data() + text.size(), moves).ptr;
+  numberOfMovesTxt->SetText(std::string_view(text.data(), static_cast<size_t>(end - text.data())));
 }
 
 platform::Routine PlayingViewController::CRCheckingAndEnableHintBtn() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/scene_object.h"
 #include "platform/math/math.h"
@@ -36,7 +37,8 @@ class UiText : public Component {
   explicit UiText(Settings settings) : s_(std::move(settings)) {}
 
   const std::string& Text() const { return s_.text; }
-  void SetText(std::string text) { s_.text = std::move(text); }
+  /// Copies into the text's own storage, so a text of the same length or shorter allocates nothing.
+  void SetText(std::string_view text) { s_.text.assign(text); }
   float FontSize() const { return s_.fontSize; }
   void SetFontSize(float size) { s_.fontSize = size; }
   Rgba Color() const { return s_.color; }
