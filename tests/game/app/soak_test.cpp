@@ -88,7 +88,9 @@ std::string AsText(const std::vector<app::ReplayEvent>& events) {
 TEST(Soak, RandomReplaysOnEveryShippedLevelEndCleanly) {
   const std::vector<int> levels = ShippedLevels();
   ASSERT_GE(levels.size(), 5u);
-  const int seed = testing::UnitTest::GetInstance()->random_seed();
+  // A fixed seed, so a failure comes back on every run; --gtest_random_seed=N tries others.
+  const int flagSeed = GTEST_FLAG_GET(random_seed);
+  const int seed = flagSeed != 0 ? flagSeed : 20261224;
   SCOPED_TRACE("random seed " + std::to_string(seed));
   std::mt19937 random(static_cast<unsigned>(seed));
   static const char* kAds[] = {"off", "ready", "never"};
