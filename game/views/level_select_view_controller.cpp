@@ -94,10 +94,12 @@ void LevelSelectViewController::OnShow() {
   gridTrans->SetSize({kPitchX * kColumns, kTopMargin + kPitchY * rows + kBottomMargin});
   if (totalText) totalText->SetText(std::to_string(TotalStars(engine, levelCount_)));
 
-  // The next level's row in the upper part of the screen, where the eye starts.
+  // The next level's row second from the top, whole rows above and below it: the row of
+  // levels just played stays in sight.
   const int nextRow = (std::min(savedLevel_, std::max(levelCount_, 1)) - 1) / kColumns;
   dragging_ = false;
-  SetScroll(kPitchY * static_cast<float>(nextRow) - VisibleHeight() * 0.35f);
+  // (Up to the gap between two rows, so that nothing of the rows above peeks out.)
+  SetScroll(nextRow < 1 ? 0.0f : kPitchY * static_cast<float>(nextRow - 1) + kTopMargin - 8.0f);
 }
 
 void LevelSelectViewController::PickLevel(int level) {
