@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { servePage, launchBrowser, openGame, load, waitForEvent, shoot, tapUntil, outDir } from './support.mjs';
+import { servePage, launchBrowser, openGame, load, waitForEvent, shoot, tap, tapUntil, outDir } from './support.mjs';
 
 const prefsFile = '/libsdl/Zendrix/Bantovelle/prefs.json';
 let server;
@@ -45,7 +45,7 @@ async function drawnShare(page, file) {
   }, png);
 }
 
-test('the page fits a phone held upright, sharp, with nothing to scroll or zoom', async () => {
+test('the page fits a phone held upright, sharp, with nothing to scroll or zoom; links open in a new tab', async () => {
   const game = await openGame(browser, server.url);
   const { page } = game;
   await waitForEvent(game, { event: 'scene', name: 'Home' });
@@ -82,6 +82,22 @@ test('the page fits a phone held upright, sharp, with nothing to scroll or zoom'
   });
   assert.match(worker, /sw\.js$/);
   await drawnShare(page, path.join(outDir, 'home.png'));
+
+  // The rate button's link opens in a new tab (the page itself stays).
+  await page.evaluate(() => {
+    window.open = (url, target) => {
+      window.opened = [url, target];
+      return null;
+    };
+  });
+  for (let attempt = 0; attempt < 6; attempt++) {
+    await tap(page, 0, -490 / 128);  // the buttons may still be sliding in
+    if (await page.waitForFunction(() => window.opened, { timeout: 1500 }).catch(() => null)) break;
+  }
+  const [url, target] = await page.evaluate(() => window.opened);
+  assert.match(url, /^https:\/\//);
+  assert.equal(target, '_blank');
+  assert.equal(page.url(), server.url);
   assert.deepEqual(game.errors, []);
   await page.close();
 });
