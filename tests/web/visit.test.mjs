@@ -99,6 +99,23 @@ test('home, level 1 lost, revived and won, level 2 lost, the screenshot shared',
   await tapUntil(game, at.share, { event: 'view', name: 'share_sheet', shown: true });
   await pause(600);
   await shot(page, 'share-sheet.png');
+
+  // Its "Open image" shows the screenshot in a new tab, from the page's own files.
+  await page.evaluate(() => {
+    window.open = (url, target) => {
+      window.opened = [url, target];
+      return null;
+    };
+  });
+  for (let attempt = 0; attempt < 6; attempt++) {
+    await tap(page, 149 / 128, -430 / 128);
+    if (await page.waitForFunction(() => window.opened, { timeout: 1500 }).catch(() => null)) break;
+  }
+  const [url, target] = await page.evaluate(() => window.opened || []);
+  assert.match(url || '', /^blob:/);
+  assert.equal(target, '_blank');
+  const type = await page.evaluate(async (u) => (await (await fetch(u)).blob()).type, url);
+  assert.equal(type, 'image/png');
   assert.deepEqual(game.errors, []);
   await context.close();
 });
