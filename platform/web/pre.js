@@ -4,6 +4,8 @@
 // read in before the game's first read. FS.syncfs writes it back, asynchronously and as one
 // storage transaction, so a tab closed mid-sync keeps the previous state whole. Never two at
 // once: a sync asked for during one runs after it.
+// SDL's per-user folder in the browser is /libsdl/ORGANISATION/APPLICATION, of the game's
+// identity (game/app/game_app.cpp); the browser tests fail if the two part.
 var bantovelleSavedFolder = '/libsdl/Zendrix/Bantovelle';
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
