@@ -32,12 +32,13 @@ def action(kind=0, rotating=0, end=(0, 0, 0), time=1.0, delay=0.0, lerp=0):
 def features(n):
     """What slot n asks for: reflect objects, how many to fade, obstacles, actions, moves."""
     if n <= 4:
-        return dict(reflects=(1, 2), fade_all_but=1, obstacles=(0, 0), actions=0, kinds=[], moves=3)
+        return dict(reflects=2, fade_all_but=1, obstacles=(0, 0), actions=0, kinds=[], moves=3,
+                    scale=1.5)
     if n <= 10:
         return dict(reflects=(2, 3), fade_all_but=(1, 2), obstacles=(1, 2), actions=0, kinds=[],
-                    moves=3)
+                    moves=3, scale=1.2)
     if n <= 18:
-        return dict(reflects=(3, 4), fade_all_but=2, obstacles=(1, 2), actions=(1, 2),
+        return dict(reflects=(3, 4), fade_all_but=(1, 2), obstacles=(1, 2), actions=(1, 2),
                     kinds=["move"], moves=3)
     if n <= 26:
         return dict(reflects=(3, 4), fade_all_but=(1, 2), obstacles=(1, 3), actions=(1, 3),
@@ -85,6 +86,8 @@ def candidate(n, k, seed):
     obstacles = pick(rng, f["obstacles"])
     actions = pick(rng, f["actions"]) if f["actions"] else 0
     moves = pick(rng, f["moves"])
+    # The first levels' objects are drawn larger: easier to hit.
+    size = f.get("scale", 1.0)
     # One leg length and one pause for every action of the level, so that their cycles share a
     # common multiple the solver can find.
     leg = rng.choice([1.0, 1.5, 2.0])
@@ -141,7 +144,7 @@ def candidate(n, k, seed):
         if i < reflects:
             level_reflects.append({
                 "ReflectObjectID": rng.choice(REFLECTS), "Position": vec(x, y),
-                "Angles": vec(0, 0, angle), "Scale": vec(1, 1, 1),
+                "Angles": vec(0, 0, angle), "Scale": vec(size, size, 1),
                 "HexColor": rng.choice(COLOURS), "ActionData": act})
         else:
             level_obstacles.append({
@@ -155,15 +158,15 @@ def candidate(n, k, seed):
 
 
 def first_level():
-    """Level 1: the round one straight above the start, a square to its left, half to fade."""
+    """Level 1: a big round one straight above the start, a big square to its left, half to fade."""
     return {
         "LevelNumber": 1, "NumberOfMoves": 3, "PercentToCompleteLevel": 50,
         "HintData": {"Position": vec(0, -3), "Angles": vec()},
         "ListReflectObjectData": [
             {"ReflectObjectID": "Reflect_Object_0", "Position": vec(0, 2), "Angles": vec(),
-             "Scale": vec(1, 1, 1), "HexColor": "4FC3F7", "ActionData": action()},
-            {"ReflectObjectID": "Reflect_Object_1", "Position": vec(-1.5, 0.2), "Angles": vec(),
-             "Scale": vec(1, 1, 1), "HexColor": "FFB74D", "ActionData": action()}],
+             "Scale": vec(2, 2, 1), "HexColor": "4FC3F7", "ActionData": action()},
+            {"ReflectObjectID": "Reflect_Object_1", "Position": vec(-1.4, -0.2), "Angles": vec(),
+             "Scale": vec(2, 2, 1), "HexColor": "FFB74D", "ActionData": action()}],
         "ListObstacleData": []}
 
 

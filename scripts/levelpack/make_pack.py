@@ -27,9 +27,9 @@ WORK = "build/levelpack"
 
 
 def target_share(n):
-    """The difficulty curve: the share of sampled shots that win, from 30% at level 1 down to
+    """The difficulty curve: the share of sampled shots that win, from 24% at level 1 down to
     about 1% at the last level, falling evenly on a log scale."""
-    return 0.30 * (0.01 / 0.30) ** ((n - 1) / (generate.SLOTS - 1))
+    return 0.24 * (0.01 / 0.24) ** ((n - 1) / (generate.SLOTS - 1))
 
 
 def solve(editor, files, extra=()):
@@ -58,7 +58,7 @@ def editor_save(editor, n, level):
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--editor", default="build/bin/bantovelle-editor")
-    p.add_argument("--candidates", type=int, default=8)
+    p.add_argument("--candidates", type=int, default=12)
     p.add_argument("--seed", type=int, default=1)
     a = p.parse_args()
     os.makedirs(WORK, exist_ok=True)

@@ -19,13 +19,22 @@ fail() {
 count=$(ls "$levels"/*.json | wc -l)
 [[ $count -ge 60 ]] || fail "only $count levels ship"
 [[ "$("$editor" count)" == "$count" ]] || fail "the editor counts $("$editor" count) levels, the folder holds $count"
-for n in $(seq 1 "$count"); do
-  [[ -f "$levels/$n.json" ]] || { fail "level $n is missing (a gap in the numbering)"; continue; }
-  [[ -f "$solutions/$n.replay" ]] || { fail "level $n has no stored winning shot"; continue; }
+# One level: its stored shot played by the game; a line on stdout when it fails.
+prove() {
+  local n=$1
+  [[ -f "$levels/$n.json" ]] || { echo "level $n is missing (a gap in the numbering)"; return; }
+  [[ -f "$solutions/$n.replay" ]] || { echo "level $n has no stored winning shot"; return; }
+  local log
   log=$("$game" --headless --prefs memory --level "$n" --replay "$solutions/$n.replay" 2>&1)
   grep -q '"event":"judged","percent":[0-9]*,"outcome":"completed"' <<<"$log" ||
-    fail "level $n: its stored shot does not complete it: $(grep -E '"(judged|level_failed)"' <<<"$log" | head -3)"
-done
+    echo "level $n: its stored shot does not complete it: $(grep -E '"(judged|level_failed)"' <<<"$log" | head -3 | tr '\n' ' ')"
+}
+export -f prove
+export game levels solutions
+# The levels on every core, each run a process of its own.
+while read -r line; do
+  fail "$line"
+done < <(seq 1 "$count" | xargs -P "$(nproc)" -I{} bash -c 'prove {}')
 
 if [[ $failures -gt 0 ]]; then
   echo "$failures failure(s)" >&2

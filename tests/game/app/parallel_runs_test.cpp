@@ -20,6 +20,7 @@
 #include "game/views/view_manager.h"
 #include "platform/files/files.h"
 #include "platform/prefs/preferences.h"
+#include "platform/resources/resources.h"
 
 namespace {
 
@@ -59,12 +60,20 @@ std::vector<app::ReplayEvent> Input(const RunSpec& s) {
   return parsed.ok() ? parsed.value() : std::vector<app::ReplayEvent>{};
 }
 
-// A run set up as the game's command line sets it up, its log kept in `out`.
+// The five starter levels the fixture replays were recorded on.
+fs::path StarterLevels() {
+  const char* source = std::getenv("BANTOVELLE_SOURCE_DIR");
+  return fs::path(source ? source : ".") / "tests" / "fixtures" / "starter";
+}
+
+// A run set up as the game's command line sets it up (on the starter levels, as with
+// --resources tests/fixtures/starter), its log kept in `out`.
 class GameRun {
  public:
   GameRun(const RunSpec& spec, std::ostringstream& out)
       : game_(spec.options, app::SceneSettingsFor(spec.options).value(),
               app::StartSceneFor(spec.options), Input(spec), out) {
+    platform::SetResourceRoot(game_.GetEngine(), StarterLevels());
     if (spec.savedLevel > 0) {
       (void)platform::Preferences::Of(game_.GetEngine())
           .SetInt(Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, spec.savedLevel);
