@@ -37,7 +37,8 @@ ParsedLaunch ParseLaunchOptions(int argc, char** argv) {
                "--headless does; sounds are not among them)");
   auto* seconds = cli.add_option("--seconds", o.seconds, "Stop a headless run after S seconds")
                       ->check(NumberIn("a number of seconds from 0 up", 0.0, kMaxSeconds));
-  cli.add_option("--frames", o.frames, "Stop a headless run after N frames")
+  cli.add_option("--frames", o.frames,
+                 "Stop after N frames (in the window: N frames drawn, then it closes)")
       ->check(WholeNumberIn("a number of frames from 0 up", 0, LLONG_MAX))
       ->excludes(seconds);
   cli.add_option("--ads", o.ads,

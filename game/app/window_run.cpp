@@ -9,11 +9,13 @@
 #include "game/app/headless_log.h"
 #include "game/app/replay.h"
 #include "game/scenes/object_templates.h"
+#include "game/services/sound_library.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/app/render_demo.h"
 #include "platform/app/sdl_app.h"
 #include "platform/app/sdl_app_loop.h"
 #include "platform/audio/audio.h"
+#include "platform/files/files.h"
 #include "platform/links/link_opener.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
@@ -88,6 +90,7 @@ struct WindowSession {
   platform::SdlLinkOpener browser;
   platform::SdlClipboard clipboard;
   std::unique_ptr<platform::ShareSheet> systemShare;
+  std::unique_ptr<Zendrix::SoundLibrary> sounds;  // the engine's clips wait on its worker
   std::unique_ptr<platform::Engine> engine;
   std::unique_ptr<HeadlessLog> events;
   std::unique_ptr<platform::SdlApp> app;
@@ -97,7 +100,10 @@ struct WindowSession {
 
 int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
               const std::string& startScene) {
-  if (o.renderDemo) return platform::RunRenderDemo();
+  if (o.renderDemo) {
+    return platform::RunRenderDemo(
+        {.frames = o.frames ? static_cast<std::uint64_t>(*o.frames) : 0});
+  }
 
   auto session = std::make_shared<WindowSession>();
   WindowSession& s = *session;
@@ -106,12 +112,19 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
               << " (it must be a regular file, or not yet exist)\n";
     return 1;
   }
+  auto dataFolder = platform::PersistentDataFolder();
+  if (!dataFolder) std::cerr << "bantovelle: " << dataFolder.error() << "\n";
+  s.sounds = std::make_unique<Zendrix::SoundLibrary>(dataFolder ? dataFolder.value()
+                                                                : std::filesystem::path{});
+  scenes::SceneSettings withSounds = settings;
+  withSounds.sounds = s.sounds->Sounds();
   s.engine = std::make_unique<platform::Engine>();
   platform::Engine& engine = *s.engine;
   platform::Preferences::Install(engine, o.prefs == "memory"
                                              ? platform::Preferences::InMemory()
                                              : platform::Preferences::InDataFolder());
-  platform::Audio::Install(engine, platform::Audio::OpenDevice());
+  std::shared_ptr<platform::AudioBackend> audio = platform::Audio::OpenDeviceLater();
+  platform::Audio::Install(engine, audio);
   platform::SetLinkOpener(engine, &s.browser);
   platform::SetClipboard(engine, &s.clipboard);
   if (o.logEvents) {
@@ -122,8 +135,8 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
       LogEvent(engine, "scene", [&](EventLine& l) { l.Str("name", name); });
     };
   }
-  scenes::RegisterGameScenes(engine, settings);
-  scenes::BuildRoot(engine, settings);
+  scenes::RegisterGameScenes(engine, withSounds);
+  scenes::BuildRoot(engine, withSounds);
   // The platform's own share chooser where it has one (a phone's, in the browser), before the
   // game's sheet, which takes what it cannot.
   s.systemShare = platform::OpenSystemShareSheet(platform::ShareSheetOf(engine));
@@ -135,6 +148,16 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
   }
   engine.LoadScene(startScene);
   platform::SdlAppSettings window{.title = "Bantovelle", .background = scenes::kBackgroundColor};
+  if (o.frames) window.frameLimit = static_cast<std::uint64_t>(*o.frames);
+  // Sound waits until the window shows the game: after its second frame the sounds are read
+  // (or made) on a worker, and the card opens and readies every clip for itself on helper
+  // threads as the clips come. A run that ends at its first frame touches neither.
+  Zendrix::SoundLibrary* sounds = s.sounds.get();
+  window.onFrameShown = [sounds, audio](std::uint64_t frame) {
+    if (frame != 1) return;
+    sounds->Start();
+    for (const auto& clip : sounds->Sounds()->All()) audio->Preload(clip);
+  };
   if (!o.recordFile.empty()) {
     ReplayRecorder* recorder = &s.recorder;
     window.onPointerEvent = [recorder, &engine](const platform::PointerEvent& e, uint64_t frame) {

@@ -5,12 +5,13 @@
 // scene, and survives every scene load.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "game/services/ad_settings.h"
-
 #include "game/services/publisher_settings.h"
+#include "game/services/sound_synth.h"
 #include "platform/core/engine.h"
 
 namespace scenes {
@@ -28,6 +29,9 @@ struct SceneSettings {
   Zendrix::PublisherSettings publisher;
   /// False: no screenshot is taken at a completed level or a lost last move (batch runs).
   bool screenshots = true;
+  /// The clips the sound service plays (a window run's SoundLibrary); none: clips that carry
+  /// only their names, for runs that play nothing, so nothing is synthesized.
+  std::shared_ptr<const Zendrix::SynthesizedSounds> sounds;
 };
 
 inline constexpr const char* kHome = "Home";

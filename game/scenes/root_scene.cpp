@@ -28,21 +28,15 @@ namespace {
 
 using platform::SceneObject;
 
-// The game's sounds are synthesized once per process and never change; every root, in any
-// engine, shares them. Each engine's output readies them for itself.
-const Zendrix::SynthesizedSounds& GameSounds() {
-  static const Zendrix::SynthesizedSounds sounds = Zendrix::MakeGameSounds();
-  return sounds;
-}
-
 platform::SimulatedAdNetwork& BuildServices(platform::Engine& engine,
                                             const SceneSettings& settings) {
   SceneObject& hubObject = engine.CreateObject("ServicesManager");
   auto& hub = hubObject.AddComponent<Zendrix::ServicesManager>();
 
   auto& sound = hubObject.CreateChild("SoundManager").AddComponent<Zendrix::SoundManager>();
-  const Zendrix::SynthesizedSounds& clips = GameSounds();
-  for (const auto& clip : clips.All()) platform::Audio::Of(engine).Preload(clip);
+  const Zendrix::SynthesizedSounds silent =
+      settings.sounds ? Zendrix::SynthesizedSounds{} : Zendrix::SilentGameSounds();
+  const Zendrix::SynthesizedSounds& clips = settings.sounds ? *settings.sounds : silent;
   sound.background.audioClip = clips.background;
   sound.button.audioClip = clips.button;
   sound.hitObstacle.audioClip = clips.hitObstacle;

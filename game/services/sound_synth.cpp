@@ -447,14 +447,38 @@ std::span<const double> ReflectNoteFrequencies() {
 }
 
 SynthesizedSounds MakeGameSounds() {
+  return *MakeGameSounds(std::stop_token{});
+}
+
+std::optional<SynthesizedSounds> MakeGameSounds(std::stop_token stop) {
   SynthesizedSounds sounds;
-  sounds.button = MakeButton();
-  sounds.hitObstacle = MakeKnock();
-  sounds.completedLevel = MakeCompleted();
-  sounds.levelFailed = MakeFailed();
-  sounds.background = MakeBackground();
+  auto make = [&stop](platform::AudioClipPtr& clip, auto maker) {
+    if (!stop.stop_requested()) clip = maker();
+  };
+  make(sounds.button, MakeButton);
+  make(sounds.hitObstacle, MakeKnock);
+  make(sounds.completedLevel, MakeCompleted);
+  make(sounds.levelFailed, MakeFailed);
+  make(sounds.background, MakeBackground);
   for (int i = 0; i < static_cast<int>(kReflectNotes.size()); ++i) {
-    sounds.reflects.push_back(MakeReflect(i));
+    make(sounds.reflects.emplace_back(), [i] { return MakeReflect(i); });
+  }
+  if (stop.stop_requested()) return std::nullopt;
+  return sounds;
+}
+
+SynthesizedSounds SilentGameSounds() {
+  auto named = [](std::string name) {
+    return platform::AudioClip::FromPcm(std::move(name), {}, kEffectRate, 1);
+  };
+  SynthesizedSounds sounds;
+  sounds.button = named("button");
+  sounds.hitObstacle = named("hitObstacle");
+  sounds.completedLevel = named("completedLevel");
+  sounds.levelFailed = named("levelFailed");
+  sounds.background = named("background");
+  for (std::size_t i = 0; i < kReflectNotes.size(); ++i) {
+    sounds.reflects.push_back(named("reflect" + std::to_string(i + 1)));
   }
   return sounds;
 }

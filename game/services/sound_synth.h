@@ -7,7 +7,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -34,6 +36,12 @@ std::span<const double> ReflectNoteFrequencies();
 
 /// Synthesizes every clip; a few tens of milliseconds of work.
 SynthesizedSounds MakeGameSounds();
+/// The same, given up between two clips once `stop` is asked for (nothing then).
+std::optional<SynthesizedSounds> MakeGameSounds(std::stop_token stop);
+
+/// The same clips by name with no sound at all: for runs that play nothing (headless), where
+/// only the names reach the event log.
+SynthesizedSounds SilentGameSounds();
 
 /// Writes each clip as `<name>.wav` into `folder` (which must exist), to listen to them.
 platform::Result<void> WriteSoundsAsWav(const SynthesizedSounds& sounds,

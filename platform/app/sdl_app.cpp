@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "platform/core/app_identity.h"
 #include "platform/render/shapes.h"
@@ -34,6 +35,12 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
     return Failure{SdlError("the window system did not start")};
   }
   app->videoStarted_ = true;
+  // The shapes' pixels and the font search are CPU work of their own: a helper does them while
+  // the window and its renderer start, so the first frame finds them ready.
+  std::jthread ahead([] {
+    PrepareShapes();
+    (void)FindInterfaceFont();
+  });
   // A click that focuses the window is a click too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
@@ -60,7 +67,6 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
   app->render_->Attach(engine);
   app->ui_.Attach(engine, app->render_.get());
   app->pending_.reserve(16);
-  PrepareShapes();
   return app;
 }
 
@@ -77,7 +83,9 @@ SdlApp::~SdlApp() {
 int SdlApp::Run() {
   lastFrameStart_ = SDL_GetPerformanceCounter();
   float dt = kFirstStep;
-  while (RunFrame(dt)) {
+  auto limitReached = [this] { return settings_.frameLimit && frames_ >= *settings_.frameLimit; };
+  while (!limitReached() && RunFrame(dt)) {
+    if (limitReached()) break;
     Pace();
     std::uint64_t now = SDL_GetPerformanceCounter();
     double elapsed = static_cast<double>(now - lastFrameStart_) /
@@ -106,6 +114,7 @@ bool SdlApp::RunFrame(float dt) {
   if (back.TakePress() || back.QuitRequested()) closing_ = true;
   if (settings_.onFrameDrawn) settings_.onFrameDrawn();
   SDL_RenderPresent(renderer_);
+  if (settings_.onFrameShown) settings_.onFrameShown(frames_);
   ++frames_;
   return true;
 }

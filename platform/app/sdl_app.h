@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,12 @@ struct SdlAppSettings {
   /// Called each frame after the engine's step has drawn and before the frame is shown: a tool
   /// draws its own interface over the picture here.
   std::function<void()> onFrameDrawn{};
+  /// Run ends by itself after this many frames (to measure, or to look at a few frames);
+  /// none runs until the window is closed.
+  std::optional<std::uint64_t> frameLimit{};
+  /// Called after each frame is shown, with its number (from 0): work that may wait until
+  /// the window shows something goes here.
+  std::function<void(std::uint64_t frame)> onFrameShown{};
 };
 
 class SdlApp {
@@ -74,7 +81,8 @@ class SdlApp {
   SdlApp(const SdlApp&) = delete;
   SdlApp& operator=(const SdlApp&) = delete;
 
-  /// Runs frames until the window is closed; returns the exit status (0).
+  /// Runs frames until the window is closed (or the frame limit is reached); returns the exit
+  /// status (0).
   int Run();
   /// One frame of `dt` seconds: the window's events, the engine's step, the frame shown.
   /// False once the window has been asked to close (the frame is then not run).

@@ -74,6 +74,10 @@ std::shared_ptr<AudioBackend> Audio::OpenDevice() {
   return std::make_shared<SilentAudioBackend>();
 }
 
+std::shared_ptr<AudioBackend> Audio::OpenDeviceLater() {
+  return SdlMixerBackend::OpenLater();
+}
+
 // --- sources ------------------------------------------------------------------------------
 
 namespace {

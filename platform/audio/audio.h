@@ -10,14 +10,17 @@
 //     one to a listener (tests, headless runs, the event log).
 // Audio::Of(engine) is an engine's output; the game's sources are made against it.
 // Audio::OpenDevice() opens the sound card and falls back to silence, with one note on stderr,
-// when there is none, so the game always starts.
+// when there is none, so the game always starts; Audio::OpenDeviceLater() does the same at the
+// first sound, off the way to the first frame.
 //
-// A source and its backend run on the thread of the engine that uses them.
+// A source and its backend run on the thread of the engine that uses them, apart from the
+// making of a deferred clip's sound and the SDL_mixer backend's conversions ahead of play.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,6 +50,12 @@ class AudioClip {
   /// Reads a WAV or Ogg Vorbis file, told apart by its content; the clip is named after the
   /// file's stem ("click" for "sounds/click.wav").
   static Result<AudioClipPtr> Load(const std::filesystem::path& path);
+  /// A clip known by its name now whose sound another thread makes (a cache read, a
+  /// synthesis): everything but Name() and IsReady() waits for `made`. A null clip made
+  /// counts as silence (no frames). `needed`, if given, runs on the waiting thread before a
+  /// wait, to start the making if it has not begun (it must be safe from any thread).
+  static AudioClipPtr Deferred(std::string name, std::shared_future<AudioClipPtr> made,
+                               std::function<void()> needed = {});
 
   /// The clip as a 16-bit PCM WAV file.
   std::vector<std::uint8_t> EncodeWav() const;
@@ -54,24 +63,33 @@ class AudioClip {
   Result<void> WriteWav(const std::filesystem::path& path) const;
 
   const std::string& Name() const { return name_; }
+  /// False only while a deferred clip's sound is still being made.
+  bool IsReady() const;
   /// Samples per second of each channel, in Hz.
-  int SampleRate() const { return sampleRate_; }
+  int SampleRate() const { return Sound().sampleRate_; }
   /// 1 (mono) or 2 (stereo, left first).
-  int Channels() const { return channels_; }
+  int Channels() const { return Sound().channels_; }
   /// Samples per channel.
-  std::size_t FrameCount() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+  std::size_t FrameCount() const {
+    const AudioClip& s = Sound();
+    return s.samples_.size() / static_cast<std::size_t>(s.channels_);
+  }
   /// Seconds of sound.
-  double LengthSeconds() const { return static_cast<double>(FrameCount()) / sampleRate_; }
+  double LengthSeconds() const { return static_cast<double>(FrameCount()) / SampleRate(); }
   /// Interleaved samples, FrameCount() * Channels() of them.
-  std::span<const std::int16_t> Samples() const { return samples_; }
+  std::span<const std::int16_t> Samples() const { return Sound().samples_; }
 
  private:
   AudioClip(std::string name, std::vector<std::int16_t> samples, int sampleRate, int channels);
+  // The clip that holds the samples: this one, or a deferred clip's once it is made.
+  const AudioClip& Sound() const;
 
   std::string name_;
   std::vector<std::int16_t> samples_;
   int sampleRate_;
   int channels_;
+  std::shared_future<AudioClipPtr> made_;  // valid for a deferred clip only
+  std::function<void()> needed_;
 };
 
 /// The calls that a source hands to its backend (and the silent backend records).
@@ -127,6 +145,10 @@ class Audio {
   /// The SDL_mixer backend on the default sound card; if it cannot open, a silent backend,
   /// and one line on stderr (once per process) that says why.
   static std::shared_ptr<AudioBackend> OpenDevice();
+  /// The SDL_mixer backend, the card opened only when something first plays or is preloaded
+  /// (so a run that never sounds never opens it); silent, with the same one line, if it
+  /// cannot open then.
+  static std::shared_ptr<AudioBackend> OpenDeviceLater();
 };
 
 /// Installs a backend into an engine for one scope (a test) and puts the previous one back

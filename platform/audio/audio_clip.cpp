@@ -1,4 +1,5 @@
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -67,6 +68,26 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int sa
       samples_(std::move(samples)),
       sampleRate_(sampleRate),
       channels_(channels) {}
+
+AudioClipPtr AudioClip::Deferred(std::string name, std::shared_future<AudioClipPtr> made,
+                                 std::function<void()> needed) {
+  assert(made.valid() && "AudioClip::Deferred needs a future that something will fulfil");
+  auto* clip = new AudioClip(std::move(name), {}, 44100, 1);
+  clip->made_ = std::move(made);
+  clip->needed_ = std::move(needed);
+  return AudioClipPtr(clip);
+}
+
+bool AudioClip::IsReady() const {
+  return !made_.valid() || made_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+const AudioClip& AudioClip::Sound() const {
+  if (!made_.valid()) return *this;
+  if (needed_ && !IsReady()) needed_();
+  const AudioClipPtr& made = made_.get();
+  return made ? made->Sound() : *this;
+}
 
 AudioClipPtr AudioClip::FromPcm(std::string name, std::vector<std::int16_t> samples, int sampleRate,
                                 int channels) {
@@ -186,7 +207,9 @@ Result<AudioClipPtr> AudioClip::Load(const std::filesystem::path& path) {
 }
 
 std::vector<std::uint8_t> AudioClip::EncodeWav() const {
-  const auto dataBytes = static_cast<std::uint32_t>(samples_.size() * 2);
+  const AudioClip& sound = Sound();
+  const int channels = sound.channels_, rate = sound.sampleRate_;
+  const auto dataBytes = static_cast<std::uint32_t>(sound.samples_.size() * 2);
   std::vector<std::uint8_t> out(44 + static_cast<std::size_t>(dataBytes));
   Writer w{out.data()};
   w.Tag("RIFF");
@@ -195,14 +218,14 @@ std::vector<std::uint8_t> AudioClip::EncodeWav() const {
   w.Tag("fmt ");
   w.U32(16);
   w.U16(1);  // PCM
-  w.U16(static_cast<std::uint16_t>(channels_));
-  w.U32(static_cast<std::uint32_t>(sampleRate_));
-  w.U32(static_cast<std::uint32_t>(sampleRate_ * channels_ * 2));
-  w.U16(static_cast<std::uint16_t>(channels_ * 2));
+  w.U16(static_cast<std::uint16_t>(channels));
+  w.U32(static_cast<std::uint32_t>(rate));
+  w.U32(static_cast<std::uint32_t>(rate * channels * 2));
+  w.U16(static_cast<std::uint16_t>(channels * 2));
   w.U16(16);
   w.Tag("data");
   w.U32(dataBytes);
-  for (std::int16_t s : samples_) w.U16(static_cast<std::uint16_t>(s));
+  for (std::int16_t s : sound.samples_) w.U16(static_cast<std::uint16_t>(s));
   return out;
 }
 

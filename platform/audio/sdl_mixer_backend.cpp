@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -24,7 +25,10 @@ int MixerVolume(float gain) {
 
 }  // namespace
 
-Result<std::shared_ptr<SdlMixerBackend>> SdlMixerBackend::Open() {
+namespace {
+
+// Opens SDL_mixer on the default card with the channel plan; the error says why not.
+Result<void> OpenMixer() {
   // Taken before trying, so that two threads cannot both open it; given back on failure.
   if (g_open.exchange(true)) return Failure{"the sound card is already open in this process"};
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -37,18 +41,57 @@ Result<std::shared_ptr<SdlMixerBackend>> SdlMixerBackend::Open() {
     g_open = false;
     return Failure{message};
   }
-  Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(kSourceChannels);  // so nothing else lands on a source's channel
-  Mix_GroupChannels(kSourceChannels, kChannels - 1, kEffectGroup);
+  Mix_AllocateChannels(SdlMixerBackend::kSourceChannels + SdlMixerBackend::kEffectChannels);
+  Mix_ReserveChannels(SdlMixerBackend::kSourceChannels);  // nothing else lands on a source's
+  Mix_GroupChannels(SdlMixerBackend::kSourceChannels,
+                    SdlMixerBackend::kSourceChannels + SdlMixerBackend::kEffectChannels - 1,
+                    kEffectGroup);
+  return {};
+}
+
+// The mixer's chunk of a clip, converted to the card's format; null if it cannot be.
+Mix_Chunk* Convert(const AudioClipPtr& clip) {
+  if (clip->FrameCount() == 0) return nullptr;
+  std::vector<std::uint8_t> wav = clip->EncodeWav();
+  Mix_Chunk* chunk =
+      Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+  if (!chunk) {
+    PrintNote("sound \"%s\" cannot play: %s", clip->Name().c_str(), Mix_GetError());
+  }
+  return chunk;
+}
+
+}  // namespace
+
+Result<std::shared_ptr<SdlMixerBackend>> SdlMixerBackend::Open() {
+  if (auto opened = OpenMixer(); !opened) return Failure{opened.error()};
+  std::shared_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
+  backend->open_ = backend->triedToOpen_ = true;
+  return backend;
+}
+
+std::shared_ptr<SdlMixerBackend> SdlMixerBackend::OpenLater() {
   return std::shared_ptr<SdlMixerBackend>(new SdlMixerBackend());
 }
 
+bool SdlMixerBackend::Start() {
+  if (triedToOpen_) return open_;
+  triedToOpen_ = true;
+  auto opened = OpenMixer();
+  if (!opened) {
+    PrintNote("no sound (%s); the game plays silently", opened.error().c_str());
+  }
+  open_ = opened.ok();
+  return open_;
+}
+
 SdlMixerBackend::~SdlMixerBackend() {
+  if (!open_) return;
   // After SDL_Quit the device is gone already; only the chunks' memory is left to give back.
   bool audioUp = SDL_WasInit(SDL_INIT_AUDIO) != 0;
   if (audioUp) Mix_HaltChannel(-1);
   for (auto& cached : chunks_) {
-    if (cached.chunk) Mix_FreeChunk(cached.chunk);
+    if (Mix_Chunk* chunk = cached.chunk.get()) Mix_FreeChunk(chunk);  // waits for conversions
   }
   if (audioUp) {
     Mix_CloseAudio();
@@ -58,6 +101,10 @@ SdlMixerBackend::~SdlMixerBackend() {
 }
 
 void SdlMixerBackend::Apply(const AudioSource& source, AudioCall call, const AudioClipPtr& clip) {
+  // Before the card opens only a play needs it; everything else is the source's own state,
+  // which the play then applies.
+  if (!open_ && call != AudioCall::OneShot && call != AudioCall::Play) return;
+  if (!Start()) return;
   int channel = ChannelOf(source);
   switch (call) {
     case AudioCall::OneShot: {
@@ -101,12 +148,13 @@ void SdlMixerBackend::Apply(const AudioSource& source, AudioCall call, const Aud
 }
 
 bool SdlMixerBackend::IsSounding(const AudioSource& source) const {
+  if (!open_) return false;
   int channel = ChannelOf(source);
   return channel >= 0 && Mix_Playing(channel) != 0;  // a paused channel counts as playing
 }
 
 void SdlMixerBackend::Release(const AudioSource& source) {
-  if (source.Id() == 0) return;
+  if (source.Id() == 0 || !open_) return;
   int channel = ChannelOf(source);
   if (channel >= 0) {
     Mix_HaltChannel(channel);
@@ -127,6 +175,7 @@ int SdlMixerBackend::ChannelOf(const AudioSource& source) const {
 
 std::vector<int> SdlMixerBackend::OneShotChannelsOf(const AudioSource& source) const {
   std::vector<int> channels;
+  if (!open_) return channels;
   for (int c = kSourceChannels; c < kChannels; ++c) {
     if (oneShotOwner_[c] == source.Id() && Mix_Playing(c)) channels.push_back(c);
   }
@@ -170,36 +219,47 @@ int SdlMixerBackend::FreeEffectChannel() {
   return oldest;
 }
 
-Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClipPtr& clip) {
-  if (!clip || clip->FrameCount() == 0) return nullptr;
-  for (const auto& cached : chunks_) {
-    if (cached.clip == clip) return cached.chunk;
+SdlMixerBackend::CachedChunk* SdlMixerBackend::Cached(const AudioClipPtr& clip) {
+  for (auto& cached : chunks_) {
+    if (cached.clip == clip) return &cached;
   }
+  return nullptr;
+}
+
+Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClipPtr& clip) {
+  if (!clip) return nullptr;
+  if (CachedChunk* cached = Cached(clip)) return cached->chunk.get();
   DropUnusedChunks();
   // The mixer converts a WAV to the card's rate and layout as it loads it.
-  std::vector<std::uint8_t> wav = clip->EncodeWav();
-  Mix_Chunk* chunk =
-      Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-  if (!chunk) {
-    PrintNote("sound \"%s\" cannot play: %s", clip->Name().c_str(), Mix_GetError());
-  }
-  chunks_.push_back({clip, chunk});
-  return chunk;
+  std::promise<Mix_Chunk*> made;
+  made.set_value(Convert(clip));
+  chunks_.push_back({clip, made.get_future().share()});
+  return chunks_.back().chunk.get();
+}
+
+void SdlMixerBackend::Preload(const AudioClipPtr& clip) {
+  if (!clip || !Start() || Cached(clip)) return;
+  DropUnusedChunks();
+  // Loading a chunk reads only the card's format, so it may run beside the mixing.
+  chunks_.push_back({clip, std::async(std::launch::async, Convert, clip).share()});
 }
 
 void SdlMixerBackend::DropUnusedChunks() {
   for (std::size_t i = 0; i < chunks_.size();) {
     CachedChunk& cached = chunks_[i];
-    bool held = cached.clip.use_count() > 1;
+    // A conversion still under way is kept: its clip was asked for just now.
+    bool held = cached.clip.use_count() > 1 ||
+                cached.chunk.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    Mix_Chunk* chunk = held ? nullptr : cached.chunk.get();
     bool heard = false;
-    for (int c = 0; c < kChannels && !held && cached.chunk; ++c) {
-      heard = heard || (Mix_Playing(c) && Mix_GetChunk(c) == cached.chunk);
+    for (int c = 0; c < kChannels && !held && chunk; ++c) {
+      heard = heard || (Mix_Playing(c) && Mix_GetChunk(c) == chunk);
     }
     if (held || heard) {
       ++i;
       continue;
     }
-    if (cached.chunk) Mix_FreeChunk(cached.chunk);
+    if (chunk) Mix_FreeChunk(chunk);
     chunks_[i] = std::move(chunks_.back());
     chunks_.pop_back();
   }

@@ -104,7 +104,12 @@ float SdlRenderBackend::OutputScale() const {
 }
 
 void SdlRenderBackend::Clear(Rgba color) {
-  if (offscreen_ || !HasLogicalSize()) {
+  // With no bars (the window has the screen's shape) the screen is the whole output.
+  const Vec2 output = offscreen_ || !HasLogicalSize() ? Vec2{} : OutputSize();
+  const LetterboxRect box = Letterbox(output, logicalSize_);
+  const bool bars =
+      box.width != static_cast<int>(output.x) || box.height != static_cast<int>(output.y);
+  if (offscreen_ || !HasLogicalSize() || !bars) {
     SetDrawColor(renderer_, color);
     SDL_RenderClear(renderer_);
     return;

@@ -29,7 +29,8 @@ inline constexpr int kShapeCount = 9;
 /// The shared texture of a shape, made on the first call; its pixels are drawn on first use.
 const TexturePtr& ShapeTexture(Shape shape);
 
-/// Draws every shape's pixels now (the window does it at start-up, not in its first frame).
+/// Draws every shape's pixels now, on any thread (the window does it on a helper while its
+/// renderer starts, not in its first frame).
 void PrepareShapes();
 
 }  // namespace platform

@@ -42,7 +42,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  /// RGBA bytes, rows from the top down; runs the generator on the first call.
+  /// RGBA bytes, rows from the top down; runs the generator on the first call. The first call
+  /// may come from any thread (a helper that draws textures ahead): the generator runs once.
   std::span<const std::uint8_t> Pixels() const;
   /// Replaces the pixels (and the size); backends upload them again. Only for a texture of
   /// one engine: shared textures (the shapes) never change.

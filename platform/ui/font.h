@@ -26,7 +26,8 @@ struct TextPixels {
   std::vector<std::uint8_t> rgba;
 };
 
-/// The file of the interface's font.
+/// The file of the interface's font; the search runs once, and may run first on any thread
+/// (the window starts it on a helper, beside its renderer).
 [[nodiscard]] Result<std::string> FindInterfaceFont();
 
 /// `text` (UTF-8; lines split at '\n', each aligned as asked) in the interface's font at

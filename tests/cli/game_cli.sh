@@ -32,6 +32,11 @@ printf '1 down 0 0\n2 sideways 0 0\n' >"$tmp/bad.replay"
 check bad-replay 1 "$bin" --headless --replay "$tmp/bad.replay" --frames 5
 contains bad-replay "$tmp/err" "line 2:"
 
+# The window too draws N frames and closes by itself (here on SDL's dummy drivers); the
+# third frame is past the point where the sound card opens.
+check window-frames 0 "$bin" --frames 3
+check window-no-frames 0 "$bin" --frames 0
+
 check home-frames 0 "$bin" --headless --frames 3
 contains home-frames "$tmp/out" '{"frame":0,"event":"scene","name":"Home"}'
 

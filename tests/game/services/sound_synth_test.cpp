@@ -157,5 +157,21 @@ TEST_F(SoundSynthTest, WrittenFilesLoadBackAsTheSameClips) {
   EXPECT_FALSE(WriteSoundsAsWav(*sounds, folder / "missing"));
 }
 
+TEST_F(SoundSynthTest, SilentSoundsCarryTheSameNamesAndNoSound) {
+  SynthesizedSounds silent = SilentGameSounds();
+  const auto made = sounds->All(), named = silent.All();
+  ASSERT_EQ(named.size(), made.size());
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(named[i]->Name(), made[i]->Name()) << "clip " << i;
+    EXPECT_EQ(named[i]->FrameCount(), 0u) << named[i]->Name();
+  }
+}
+
+TEST(SoundSynth, AStoppedSynthesisGivesNothing) {
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_FALSE(MakeGameSounds(stop.get_token()).has_value());
+}
+
 }  // namespace
 }  // namespace Zendrix

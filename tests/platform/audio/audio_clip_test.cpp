@@ -1,6 +1,10 @@
 // Clips: WAV in and out, Ogg Vorbis in, and the errors of damaged files.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -218,6 +222,32 @@ TEST(AudioClipTest, WrittenWavLoadsBack) {
   EXPECT_TRUE(std::equal(clip->Samples().begin(), clip->Samples().end(),
                          back.value()->Samples().begin(), back.value()->Samples().end()));
   EXPECT_FALSE(clip->WriteWav(temp.path / "no_such_folder" / "blip.wav"));
+}
+
+TEST(AudioClipTest, ADeferredClipIsNamedAtOnceAndWaitsForItsSound) {
+  std::promise<AudioClipPtr> made;
+  int asked = 0;
+  AudioClipPtr clip = AudioClip::Deferred("later", made.get_future().share(), [&] { ++asked; });
+  EXPECT_EQ(clip->Name(), "later");
+  EXPECT_FALSE(clip->IsReady());
+  std::thread maker([&made] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    made.set_value(AudioClip::FromPcm("made", {1, 2, 3, 4}, 22050, 2));
+  });
+  EXPECT_EQ(clip->FrameCount(), 2u);  // waits for the maker
+  maker.join();
+  EXPECT_EQ(asked, 1) << "the first wait asks for the making once";
+  EXPECT_EQ(clip->SampleRate(), 22050);
+  EXPECT_EQ(clip->Channels(), 2);
+  EXPECT_EQ(clip->Name(), "later") << "the name stays the deferred clip's own";
+  EXPECT_EQ(clip->EncodeWav(), AudioClip::FromPcm("x", {1, 2, 3, 4}, 22050, 2)->EncodeWav());
+  EXPECT_EQ(asked, 1);
+
+  std::promise<AudioClipPtr> none;
+  none.set_value(nullptr);
+  AudioClipPtr silent = AudioClip::Deferred("none", none.get_future().share());
+  EXPECT_TRUE(silent->IsReady());
+  EXPECT_EQ(silent->FrameCount(), 0u);
 }
 
 }  // namespace

@@ -180,5 +180,47 @@ TEST(SdlMixerOpenTest, OneAtATimeAndSilenceWithoutACard) {
   EXPECT_EQ(card->Name(), "sdl_mixer");
 }
 
+// Opened later: a run that never plays never opens the card; the first play opens it with
+// the state the source already has, and a preloaded clip plays once converted.
+TEST(SdlMixerBackendLater, OpensAtTheFirstPlayWithTheSourcesState) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  auto mixer = SdlMixerBackend::OpenLater();
+  AudioSource music("music", mixer);
+  music.SetVolume(0.5f);
+  music.SetMute(true);
+  music.SetLoop(true);
+  music.SetClip(Tone("loop", 1.0));
+  music.Pause();
+  EXPECT_FALSE(mixer->IsOpen());
+  EXPECT_FALSE(music.IsPlaying());
+  music.Play();
+  ASSERT_TRUE(mixer->IsOpen());
+  const int channel = mixer->ChannelOf(music);
+  ASSERT_GE(channel, 0);
+  EXPECT_TRUE(Mix_Playing(channel));
+  EXPECT_EQ(Mix_Volume(channel, -1), 0) << "muted before the card opened, muted on it";
+  music.SetMute(false);
+  EXPECT_EQ(Mix_Volume(channel, -1), 64);
+
+  AudioClipPtr shot = Tone("shot", 0.2);
+  mixer->Preload(shot);
+  AudioSource sound("sound", mixer);
+  sound.PlayOneShot(shot);
+  EXPECT_EQ(mixer->OneShotChannelsOf(sound).size(), 1u);
+}
+
+TEST(SdlMixerBackendLater, NeverPlayedNeverOpens) {
+  auto mixer = SdlMixerBackend::OpenLater();
+  {
+    AudioSource music("music", mixer);
+    music.SetVolume(0.2f);
+    music.Stop();
+  }
+  EXPECT_FALSE(mixer->IsOpen());
+  // The card is free for another backend.
+  auto other = SdlMixerBackend::Open();
+  EXPECT_TRUE(other) << other.error();
+}
+
 }  // namespace
 }  // namespace platform
