@@ -191,6 +191,10 @@ SoundOrigin Load(const std::filesystem::path& folder, std::stop_token stop,
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
     auto text = platform::ReadTextFile(file);
+    if (stop.stop_requested()) {
+      for (auto& m : made) m.set_value(nullptr);
+      return SoundOrigin::kAbandoned;
+    }
     if (text) {
       auto bytes = std::as_bytes(std::span(text.value()));
       auto stored = DecodeSoundFile(

@@ -2,7 +2,7 @@
 //
 // Synthesizing the sounds takes longer than opening the window, so a window run does not wait
 // for it: SoundLibrary hands out the clips at once, by name, and once Start is called (the
-// window calls it when its first frame is up) a worker thread reads them from the data folder
+// window calls it when it shows the game) a worker thread reads them from the data folder
 // or, when they are not there, synthesizes them and stores them there. A clip's sound is
 // waited for only when something plays it before the worker is done.
 //

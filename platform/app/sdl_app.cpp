@@ -5,12 +5,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 
 #include "platform/core/app_identity.h"
 #include "platform/render/shapes.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/font.h"
+#include "platform/ui/ui_image.h"
 
 namespace platform {
 namespace {
@@ -21,6 +24,48 @@ constexpr float kFirstStep = 1.0f / 60.0f;
 std::string SdlError(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
+
+// Every texture (and its smaller copies) of the engine's sprites and images, shown now or
+// once their object shows (the views of the interface).
+std::vector<const Texture*> TexturesShown(const Engine& engine, std::vector<TexturePtr>& keep) {
+  for (const Sprite* s : engine.FindComponentsIncludingInactive<Sprite>()) {
+    keep.push_back(s->GetTexture());
+  }
+  for (const UiImage* i : engine.FindComponentsIncludingInactive<UiImage>()) {
+    keep.push_back(i->GetTexture());
+  }
+  std::vector<const Texture*> all;
+  for (const TexturePtr& t : keep) {
+    for (const Texture* level = t.get(); level; level = level->Smaller()) all.push_back(level);
+  }
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  return all;
+}
+
+// Draws the pixels of the shapes, of `textures` and finds the font, on a few helper threads
+// while the caller goes on; joined when the result goes.
+class DrawAhead {
+ public:
+  explicit DrawAhead(std::vector<const Texture*> textures) : textures_(std::move(textures)) {
+    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    for (unsigned i = 0; i < helpers; ++i) {
+      threads_.emplace_back([this, i] {
+        if (i == 0) {
+          PrepareShapes();
+          (void)FindInterfaceFont();
+        }
+        for (std::size_t n = next_++; n < textures_.size(); n = next_++)
+          (void)textures_[n]->Pixels();
+      });
+    }
+  }
+
+ private:
+  std::vector<const Texture*> textures_;
+  std::atomic<std::size_t> next_{0};
+  std::vector<std::jthread> threads_;  // last, so they are joined before the rest goes
+};
 
 }  // namespace
 
@@ -35,12 +80,11 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
     return Failure{SdlError("the window system did not start")};
   }
   app->videoStarted_ = true;
-  // The shapes' pixels and the font search are CPU work of their own: a helper does them while
-  // the window and its renderer start, so the first frame finds them ready.
-  std::jthread ahead([] {
-    PrepareShapes();
-    (void)FindInterfaceFont();
-  });
+  // Textures made by code (the shapes, the interface's art) and the font search are CPU work
+  // of their own: helpers do them while the window and its renderer start, so the first frame
+  // finds them ready. Nothing else touches those textures until the helpers are done.
+  std::vector<TexturePtr> shown;
+  DrawAhead ahead(TexturesShown(engine, shown));
   // A click that focuses the window is a click too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 

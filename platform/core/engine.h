@@ -88,6 +88,19 @@ class Engine {
     }
     return found;
   }
+  /// Components of type T on every live object, active or not (templates left out), in order
+  /// of the objects' creation: what may show soon (a tool readying textures ahead).
+  template <class T>
+  std::vector<T*> FindComponentsIncludingInactive() const {
+    std::vector<T*> found;
+    for (const auto& o : objects_) {
+      if (o->IsTemplate() || o->IsDestroyed()) continue;
+      for (const auto& c : o->Components()) {
+        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+      }
+    }
+    return found;
+  }
   template <class T>
   T* FindComponent() const {
     for (const auto& o : objects_) {
