@@ -25,6 +25,8 @@ constexpr const char* kFileSuffix = ".bin";
 // Far above what the game makes; a header that claims more is damaged.
 constexpr std::uint32_t kMostClips = 256;
 constexpr std::uint32_t kLongestName = 256;
+// The game's sounds take about 3 MB; a file much larger is not one of them.
+constexpr std::size_t kLargestFile = 64u << 20;
 
 // FNV-1a, 64 bits: enough to tell a damaged file, cheap enough to run on every start.
 std::uint64_t Checksum(std::span<const std::uint8_t> bytes) {
@@ -190,7 +192,7 @@ SoundOrigin Load(const std::filesystem::path& folder, std::stop_token stop,
   const std::filesystem::path file = SoundFilePath(folder);
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
-    auto text = platform::ReadTextFile(file);
+    auto text = platform::ReadTextFile(file, {"a file of the game's sounds", kLargestFile});
     if (stop.stop_requested()) {
       for (auto& m : made) m.set_value(nullptr);
       return SoundOrigin::kAbandoned;
