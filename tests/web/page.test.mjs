@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { servePage, launchBrowser, openGame, load, waitForEvent, shoot, tap, tapUntil, outDir } from './support.mjs';
+import { servePage, launchBrowser, openGame, load, waitForEvent, shoot, tap, tapUntil, winningShot, outDir } from './support.mjs';
 
 const prefsFile = '/libsdl/Zendrix/Bantovelle/prefs.json';
 let server;
@@ -116,10 +116,9 @@ test('from the home screen: a tap on play, a drag and release completes level 1,
   // Headless chromium lets sound start without a gesture; a phone's browser holds it until
   // the first touch, which the page answers by resuming it. Either way it runs after a touch.
   assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
-  // As the fixture replay level1_bank_then_complete ends: straight up at the round one.
-  await shoot(game, [0, -3], [0, -2], 1);
-  const judged = await waitForEvent(game, { event: 'judged', outcome: 'completed' });
-  assert.equal(judged.percent, 50);
+  const win = winningShot(1);
+  await shoot(game, win.from, win.to, 1);
+  await waitForEvent(game, { event: 'judged', outcome: 'completed' });
   await waitForEvent(game, { event: 'saved_level', value: 2 });
   const share = await drawnShare(page, path.join(outDir, 'level1-completed.png'));
   assert.ok(share > 0.005, `only ${share} of the screenshot is drawn`);

@@ -3,6 +3,7 @@
 // and world positions turned into touches on the canvas.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
+import { readFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -17,6 +18,21 @@ const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
+
+/// The stored winning shot of level `n` (Assets/_Bantovelle/Solutions/n.replay, found by the
+/// solver): { from, to } in world units, so the tests play whatever the level pack holds.
+export function winningShot(n) {
+  const text = readFileSync(path.join(root, `Assets/_Bantovelle/Solutions/${n}.replay`), 'utf8');
+  const points = text.split('\n').filter((l) => /^\d+ (down|up) /.test(l))
+    .map((l) => l.split(/\s+/).slice(2, 4).map(Number));
+  return { from: points[0], to: points[points.length - 1] };
+}
+
+/// A shot from the winning shot's start (a free spot) straight down, off the screen at once.
+export function missingShot(n) {
+  const { from } = winningShot(n);
+  return { from, to: [from[0], from[1] - 0.25] };
+}
 
 /// Serves the built page on 127.0.0.1 at a free port; resolves to { url, close }.
 export async function servePage() {

@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { servePage, launchBrowser, openGame, waitForEvent, waitForEvents, shoot, tap, tapUntil, outDir } from './support.mjs';
+import { servePage, launchBrowser, openGame, waitForEvent, waitForEvents, shoot, tap, tapUntil, winningShot, missingShot, outDir } from './support.mjs';
 
 let server;
 let browser;
@@ -43,8 +43,9 @@ test('home, level 1 lost, revived and won, level 2 lost, the screenshot shared',
   assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
 
   // Three shots straight down miss everything: out of moves, the revive offer.
+  const miss1 = missingShot(1);
   for (let n = 1; n <= 3; n++) {
-    await shoot(game, [0, -3], [0, -4], n);
+    await shoot(game, miss1.from, miss1.to, n);
     await waitForEvents(game, { event: 'judged' }, n);
   }
   await waitForEvent(game, { event: 'view', name: 'revive', shown: true });
@@ -54,15 +55,17 @@ test('home, level 1 lost, revived and won, level 2 lost, the screenshot shared',
   await waitForEvent(game, { event: 'ad', kind: 'rewarded', action: 'finished' }, 15000);
   await waitForEvents(game, { event: 'state', value: 'Ingame_Playing' }, 2);
 
-  // Revived with every move: the shot at the round one wins, and level 2 follows.
-  await shoot(game, [0, -3], [0, -2], 4);
+  // Revived with every move: level 1's winning shot, and level 2 follows.
+  const win = winningShot(1);
+  await shoot(game, win.from, win.to, 4);
   await waitForEvent(game, { event: 'judged', outcome: 'completed' });
   await waitForEvent(game, { event: 'level_built', level: 2 });
   await shot(page, 'level2-start.png');
 
   // Level 2 lost: the revive offer closed, the end of the game, its share button.
+  const miss2 = missingShot(2);
   for (let n = 1; n <= 3; n++) {
-    await shoot(game, [-1.6, -3], [-1.6, -4], 4 + n);
+    await shoot(game, miss2.from, miss2.to, 4 + n);
     await waitForEvents(game, { event: 'judged' }, 4 + n);
   }
   await waitForEvents(game, { event: 'view', name: 'revive', shown: true }, 2);
