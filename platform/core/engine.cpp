@@ -20,6 +20,7 @@ size_t Engine::NextServiceId() {
 Engine::Engine() {
   objects_.reserve(256);
   components_.reserve(1024);
+  stepping_.reserve(1024);
   awaitingFirst_.reserve(256);
   pointerEvents_.reserve(16);
 }
@@ -82,12 +83,18 @@ SceneObject& Engine::Clone(const SceneObject& tmpl, Vec3 position, Quat rotation
 }
 
 void Engine::Register(Component& c) {
+  c.index_ = components_.size();
   components_.push_back(&c);
+  stepping_.push_back(0);
   if (batchDepth_ > 0) {
     batched_.push_back(&c);
   } else {
     Sync(c);
   }
+}
+
+void Engine::Restep(const Component& c) {
+  stepping_[c.index_] = !c.destroyed_ && c.firstFrameDone_ && c.activeNotified_;
 }
 
 void Engine::Sync(Component& c) {
@@ -112,9 +119,11 @@ void Engine::Sync(Component& c) {
           [](const Component* w, uint64_t order) { return w->createdOrder_ < order; });
       awaitingFirst_.insert(at, &c);
     }
+    Restep(c);
     c.OnActivated();
   } else if (!active && c.activeNotified_) {
     c.activeNotified_ = false;
+    Restep(c);
     c.OnDeactivated();
   }
 }
@@ -156,6 +165,7 @@ void Engine::DestroyTree(SceneObject& o) {
     if (c.destroyed_) continue;
     if (wasActive && c.activeNotified_) {
       c.activeNotified_ = false;
+      Restep(c);
       c.OnDeactivated();
     }
   }
@@ -163,6 +173,7 @@ void Engine::DestroyTree(SceneObject& o) {
     Component& c = *o.components_[i];
     if (c.destroyed_) continue;
     c.destroyed_ = true;
+    Restep(c);
     if (c.created_) c.OnDestroyed();
   }
   // The list may change while children's steps run: copy it.
@@ -227,7 +238,17 @@ void Engine::ApplySceneLoad() {
 }
 
 void Engine::Sweep() {
-  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  size_t kept = 0;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->destroyed_) continue;
+    c->index_ = kept;
+    components_[kept] = c;
+    stepping_[kept] = stepping_[i];
+    ++kept;
+  }
+  components_.resize(kept);
+  stepping_.resize(kept);
   std::erase_if(awaitingFirst_, [](Component* c) { return c->destroyed_; });
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
   needsSweep_ = false;
@@ -270,6 +291,7 @@ void Engine::Step(float dt) {
     if (c->destroyed_ || c->firstFrameDone_ || !c->activeNotified_) continue;
     assert(c->object_->ActiveInHierarchy());
     c->firstFrameDone_ = true;
+    Restep(*c);
     c->OnFirstFrame();
   }
   std::erase_if(awaitingFirst_, [](Component* c) {
@@ -282,8 +304,9 @@ void Engine::Step(float dt) {
   // 4. Per-frame steps, over the components that existed when the step began (the activation
   // flag again standing in for the hierarchy).
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    if (!stepping_[i]) continue;
     Component* c = components_[i];
-    if (c->destroyed_ || !c->firstFrameDone_ || !c->activeNotified_) continue;
+    assert(!c->destroyed_ && c->firstFrameDone_ && c->activeNotified_);
     assert(c->object_->ActiveInHierarchy());
     c->OnFrame();
   }

@@ -209,6 +209,7 @@ class Engine {
   SceneObject& NewObject(std::string name, bool isTemplate);
   void Register(Component& c);
   void Sync(Component& c);
+  void Restep(const Component& c);
   void SyncSubtree(SceneObject& o);
   void EndBatch();
   void ApplySceneLoad();
@@ -218,7 +219,10 @@ class Engine {
   // Declared first so it is destroyed last, after the objects.
   std::vector<std::shared_ptr<void>> services_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Component*> components_;  // creation order; nullptr once destroyed
+  std::vector<Component*> components_;  // creation order
+  // Beside each component: 1 while it takes per-frame steps (active, first frame done, not
+  // destroyed), so the frame reads a dense row of bytes instead of every component.
+  std::vector<uint8_t> stepping_;
   // Created, first-frame step not yet run, in order of creation; those deactivated before it
   // wait apart (parked) so that the frame does not pass over them again and again.
   std::vector<Component*> awaitingFirst_;

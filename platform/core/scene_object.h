@@ -68,6 +68,7 @@ class Component {
   // Deactivated before its first frame: out of the engine's waiting list until activated again.
   bool parked_ = false;
   uint64_t createdOrder_ = 0;  // the engine's count of creation steps when OnCreated ran
+  size_t index_ = 0;           // place in the engine's list of components
 };
 
 class SceneObject {
