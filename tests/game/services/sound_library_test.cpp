@@ -137,7 +137,8 @@ TEST_F(SoundLibraryTest, ClipsAreNamedAtOnceAndWaitingStartsTheWorker) {
   EXPECT_FALSE(library.Sounds()->button->IsReady()) << "nothing runs before Start";
   // Wanting the sound starts the work rather than waiting for ever.
   EXPECT_GT(library.Sounds()->button->FrameCount(), 0u);
-  EXPECT_TRUE(library.Sounds()->background->IsReady());
+  library.WaitForOrigin();
+  for (const auto& clip : clips) EXPECT_TRUE(clip->IsReady()) << clip->Name();
 }
 
 TEST_F(SoundLibraryTest, ALibraryNeverStartedLeavesSilentClips) {
