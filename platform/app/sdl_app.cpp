@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "platform/audio/audio.h"
 #include "platform/core/app_identity.h"
 #include "platform/render/shapes.h"
 #include "platform/render/sprite.h"
@@ -126,9 +128,19 @@ SdlApp::~SdlApp() {
 
 int SdlApp::Run() {
   lastFrameStart_ = SDL_GetPerformanceCounter();
+  nextFrame_ = Clock::now();
   float dt = kFirstStep;
   auto limitReached = [this] { return settings_.frameLimit && frames_ >= *settings_.frameLimit; };
-  while (!limitReached() && RunFrame(dt)) {
+  while (!limitReached() && !closing_) {
+    if (IsAway()) {
+      WaitWhileAway();
+      // Back where it was: the next frame is a first frame again, not the time away.
+      lastFrameStart_ = SDL_GetPerformanceCounter();
+      nextFrame_ = Clock::now();
+      dt = kFirstStep;
+      continue;
+    }
+    if (!RunFrame(dt)) break;
     if (limitReached()) break;
     Pace();
     std::uint64_t now = SDL_GetPerformanceCounter();
@@ -138,6 +150,24 @@ int SdlApp::Run() {
     dt = std::min(static_cast<float>(elapsed), kLongestStep);
   }
   return 0;
+}
+
+void SdlApp::WaitWhileAway() {
+  // Nothing steps and nothing sounds; the loop sleeps in the system until an event comes.
+  AudioBackend& audio = Audio::Of(*engine_);
+  audio.SetSuspended(true);
+  SDL_Event e;
+  while (IsAway() && !closing_ && SDL_WaitEvent(&e)) {
+    if (settings_.onEvent && settings_.onEvent(e)) continue;
+    Handle(e);
+    // A window uncovered while the game waits shows the frame it left.
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && !hidden_) {
+      render_->OnDraw(*engine_);
+      if (settings_.onFrameDrawn) settings_.onFrameDrawn();
+      SDL_RenderPresent(renderer_);
+    }
+  }
+  audio.SetSuspended(false);
 }
 
 bool SdlApp::RunFrame(float dt) {
@@ -157,7 +187,9 @@ bool SdlApp::RunFrame(float dt) {
   BackKey& back = BackKey::Of(*engine_);
   if (back.TakePress() || back.QuitRequested()) closing_ = true;
   if (settings_.onFrameDrawn) settings_.onFrameDrawn();
+  const Clock::time_point presenting = Clock::now();
   SDL_RenderPresent(renderer_);
+  longestPresent_ = std::max(longestPresent_, Clock::now() - presenting);
   if (settings_.onFrameShown) settings_.onFrameShown(frames_);
   ++frames_;
   return true;
@@ -180,8 +212,38 @@ void SdlApp::Handle(const SDL_Event& e) {
     case SDL_QUIT:
       closing_ = true;
       return;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      hidden_ = true;
+      return;
+    case SDL_APP_DIDENTERFOREGROUND:
+      hidden_ = false;
+      return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closing_ = true;
+      // Hidden, minimised or behind another window, the game waits (as a phone's app does in
+      // the background) until it is shown and focused again.
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          hidden_ = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          // Shown again, it is in front again, whether or not a focus event follows.
+          hidden_ = false;
+          unfocused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          unfocused_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          unfocused_ = false;
+          break;
+        default:
+          break;
+      }
       // A press that loses the window (another window took it) ends where it was.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && holder_ != Holder::kNone) {
         Queue(Kind::kUp, lastPointer_);
@@ -236,29 +298,41 @@ void SdlApp::Handle(const SDL_Event& e) {
 }
 
 void SdlApp::Pace() {
-  int target = engine_->TargetFrameRate();
+  const int target = engine_->TargetFrameRate();
   if (target != appliedFrameRate_) {
     appliedFrameRate_ = target;
-    // Paced by the display when no rate is set; by the clock otherwise.
-    SDL_RenderSetVSync(renderer_, target <= 0 ? 1 : 0);
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const int refresh =
+        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    // The display paces the frames when its rate is the one asked for (or none is); the clock
+    // otherwise, and when the driver's vsync turns out not to wait.
+    const bool displayPace = target <= 0 || (refresh > 0 && std::abs(refresh - target) <= 1);
+    SDL_RenderSetVSync(renderer_, displayPace && !vsyncIdle_ ? 1 : 0);
     SDL_RendererInfo info;
-    vsync_ = target <= 0 && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+    vsync_ = displayPace && !vsyncIdle_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
              (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const int rate = target > 0 ? target : (refresh > 0 ? refresh : 60);
+    period_ =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    vsyncChecked_ = 0;
+    longestPresent_ = Clock::duration::zero();
   }
-  // With vsync the display sets the pace; the floor only guards against a driver that claims
-  // vsync and does not wait.
-  double period = target > 0 ? 1.0 / target : (vsync_ ? 1.0 / 480.0 : 1.0 / 60.0);
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  for (;;) {
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastFrameStart_) / frequency;
-    double left = period - elapsed;
-    if (left <= 0.0) return;
-    if (left > 0.002) {
-      SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
-    } else {
-      SDL_Delay(0);
+  const Clock::time_point now = Clock::now();
+  if (vsync_) {
+    // Trusted once a present has been seen to wait for the display; a driver that claims vsync
+    // and never waits gets the clock instead.
+    if (longestPresent_ > period_ / 4) return;
+    if (++vsyncChecked_ >= kFramesToTrustVsync) {
+      vsyncIdle_ = true;
+      appliedFrameRate_ = -1;  // set up again, on the clock, from the next frame
     }
   }
+  // One sleep to the next frame's time; a frame that ran late starts the count again rather
+  // than hurrying the next ones.
+  nextFrame_ += period_;
+  if (nextFrame_ < now - period_) nextFrame_ = now;
+  std::this_thread::sleep_until(nextFrame_);
 }
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 //   return app.value()->Run();
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -105,6 +106,9 @@ class SdlApp {
   void Handle(const SDL_Event& e);
   void Queue(PointerEvent::Kind kind, Vec2 logical);
   void Pace();
+  /// Hidden, minimised or not focused: no frames until that ends.
+  bool IsAway() const { return hidden_ || unfocused_; }
+  void WaitWhileAway();
   Vec2 FromSdl(float x, float y) const;
 
   enum class Holder { kNone, kMouse, kTouch };
@@ -126,9 +130,18 @@ class SdlApp {
   std::vector<PointerEvent> pending_;  // this frame's, moves merged
 
   // Pacing.
+  using Clock = std::chrono::steady_clock;
+  static constexpr int kFramesToTrustVsync = 30;
   int appliedFrameRate_ = -1;
   bool vsync_ = false;
+  bool vsyncIdle_ = false;  // the driver's vsync was seen not to wait
+  int vsyncChecked_ = 0;
+  Clock::duration longestPresent_{};
+  Clock::duration period_{};
+  Clock::time_point nextFrame_{};
   std::uint64_t lastFrameStart_ = 0;
+  bool hidden_ = false;
+  bool unfocused_ = false;
 };
 
 }  // namespace platform

@@ -127,6 +127,9 @@ class AudioBackend {
   /// Readies `clip` so that its first play starts at once (a sound card converts it to its
   /// own format ahead, which takes tens of milliseconds for a long clip); for start-up.
   virtual void Preload(const AudioClipPtr& clip) {}
+  /// While suspended (the app in the background) nothing sounds: what plays is held where it
+  /// is and goes on from there when the suspension ends; what was paused stays paused.
+  virtual void SetSuspended(bool suspended) {}
   /// A short name for messages: "sdl_mixer", "silent".
   virtual std::string_view Name() const = 0;
 };

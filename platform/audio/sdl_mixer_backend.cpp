@@ -147,6 +147,21 @@ void SdlMixerBackend::Apply(const AudioSource& source, AudioCall call, const Aud
   }
 }
 
+void SdlMixerBackend::SetSuspended(bool suspended) {
+  if (!open_) return;
+  if (suspended) {
+    for (int c = 0; c < kChannels; ++c) {
+      if (Mix_Playing(c) && !Mix_Paused(c)) {
+        Mix_Pause(c);
+        heldBySuspension_.push_back(c);
+      }
+    }
+    return;
+  }
+  for (int c : heldBySuspension_) Mix_Resume(c);
+  heldBySuspension_.clear();
+}
+
 bool SdlMixerBackend::IsSounding(const AudioSource& source) const {
   if (!open_) return false;
   int channel = ChannelOf(source);

@@ -49,6 +49,7 @@ class SdlMixerBackend final : public AudioBackend {
   /// Converts the clip on a helper thread (waiting there for a deferred clip's sound); a
   /// play that comes first waits for the conversion.
   void Preload(const AudioClipPtr& clip) override;
+  void SetSuspended(bool suspended) override;
   std::string_view Name() const override { return "sdl_mixer"; }
 
   /// Whether the card is open (false before a later-opened backend's first use).
@@ -80,6 +81,7 @@ class SdlMixerBackend final : public AudioBackend {
   std::vector<CachedChunk> chunks_;
   bool toldNoChannel_ = false;
   bool open_ = false;
+  std::vector<int> heldBySuspension_;  // channels SetSuspended(true) paused
   bool triedToOpen_ = false;
 };
 

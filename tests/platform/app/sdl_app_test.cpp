@@ -4,11 +4,14 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "platform/app/render_demo.h"
 #include "platform/app/sdl_app.h"
+#include "platform/audio/audio.h"
 #include "platform/image/frame_capture.h"
 #include "platform/input/back_key.h"
 #include "platform/render/camera.h"
@@ -210,6 +213,48 @@ TEST_F(SdlAppTest, ClosesOnQuitAndOnAnEscapeTheGameLeaves) {
   Push(SDL_QUIT);
   EXPECT_EQ(app->Run(), 0);
   EXPECT_EQ(app->FrameCount(), 0u);
+}
+
+// Counts the suspensions the app asks of its sound.
+class SuspensionRecorder final : public AudioBackend {
+ public:
+  void Apply(const AudioSource&, AudioCall, const AudioClipPtr&) override {}
+  bool IsSounding(const AudioSource&) const override { return false; }
+  void SetSuspended(bool on) override { calls.push_back(on); }
+  std::string_view Name() const override { return "suspensions"; }
+  std::vector<bool> calls;
+};
+
+TEST_F(SdlAppTest, AHiddenWindowWaitsWithoutStepsOrSoundAndGoesOnWhereItWas) {
+  auto audio = std::make_shared<SuspensionRecorder>();
+  Audio::Install(engine, audio);
+  BuildRenderDemo(engine);
+  auto opened = SdlApp::Open(engine, {.frameLimit = 3});
+  ASSERT_TRUE(opened) << opened.error();
+  app = std::move(opened.value());
+  const Uint32 window = SDL_GetWindowID(app->Window());
+  auto windowEvent = [window](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.windowID = window;
+    SDL_PushEvent(&e);
+  };
+  windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  // Shown again from another thread a while later, as the system would.
+  std::thread shower([&windowEvent] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(app->Run(), 0);
+  const auto took = std::chrono::steady_clock::now() - start;
+  shower.join();
+  EXPECT_EQ(app->FrameCount(), 3u) << "the frame limit counts frames run, not time away";
+  EXPECT_GE(took, std::chrono::milliseconds(150)) << "it waited for the window to come back";
+  EXPECT_EQ(audio->calls, (std::vector<bool>{true, false}));
+  // The first frame after the wait is a first frame again, not the time away.
+  EXPECT_LT(engine.Time(), 0.2);
 }
 
 TEST(RenderDemo, RunsForSomeFramesAndCloses) {
