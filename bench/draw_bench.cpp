@@ -1,0 +1,105 @@
+// Drawing a level of 50 objects: 30 bars and 20 rounded squares from the built-in shapes on a
+// 5 x 10 grid, two thirds of them turned, drawn through the render system as the game draws
+// its world, onto a 405 x 720 target (the window's size at start).
+//
+// BM_DrawSoftware draws with SDL's software renderer on a surface of its own (no display
+// needed); BM_DrawWindow with the default renderer of a hidden window (a display is needed:
+// run it under xvfb-run). Each frame is timed to the end of the renderer's work (a one-pixel
+// read-back waits for a graphics driver that draws later).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sdl_render_backend.h"
+#include "platform/render/shapes.h"
+#include "platform/render/sprite.h"
+
+namespace {
+
+using namespace platform;
+
+void BuildFiftyObjects(Engine& engine) {
+  for (int i = 0; i < 50; ++i) {
+    const int column = i % 5, row = i / 5;
+    SceneObject& o = engine.CreateObject("Object");
+    Transform& t = o.GetTransform();
+    t.SetPosition({-2.0f + static_cast<float>(column), -3.0f + 0.7f * static_cast<float>(row), 0});
+    if (i % 3 != 0) t.SetLocalEulerAngles({0, 0, static_cast<float>((i * 37) % 180)});
+    const bool bar = i % 5 < 3;
+    o.AddComponent<Sprite>(
+        Sprite::Settings{.texture = ShapeTexture(bar ? Shape::kBar : Shape::kRoundedSquare),
+                         .size = bar ? Vec2{0.5f, 0.15f} : Vec2{0.3f, 0.3f},
+                         .color = bar ? Rgba{0.95f, 0.45f, 0.3f, 1} : Rgba{0.3f, 0.6f, 0.95f, 1},
+                         .sortingOrder = bar ? 1 : 0});
+  }
+}
+
+// Times frames drawn by `render` on `renderer`, each to the end of the renderer's work.
+void DrawFrames(benchmark::State& state, Engine& engine, RenderSystem& render,
+                SDL_Renderer* renderer) {
+  Uint32 pixel = 0;
+  SDL_Rect one{0, 0, 1, 1};
+  for (int i = 0; i < 10; ++i) render.OnDraw(engine);  // uploads, first-use work
+  SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    render.OnDraw(engine);
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["drawn"] = static_cast<double>(render.DrawnLastPass());
+}
+
+void BM_DrawSoftware(benchmark::State& state) {
+  Engine engine;
+  BuildFiftyObjects(engine);
+  engine.Step(1.0f / 60.0f);
+  auto backend = SdlRenderBackend::CreateSoftware(405, 720);
+  if (!backend) {
+    state.SkipWithError(backend.error().c_str());
+    return;
+  }
+  RenderSystem render(*backend.value());
+  render.SetClearColor({0.06f, 0.07f, 0.11f, 1});
+  DrawFrames(state, engine, render, backend.value()->Renderer());
+}
+BENCHMARK(BM_DrawSoftware)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DrawWindow(benchmark::State& state) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  SDL_Window* window = SDL_CreateWindow("draw", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        405, 720, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  if (!renderer) {
+    state.SkipWithError(SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return;
+  }
+  {
+    Engine engine;
+    BuildFiftyObjects(engine);
+    engine.Step(1.0f / 60.0f);
+    SdlRenderBackend backend(renderer);
+    RenderSystem render(backend);
+    render.SetClearColor({0.06f, 0.07f, 0.11f, 1});
+    DrawFrames(state, engine, render, renderer);
+    state.SetLabel(backend.RendererName());
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_DrawWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
