@@ -86,7 +86,9 @@ TEST(AdManager, ARewardedVideoIsReadyOnlyFromAListedNetworkThatHasOne) {
     Root r(s);
     r.h.Step();
     EXPECT_EQ(r.ads->IsRewardedVideoAdReady(), c.ready) << c.name;
-    if (c.ready) EXPECT_EQ(r.ads->readyAdType, RewardedAdType::PRIMARY) << c.name;
+    if (c.ready) {
+      EXPECT_EQ(r.ads->readyAdType, RewardedAdType::PRIMARY) << c.name;
+    }
   }
 }
 

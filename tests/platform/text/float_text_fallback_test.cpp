@@ -56,8 +56,9 @@ TEST(FloatTextFallback, ReadsMalformedAndOutOfRangeTextsAsTheStandardLibraryDoes
     auto s = std::from_chars(text.data(), text.data() + text.size(), y);
     ASSERT_EQ(r.ec, s.ec) << text;
     ASSERT_EQ(r.ptr, s.ptr) << text;
-    if (!std::isnan(y))
+    if (!std::isnan(y)) {
       ASSERT_EQ(std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y)) << text;
+    }
   }
 }
 
@@ -79,7 +80,9 @@ TEST(FloatTextFallback, DoublesAsTheStandardLibraryDoes) {
   };
   for (int i = 0; i < 20000; ++i) {
     double v = std::bit_cast<double>(random());
-    if (std::isfinite(v) && std::fabs(v) < 1e40 && std::fabs(v) > 1e-40) ASSERT_TRUE(check(v));
+    if (std::isfinite(v) && std::fabs(v) < 1e40 && std::fabs(v) > 1e-40) {
+      ASSERT_TRUE(check(v));
+    }
   }
   for (int i = -3000; i <= 3000; ++i) ASSERT_TRUE(check(i * 0.37));
   for (double v : {0.0, 1.0, 1e15, 1e22, 2.5e-3, 0.1, 600.0, 1e300, 5e-324}) ASSERT_TRUE(check(v));
