@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/app_identity.h"
+#include "platform/core/worker_launch.h"
 
 namespace platform {
 
@@ -256,7 +257,7 @@ void SdlMixerBackend::Preload(const AudioClipPtr& clip) {
   if (!clip || !Start() || Cached(clip)) return;
   DropUnusedChunks();
   // Loading a chunk reads only the card's format, so it may run beside the mixing.
-  chunks_.push_back({clip, std::async(std::launch::async, Convert, clip).share()});
+  chunks_.push_back({clip, std::async(WorkerLaunch(), Convert, clip).share()});
 }
 
 void SdlMixerBackend::DropUnusedChunks() {
