@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // One run: the command line it stands for, and the saved level its store starts with (0: none).
-struct RunSpec {
+struct RunSetup {
   std::string name;
   app::LaunchOptions options;
   int savedLevel = 0;
@@ -38,9 +38,9 @@ fs::path Replays() {
   return fs::path(source ? source : ".") / "tests" / "fixtures" / "replays";
 }
 
-RunSpec Spec(std::string name, int level, std::string replay, std::optional<long long> frames = {},
-             std::string ads = "") {
-  RunSpec s;
+RunSetup MakeRun(std::string name, int level, std::string replay,
+                 std::optional<long long> frames = {}, std::string ads = "") {
+  RunSetup s;
   s.name = std::move(name);
   s.options.headless = true;
   s.options.prefs = "memory";
@@ -51,7 +51,7 @@ RunSpec Spec(std::string name, int level, std::string replay, std::optional<long
   return s;
 }
 
-std::vector<app::ReplayEvent> Input(const RunSpec& s) {
+std::vector<app::ReplayEvent> Input(const RunSetup& s) {
   if (s.options.replayFile.empty()) return {};
   auto text = platform::ReadTextFile(s.options.replayFile, app::kReplayFileLimit);
   EXPECT_TRUE(text.ok()) << text.error();
@@ -70,13 +70,13 @@ fs::path StarterLevels() {
 // --resources tests/fixtures/starter), its log kept in `out`.
 class GameRun {
  public:
-  GameRun(const RunSpec& spec, std::ostringstream& out)
-      : game_(spec.options, app::SceneSettingsFor(spec.options).value(),
-              app::StartSceneFor(spec.options), Input(spec), out) {
+  GameRun(const RunSetup& setup, std::ostringstream& out)
+      : game_(setup.options, app::SceneSettingsFor(setup.options).value(),
+              app::StartSceneFor(setup.options), Input(setup), out) {
     platform::SetResourceRoot(game_.GetEngine(), StarterLevels());
-    if (spec.savedLevel > 0) {
+    if (setup.savedLevel > 0) {
       (void)platform::Preferences::Of(game_.GetEngine())
-          .SetInt(Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, spec.savedLevel);
+          .SetInt(Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, setup.savedLevel);
     }
   }
   app::HeadlessGame& Game() { return game_; }
@@ -85,31 +85,31 @@ class GameRun {
   app::HeadlessGame game_;
 };
 
-std::string Alone(const RunSpec& spec) {
+std::string Alone(const RunSetup& setup) {
   std::ostringstream out;
-  GameRun(spec, out).Game().Run();
+  GameRun(setup, out).Game().Run();
   return out.str();
 }
 
 // Every starter level with its fixture replays, a level with another one's shot, and the home
 // screen played by button name.
-std::vector<RunSpec> EightRuns() {
+std::vector<RunSetup> EightRuns() {
   return {
-      Spec("level 1, bank then complete", 1, "level1_bank_then_complete.replay"),
-      Spec("level 1, three misses", 1, "level1_three_misses.replay", {}, "never"),
-      Spec("level 2, one shot", 2, "level2_one_shot.replay"),
-      Spec("level 3, one shot", 3, "level3_one_shot.replay"),
-      Spec("level 4, one shot", 4, "level4_one_shot.replay"),
-      Spec("level 5, one shot", 5, "level5_one_shot.replay"),
-      Spec("level 2 with level 5's shot", 2, "level5_one_shot.replay", 600),
-      Spec("home screen, the links clicked", 0, "home_links.replay", 240),
+      MakeRun("level 1, bank then complete", 1, "level1_bank_then_complete.replay"),
+      MakeRun("level 1, three misses", 1, "level1_three_misses.replay", {}, "never"),
+      MakeRun("level 2, one shot", 2, "level2_one_shot.replay"),
+      MakeRun("level 3, one shot", 3, "level3_one_shot.replay"),
+      MakeRun("level 4, one shot", 4, "level4_one_shot.replay"),
+      MakeRun("level 5, one shot", 5, "level5_one_shot.replay"),
+      MakeRun("level 2 with level 5's shot", 2, "level5_one_shot.replay", 600),
+      MakeRun("home screen, the links clicked", 0, "home_links.replay", 240),
   };
 }
 
 TEST(ParallelRuns, EightEnginesOnEightThreadsLogWhatEachLogsAlone) {
-  const std::vector<RunSpec> runs = EightRuns();
+  const std::vector<RunSetup> runs = EightRuns();
   std::vector<std::string> alone;
-  for (const RunSpec& r : runs) alone.push_back(Alone(r));
+  for (const RunSetup& r : runs) alone.push_back(Alone(r));
 
   std::vector<std::string> together(runs.size());
   std::vector<std::thread> threads;
@@ -131,10 +131,10 @@ TEST(ParallelRuns, EightEnginesOnEightThreadsLogWhatEachLogsAlone) {
 
 TEST(ParallelRuns, TwoEnginesSteppedInTurnOnOneThreadKeepTheirOwnEverything) {
   // Both start in the game scene on their saved level, one level apart.
-  RunSpec first = Spec("saved level 1", 0, "level1_bank_then_complete.replay");
+  RunSetup first = MakeRun("saved level 1", 0, "level1_bank_then_complete.replay");
   first.options.scene = "Ingame";
   first.savedLevel = 1;
-  RunSpec second = Spec("saved level 3", 0, "level3_one_shot.replay");
+  RunSetup second = MakeRun("saved level 3", 0, "level3_one_shot.replay");
   second.options.scene = "Ingame";
   second.savedLevel = 3;
 
