@@ -1,7 +1,5 @@
 #include "game/views/end_game_view_controller.h"
 
-#include <cassert>
-
 #include "game/flow/ingame_manager.h"
 #include "game/services/services_manager.h"
 #include "game/services/share_manager.h"
@@ -14,12 +12,6 @@ using platform::Vec3;
 using Zendrix::IngameState;
 
 namespace {
-
-ViewManager& Views(platform::Engine& engine) {
-  ViewManager* views = ViewManager::Instance(engine);
-  assert(views && "no ViewManager: the end-game view hangs under it");
-  return *views;
-}
 
 void SetAlpha(platform::UiImage* image, float alpha) {
   image->SetColor(image->Color().WithAlpha(alpha));
@@ -48,7 +40,7 @@ void EndGameViewController::OnShow() {
   shareBtnTrans->Object().SetActive(true);
   homeBtnTrans->Object().SetActive(true);
   outOfMovesText->Object().SetActive(true);
-  Views(GetEngine()).ScaleRect(outOfMovesText, {0, 0}, {1, 1}, 0.5f);
+  ViewManager::Of(GetEngine()).ScaleRect(outOfMovesText, {0, 0}, {1, 1}, 0.5f);
   StartRoutine(CRShowButtons());
 }
 
@@ -63,11 +55,11 @@ platform::Routine EndGameViewController::CRFadingBlackPanel() {
     blackPanelImg->SetColor(platform::Rgba::Lerp(startColor, endColor, f * f));
     co_await platform::NextFrame{};
   }
-  Views(GetEngine()).LoadScene("Ingame", 0.25f);
+  ViewManager::Of(GetEngine()).LoadScene("Ingame", 0.25f);
 }
 
 platform::Routine EndGameViewController::CRShowButtons() {
-  ViewManager& views = Views(GetEngine());
+  ViewManager& views = ViewManager::Of(GetEngine());
   SlideUp(views, shareBtnTrans);
   co_await platform::WaitSeconds{0.15f};
   SlideUp(views, replayBtnTrans);
@@ -76,19 +68,19 @@ platform::Routine EndGameViewController::CRShowButtons() {
 }
 
 void EndGameViewController::ShareBtn() {
-  Views(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
   if (Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance(GetEngine()))
     hub->GetShareManager().NativeShare();
 }
 
 void EndGameViewController::ReplayBtn() {
-  Views(GetEngine()).PlayClickButtonSound();
-  Views(GetEngine()).LoadScene("Ingame", 0.25f);
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).LoadScene("Ingame", 0.25f);
 }
 
 void EndGameViewController::HomeBtn() {
-  Views(GetEngine()).PlayClickButtonSound();
-  Views(GetEngine()).LoadScene("Home", 0.25f);
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).LoadScene("Home", 0.25f);
 }
 
 void EndGameViewController::OnDeactivated() {

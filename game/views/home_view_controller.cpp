@@ -17,12 +17,6 @@ using platform::Vec2;
 
 namespace {
 
-ViewManager& Views(platform::Engine& engine) {
-  ViewManager* views = ViewManager::Instance(engine);
-  assert(views && "no ViewManager: the home view lives under it");
-  return *views;
-}
-
 Zendrix::ServicesManager& Hub(platform::Engine& engine) {
   Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance(engine);
   assert(hub && "no ServicesManager: the long-lived root must be built first");
@@ -32,7 +26,7 @@ Zendrix::ServicesManager& Hub(platform::Engine& engine) {
 }  // namespace
 
 void HomeViewController::OnShow() {
-  Views(GetEngine()).ScaleRect(gameNameTrans, {0.0f, 0.0f}, {1.0f, 1.0f}, kEntranceTime);
+  ViewManager::Of(GetEngine()).ScaleRect(gameNameTrans, {0.0f, 0.0f}, {1.0f, 1.0f}, kEntranceTime);
   StartRoutine(CRFadingPlayBtnImg());
   StartRoutine(CRShowButtons());
   ShowSoundImages();
@@ -60,7 +54,7 @@ platform::Routine HomeViewController::CRFadingPlayBtnImg() {
 }
 
 platform::Routine HomeViewController::CRShowButtons() {
-  ViewManager& views = Views(GetEngine());
+  ViewManager& views = ViewManager::Of(GetEngine());
   auto slideX = [&views](platform::UiRect* rect, float x) {
     Vec2 at = rect->AnchoredPosition();
     views.MoveRect(rect, at, {x, at.y}, kEntranceTime);
@@ -107,35 +101,35 @@ void HomeViewController::ShowMusicImages() {
 }
 
 void HomeViewController::PlayBtn() {
-  Views(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
   LevelChoice::Of(GetEngine()).Clear();  // play is always the next level, never a replay
-  Views(GetEngine()).LoadSceneDirectly("Ingame", 0.25f);
+  ViewManager::Of(GetEngine()).LoadSceneDirectly("Ingame", 0.25f);
 }
 
 void HomeViewController::ToggleSound() {
-  Views(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
   Hub(GetEngine()).GetSoundManager().ToggleSound();
   ShowSoundImages();
 }
 
 void HomeViewController::ToggleMusic() {
-  Views(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
   Hub(GetEngine()).GetSoundManager().ToggleMusic();
   ShowMusicImages();
 }
 
 void HomeViewController::FacebookShareBtn() {
-  Views(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
   Hub(GetEngine()).GetShareManager().FacebookShare();
 }
 
 void HomeViewController::TwitterShareBtn() {
-  Views(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
   Hub(GetEngine()).GetShareManager().TwitterShare();
 }
 
 void HomeViewController::RateAppBtn() {
-  Views(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
   if (auto opened = platform::OpenUrl(GetEngine(), Hub(GetEngine()).GetShareManager().AppUrl());
       !opened) {
     std::fprintf(stderr, "bantovelle: %s\n", opened.error().c_str());

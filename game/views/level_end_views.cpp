@@ -1,20 +1,10 @@
 #include "game/views/level_end_views.h"
 
-#include <cassert>
-
 #include "game/flow/game_trace.h"
 #include "game/services/preference_keys.h"
 #include "game/views/view_manager.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/ui_text.h"
-
-namespace {
-ViewManager& Views(platform::Engine& engine) {
-  ViewManager* views = ViewManager::Instance(engine);
-  assert(views && "no ViewManager: the in-game messages hang under it");
-  return *views;
-}
-}  // namespace
 
 namespace {
 // Breaks a text into lines of at most `width` characters at spaces (a longer word stays whole).
@@ -42,18 +32,18 @@ void LevelFailedViewController::Show(int level, const std::string& reason) {
 }
 
 void LevelFailedViewController::HomeBtn() {
-  Views(GetEngine()).PlayClickButtonSound();
-  Views(GetEngine()).LoadScene("Home", 0.25f);
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).LoadScene("Home", 0.25f);
 }
 
 void LevelsFinishedViewController::PlayAgainBtn() {
-  Views(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
   (void)platform::Preferences::Of(GetEngine()).SetInt(Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, 1);
   GameTrace::SavedLevelWritten(GetEngine()).Raise(1);
-  Views(GetEngine()).LoadScene("Ingame", 0.25f);
+  ViewManager::Of(GetEngine()).LoadScene("Ingame", 0.25f);
 }
 
 void LevelsFinishedViewController::HomeBtn() {
-  Views(GetEngine()).PlayClickButtonSound();
-  Views(GetEngine()).LoadScene("Home", 0.25f);
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).LoadScene("Home", 0.25f);
 }

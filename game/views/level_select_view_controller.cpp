@@ -1,7 +1,6 @@
 #include "game/views/level_select_view_controller.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -24,12 +23,6 @@ using platform::Vec2;
 
 namespace {
 
-ViewManager& Views(platform::Engine& engine) {
-  ViewManager* views = ViewManager::Instance(engine);
-  assert(views && "no ViewManager: the level select hangs under the home view");
-  return *views;
-}
-
 int LevelCountOf(platform::Engine& engine) {
   return LastLevelNumber(platform::ResourceRoot(engine)).value_or(0);
 }
@@ -51,13 +44,13 @@ void SetStars(const LevelSelectViewController::LevelCell& cell, int best,
 }  // namespace
 
 void LevelSelectViewController::Open() {
-  Views(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
   Object().SetActive(true);
   OnShow();
 }
 
 void LevelSelectViewController::Close() {
-  Views(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
   Object().SetActive(false);
 }
 
@@ -110,10 +103,10 @@ void LevelSelectViewController::PickLevel(int level) {
     platform::UiRect* rect =
         cells_[static_cast<size_t>(index)].object->GetComponent<platform::UiRect>();
     const Vec2 at = rect->AnchoredPosition();
-    Views(GetEngine()).MoveRect(rect, {at.x + 14.0f, at.y}, at, 0.3f);
+    ViewManager::Of(GetEngine()).MoveRect(rect, {at.x + 14.0f, at.y}, at, 0.3f);
     return;
   }
-  ViewManager& views = Views(GetEngine());
+  ViewManager& views = ViewManager::Of(GetEngine());
   views.PlayClickButtonSound();
   LevelChoice::Of(GetEngine()).Pick(level, savedLevel_);
   views.LoadSceneDirectly("Ingame", 0.25f);

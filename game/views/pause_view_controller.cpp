@@ -1,16 +1,6 @@
 #include "game/views/pause_view_controller.h"
 
-#include <cassert>
-
 #include "game/views/view_manager.h"
-
-namespace {
-ViewManager& Views(platform::Engine& engine) {
-  ViewManager* views = ViewManager::Instance(engine);
-  assert(views && "no ViewManager: the pause view hangs under it");
-  return *views;
-}
-}  // namespace
 
 void PauseViewController::Open() {
   if (IsOpen()) return;
@@ -29,18 +19,18 @@ void PauseViewController::OnDeactivated() {
 }
 
 void PauseViewController::ResumeBtn() {
-  Views(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
   Close();
 }
 
 void PauseViewController::RestartBtn() {
-  Views(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
   Close();  // first, so that the change's wait runs
-  Views(GetEngine()).LoadScene("Ingame", 0.25f);
+  ViewManager::Of(GetEngine()).LoadScene("Ingame", 0.25f);
 }
 
 void PauseViewController::HomeBtn() {
-  Views(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
   Close();
-  Views(GetEngine()).LoadScene("Home", 0.25f);
+  ViewManager::Of(GetEngine()).LoadScene("Home", 0.25f);
 }

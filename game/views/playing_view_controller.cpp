@@ -19,12 +19,6 @@ using platform::Vec2;
 
 namespace {
 
-ViewManager& Views(platform::Engine& engine) {
-  ViewManager* views = ViewManager::Instance(engine);
-  assert(views && "no ViewManager: the playing view hangs under it");
-  return *views;
-}
-
 void SetY(platform::UiRect* rect, float y) {
   rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
 }
@@ -45,15 +39,15 @@ void PlayingViewController::ShowLevelNumberTxt() {
 
 platform::Routine PlayingViewController::CRMovingLevelNumberTxt() {
   Vec2 at = levelNumberTxtTrans->AnchoredPosition();
-  Views(GetEngine()).MoveRect(levelNumberTxtTrans, at, {at.x, kLevelNumberRestY}, 0.5f);
+  ViewManager::Of(GetEngine()).MoveRect(levelNumberTxtTrans, at, {at.x, kLevelNumberRestY}, 0.5f);
   co_await platform::WaitSeconds{0.75f};
   at = levelNumberTxtTrans->AnchoredPosition();
-  Views(GetEngine()).MoveRect(levelNumberTxtTrans, at, {at.x, kLevelNumberGoneY}, 0.5f);
+  ViewManager::Of(GetEngine()).MoveRect(levelNumberTxtTrans, at, {at.x, kLevelNumberGoneY}, 0.5f);
 }
 
 void PlayingViewController::ShowNumberOfMovesTxt() {
   const Vec2 at = numberOfMovesTxtTrans->AnchoredPosition();
-  Views(GetEngine()).MoveRect(numberOfMovesTxtTrans, at, {at.x, kTopRestY}, 0.5f);
+  ViewManager::Of(GetEngine()).MoveRect(numberOfMovesTxtTrans, at, {at.x, kTopRestY}, 0.5f);
 }
 
 void PlayingViewController::UpdateNumberOfMoves(int moves) {
@@ -68,7 +62,7 @@ void PlayingViewController::UpdateNumberOfMoves(int moves) {
 platform::Routine PlayingViewController::CRCheckingAndEnableHintBtn() {
   co_await platform::WaitSeconds{2.0f};
   const Vec2 at = hintBtnTrans->AnchoredPosition();
-  Views(GetEngine()).MoveRect(hintBtnTrans, at, {at.x, kTopRestY}, 0.5f);
+  ViewManager::Of(GetEngine()).MoveRect(hintBtnTrans, at, {at.x, kTopRestY}, 0.5f);
   Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance(GetEngine());
   assert(hub && "no ServicesManager: the long-lived root must be built");
   while (!hintBtnTrans->Object().ActiveInHierarchy()) {
@@ -78,7 +72,7 @@ platform::Routine PlayingViewController::CRCheckingAndEnableHintBtn() {
 }
 
 void PlayingViewController::HintBtn() {
-  Views(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
   // Out of sight but still active, so the watch ends and the button stays away until the
   // next showing.
   SetY(hintBtnTrans, kTopHiddenY);
@@ -87,7 +81,7 @@ void PlayingViewController::HintBtn() {
 }
 
 void PlayingViewController::PauseBtn() {
-  Views(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
   if (ingameView) ingameView->OpenPauseView();
 }
 

@@ -10,9 +10,9 @@
 #include "game/services/services_manager.h"
 #include "game/views/view_manager.h"
 #include "game/views/view_trace.h"
+#include "platform/text/float_text.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
-#include "platform/text/float_text.h"
 #include "platform/ui/ui_text.h"
 
 using platform::Vec2;
@@ -20,12 +20,6 @@ using platform::Vec3;
 using Zendrix::IngameState;
 
 namespace {
-
-ViewManager& Views(platform::Engine& engine) {
-  ViewManager* views = ViewManager::Instance(engine);
-  assert(views && "no ViewManager: the revive view hangs under it");
-  return *views;
-}
 
 IngameManager* Game(platform::Engine& engine) {
   IngameManager* game = IngameManager::Instance(engine);
@@ -63,7 +57,7 @@ void ReviveViewController::WriteCount(float seconds) {
 }
 
 platform::Routine ReviveViewController::CROnShow() {
-  ViewManager& views = Views(GetEngine());
+  ViewManager& views = ViewManager::Of(GetEngine());
   views.ScaleRect(reviveSliderViewTrans, {0, 0}, {1, 1}, 0.5f);
   co_await platform::WaitSeconds{0.5f};
   views.ScaleRect(reviveBtnTrans, {0, 0}, {1, 1}, 0.5f);
@@ -117,13 +111,13 @@ platform::Routine ReviveViewController::CRScaleReviveButton() {
 }
 
 void ReviveViewController::ReviveBtn() {
-  Views(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
   if (Zendrix::ServicesManager* hub = Zendrix::ServicesManager::Instance(GetEngine()))
     hub->GetAdManager().ShowRewardedVideoAd();
 }
 
 void ReviveViewController::CloseReviveViewBtn() {
-  Views(GetEngine()).PlayClickButtonSound();
+  ViewManager::Of(GetEngine()).PlayClickButtonSound();
   if (IngameManager* game = Game(GetEngine())) game->GameOver();
 }
 

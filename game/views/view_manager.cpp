@@ -15,6 +15,12 @@
 
 using platform::Vec2;
 
+ViewManager& ViewManager::Of(const platform::Engine& engine) {
+  ViewManager* views = Instance(engine);
+  assert(views && "no ViewManager: the views hang under the long-lived root, build it first");
+  return *views;
+}
+
 HomeViewController& ViewManager::GetHomeViewController() const {
   assert(homeViewControl && "ViewManager::homeViewControl is not set");
   return *homeViewControl;

@@ -8,7 +8,7 @@
 // themselves, so those run to their end after the view that asked is hidden, and a scene
 // change runs on across the load of the new scene.
 //
-//   ViewManager& views = *ViewManager::Instance(engine);
+//   ViewManager& views = ViewManager::Of(engine);
 //   views.MoveRect(rect, rect->AnchoredPosition(), {80, 0}, 0.5f);
 //   views.LoadSceneDirectly("Ingame", 0.25f);
 #pragma once
@@ -32,6 +32,9 @@ class UiImage;
 
 class ViewManager : public platform::Component, public platform::LongLivedInstance<ViewManager> {
  public:
+  /// The run's view manager in `engine`; every view hangs under it, so it must exist.
+  static ViewManager& Of(const platform::Engine& engine);
+
   /// The home view; set by the scene.
   HomeViewController* homeViewControl = nullptr;
   /// The loading view; set by the scene.
