@@ -12,22 +12,5 @@ BANTOVELLE_PACKAGES=(
   appstream desktop-file-utils
 )
 
-missing=()
-for p in "${BANTOVELLE_PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-
-if ((${#missing[@]})); then
-  if [[ $(id -u) -eq 0 ]]; then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  else
-    echo "Some packages are missing. Run this once, then try again:"
-    echo "  sudo apt-get install -y ${missing[*]}"
-    exit 1
-  fi
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
+install_missing_packages "${BANTOVELLE_PACKAGES[@]}"

@@ -15,6 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source scripts/lib/packages.sh
 
 build_only=0
 run_tests=0
@@ -38,24 +39,7 @@ if ((run_tests)); then
   # npm may come with another build of node than Debian's; only without one is Debian's asked for.
   command -v npm >/dev/null || WEB_PACKAGES+=(npm)
 fi
-missing=()
-for p in "${WEB_PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if ((${#missing[@]})); then
-  if [[ $(id -u) -eq 0 ]]; then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  else
-    echo "Some packages are missing. Run this once, then try again:"
-    echo "  sudo apt-get install -y ${missing[*]}"
-    exit 1
-  fi
-fi
+install_missing_packages "${WEB_PACKAGES[@]}"
 
 jobs=$(nproc)
 ((jobs > 8)) && jobs=8
