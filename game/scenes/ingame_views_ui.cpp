@@ -56,26 +56,6 @@ class BelowTheBanner : public platform::Component {
   platform::SimulatedAdNetwork* network_ = nullptr;
 };
 
-UiRect::Settings At(Vec2 position, Vec2 size) {
-  return {.anchoredPosition = position, .size = size};
-}
-
-// A rounded bar of `size` (its ends are half circles), drawn from three parts so that the ends
-// stay round at any length.
-void Pill(SceneObject& o, Vec2 size, Rgba color) {
-  const float r = size.y * 0.5f;
-  SceneObject& body = UiChild(o, "Body", At({0, 0}, {size.x - size.y, size.y}));
-  Image(body, color);
-  // The circle texture keeps a thin clear margin (4 of its 256 texels a side): grown by it, the
-  // ends meet the body's edges exactly.
-  const float end = size.y / (1.0f - 8.0f / 256.0f);
-  for (float side : {-1.0f, 1.0f}) {
-    SceneObject& cap =
-        UiChild(o, side < 0 ? "Left" : "Right", At({side * (size.x * 0.5f - r), 0}, {end, end}));
-    Image(cap, color, ShapeTexture(Shape::kCircle));
-  }
-}
-
 void GlyphImage(SceneObject& parent, Glyph glyph, Vec2 at, float side, Rgba color) {
   SceneObject& g = UiChild(parent, "Glyph", At(at, {side, side}));
   Image(g, color, GlyphTexture(glyph));

@@ -39,22 +39,6 @@ constexpr Rgba kBackBottom{0.05f, 0.06f, 0.12f, 1.0f};
 constexpr Rgba kCloseFace{0.36f, 0.40f, 0.52f, 1.0f};
 constexpr Vec2 kTop{0.5f, 1.0f};
 
-UiRect::Settings At(Vec2 position, Vec2 size) {
-  return {.anchoredPosition = position, .size = size};
-}
-
-// A rounded bar: a body and two round ends, so the ends stay round at any length.
-void Pill(SceneObject& o, Vec2 size, Rgba color) {
-  const float r = size.y * 0.5f;
-  Image(UiChild(o, "Body", At({0, 0}, {size.x - size.y, size.y})), color);
-  const float end = size.y / (1.0f - 8.0f / 256.0f);  // the circle texture's clear margin
-  for (float side : {-1.0f, 1.0f}) {
-    SceneObject& cap =
-        UiChild(o, side < 0 ? "Left" : "Right", At({side * (size.x * 0.5f - r), 0}, {end, end}));
-    Image(cap, color, ShapeTexture(Shape::kCircle));
-  }
-}
-
 // A padlock: a ring for the shackle over a rounded body.
 void Lock(SceneObject& o, Rgba color) {
   Image(UiChild(o, "Shackle", At({0, 12}, {32, 36})), color, ShapeTexture(Shape::kRing));
