@@ -68,38 +68,62 @@ SceneObject& Label(SceneObject& parent, const char* name, Vec2 at, Vec2 size, st
   return o;
 }
 
-template <class Handler>
-void Clicks(SceneObject& o, Handler handler) {
-  o.AddComponent<platform::UiButton>(handler);
+// A view of `Controller` over the whole of `parent`, named `viewName` in the event log.
+template <class Controller>
+Controller& AddView(SceneObject& parent, const char* name, const char* viewName) {
+  SceneObject& view = UiChild(parent, name, kStretch);
+  auto& controller = view.AddComponent<Controller>();
+  controller.viewName = viewName;
+  return controller;
 }
 
-// A wide button: a pill with a glyph at its left and a label.
+// A dark rounded panel that a view's message and buttons stand on.
+SceneObject& Panel(SceneObject& view, const char* name, Vec2 at, Vec2 size) {
+  SceneObject& panel = UiChild(view, name, At(at, size));
+  Image(panel, kPanel, ShapeTexture(Shape::kRoundedSquare));
+  return panel;
+}
+
+// A pill over the whole of `o` (whose rect is `size`) with a bold text on it, `textY` above its
+// middle; returns the text's object.
+SceneObject& LabelledPill(SceneObject& o, Vec2 size, Rgba color, std::string text, float fontSize,
+                          Rgba textColor, float textY = 0.0f) {
+  Pill(o, size, color);
+  return Label(o, "Text", {0, textY}, size, std::move(text), fontSize, textColor, true);
+}
+
+// A wide button: a pill with a glyph at its left and a label; a click runs `onClick`.
+template <class Handler>
 SceneObject& WideButton(SceneObject& parent, const char* name, Vec2 at, Vec2 size, Rgba color,
-                        Glyph glyph, std::string label, float fontSize = 40.0f) {
+                        Glyph glyph, std::string label, Handler onClick, float fontSize = 40.0f) {
   SceneObject& b = UiChild(parent, name, At(at, size));
   Pill(b, size, color);
   const float glyphSide = size.y * 0.46f;
   GlyphImage(b, glyph, {-size.x * 0.5f + size.y * 0.62f, 0}, glyphSide, kWhite);
   Label(b, "Label", {size.y * 0.3f, 0}, {size.x - size.y, size.y}, std::move(label), fontSize,
         kWhite, true);
+  b.AddComponent<platform::UiButton>(onClick);
   return b;
 }
 
-// A round button with a glyph, and its name written under it.
+// A round button with a glyph (`glyphShare` of its side across), and its name written under it
+// unless `caption` is null; a click runs `onClick`.
+template <class Handler>
 SceneObject& RoundButton(SceneObject& parent, const char* name, UiRect::Settings rect, Rgba color,
-                         Glyph glyph, const char* caption, Rgba glyphColor = kWhite) {
+                         Glyph glyph, const char* caption, Handler onClick,
+                         Rgba glyphColor = kWhite, float glyphShare = 0.46f) {
   SceneObject& b = UiChild(parent, name, rect);
   Image(b, color, ShapeTexture(Shape::kCircle));
   const float side = rect.size.x;
-  GlyphImage(b, glyph, {0, 0}, side * 0.46f, glyphColor);
+  GlyphImage(b, glyph, {0, 0}, side * glyphShare, glyphColor);
   if (caption) Label(b, "Caption", {0, -side * 0.5f - 30}, {side + 60, 40}, caption, 28, kDim);
+  b.AddComponent<platform::UiButton>(onClick);
   return b;
 }
 
 PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewController& ingame) {
-  SceneObject& view = UiChild(parent, "PlayingView", kStretch);
-  auto& playing = view.AddComponent<PlayingViewController>();
-  playing.viewName = "playing";
+  auto& playing = AddView<PlayingViewController>(parent, "PlayingView", "playing");
+  SceneObject& view = playing.Object();
   playing.ingameView = &ingame;
 
   // The level number passes through the middle of the screen.
@@ -110,7 +134,6 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
   playing.levelNumberTxtTrans = number.GetComponent<UiRect>();
   playing.levelNumberTxt = digits.GetComponent<platform::UiText>();
 
-  // Everything at the top stays below the banner's strip.
   // Everything at the top hangs just under the banner's strip (or the screen's top edge when
   // there is none), so that resting at y = -5 it is clear of the banner and moved to y = 100 it
   // is out of sight: behind the banner, or above the screen.
@@ -128,32 +151,29 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
                                 .anchoredPosition = {0, PlayingViewController::kTopHiddenY},
                                 .size = {420, 76},
                                 .pivot = {0.5f, 1}});
-  Pill(moves, {420, 76}, kGlass);
-  SceneObject& movesText = Label(moves, "Text", {0, 0}, {420, 76}, "", 31, kWhite, true);
+  SceneObject& movesText = LabelledPill(moves, {420, 76}, kGlass, "", 31, kWhite);
   playing.numberOfMovesTxtTrans = moves.GetComponent<UiRect>();
   playing.numberOfMovesTxt = movesText.GetComponent<platform::UiText>();
 
-  SceneObject& pause = RoundButton(top, "pause",
-                                   {.anchorMin = {0, 1},
-                                    .anchorMax = {0, 1},
-                                    .anchoredPosition = {24, -5},
-                                    .size = {88, 88},
-                                    .pivot = {0, 1}},
-                                   kGlass, Glyph::kPause, nullptr);
-  Clicks(pause, [&playing] { playing.PauseBtn(); });
+  RoundButton(top, "pause",
+              {.anchorMin = {0, 1},
+               .anchorMax = {0, 1},
+               .anchoredPosition = {24, -5},
+               .size = {88, 88},
+               .pivot = {0, 1}},
+              kGlass, Glyph::kPause, nullptr, [&playing] { playing.PauseBtn(); });
 
-  SceneObject& hint = RoundButton(top, "hint",
-                                  {.anchorMin = {1, 1},
-                                   .anchorMax = {1, 1},
-                                   .anchoredPosition = {-24, PlayingViewController::kTopHiddenY},
-                                   .size = {100, 100},
-                                   .pivot = {1, 1}},
-                                  kAmber, Glyph::kBulb, nullptr, kInk);
+  SceneObject& hint = RoundButton(
+      top, "hint",
+      {.anchorMin = {1, 1},
+       .anchorMax = {1, 1},
+       .anchoredPosition = {-24, PlayingViewController::kTopHiddenY},
+       .size = {100, 100},
+       .pivot = {1, 1}},
+      kAmber, Glyph::kBulb, nullptr, [&playing] { playing.HintBtn(); }, kInk);
   // A small "ad" tag: the hint costs a video.
   SceneObject& tag = UiChild(hint, "AdTag", At({34, -36}, {46, 28}));
-  Pill(tag, {46, 28}, kWhite);
-  Label(tag, "Text", {0, 1}, {46, 28}, "ad", 19, kInk, true);
-  Clicks(hint, [&playing] { playing.HintBtn(); });
+  LabelledPill(tag, {46, 28}, kWhite, "ad", 19, kInk, 1);
   playing.hintBtnTrans = hint.GetComponent<UiRect>();
   hint.SetActive(false);
   view.SetActive(false);  // the first state of an attempt shows it
@@ -161,13 +181,11 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
 }
 
 ReviveViewController& BuildReviveView(SceneObject& parent) {
-  SceneObject& view = UiChild(parent, "ReviveView", kStretch);
-  auto& revive = view.AddComponent<ReviveViewController>();
-  revive.viewName = "revive";
+  auto& revive = AddView<ReviveViewController>(parent, "ReviveView", "revive");
+  SceneObject& view = revive.Object();
   Image(view, {0.0f, 0.0f, 0.0f, 0.55f});
 
-  SceneObject& panel = UiChild(view, "ReviveSlider", At({0, 160}, {560, 540}));
-  Image(panel, kPanel, ShapeTexture(Shape::kRoundedSquare));
+  SceneObject& panel = Panel(view, "ReviveSlider", {0, 160}, {560, 540});
   Label(panel, "Title", {0, 200}, {520, 70}, "Out of moves", 50, kWhite, true);
   SceneObject& count = Label(panel, "Count", {0, 10}, {400, 240}, "", 190, kWhite, true);
   revive.reviveCountTxt = count.GetComponent<platform::UiText>();
@@ -181,15 +199,15 @@ ReviveViewController& BuildReviveView(SceneObject& parent) {
   Label(panel, "Note", {0, -208}, {520, 44}, "Watch a video to keep playing", 28, kDim);
   revive.reviveSliderViewTrans = panel.GetComponent<UiRect>();
 
-  SceneObject& button =
-      WideButton(view, "revive", {0, -230}, {420, 136}, kGreen, Glyph::kVideo, "Revive", 52);
-  Clicks(button, [&revive] { revive.ReviveBtn(); });
+  SceneObject& button = WideButton(
+      view, "revive", {0, -230}, {420, 136}, kGreen, Glyph::kVideo, "Revive",
+      [&revive] { revive.ReviveBtn(); }, 52);
   revive.reviveBtnTrans = button.GetComponent<UiRect>();
 
-  SceneObject& close = UiChild(view, "revive_close", At({262, 412}, {84, 84}));
-  Image(close, {0.30f, 0.33f, 0.45f, 1.0f}, ShapeTexture(Shape::kCircle));
-  GlyphImage(close, Glyph::kClose, {0, 0}, 34, kWhite);
-  Clicks(close, [&revive] { revive.CloseReviveViewBtn(); });
+  // 84 across, its cross 34.
+  SceneObject& close = RoundButton(
+      view, "revive_close", At({262, 412}, {84, 84}), {0.30f, 0.33f, 0.45f, 1.0f}, Glyph::kClose,
+      nullptr, [&revive] { revive.CloseReviveViewBtn(); }, kWhite, 34.0f / 84.0f);
   revive.closeReviveViewBtnTrans = close.GetComponent<UiRect>();
 
   for (UiRect* r :
@@ -200,14 +218,12 @@ ReviveViewController& BuildReviveView(SceneObject& parent) {
 }
 
 EndGameViewController& BuildEndGameView(SceneObject& parent) {
-  SceneObject& view = UiChild(parent, "EndGameView", kStretch);
-  auto& end = view.AddComponent<EndGameViewController>();
-  end.viewName = "endgame";
+  auto& end = AddView<EndGameViewController>(parent, "EndGameView", "endgame");
+  SceneObject& view = end.Object();
   SceneObject& panel = UiChild(view, "BlackPanel", kStretch);
   end.blackPanelImg = &Image(panel, {0.0f, 0.0f, 0.0f, 0.0f});
 
-  SceneObject& message = UiChild(view, "OutOfMoves", At({0, 190}, {640, 300}));
-  Image(message, kPanel, ShapeTexture(Shape::kRoundedSquare));
+  SceneObject& message = Panel(view, "OutOfMoves", {0, 190}, {640, 300});
   Label(message, "Title", {0, 36}, {600, 120}, "Out of moves", 80, kWhite, true);
   Label(message, "Note", {0, -70}, {600, 50}, "Try the level again, or show a friend", 30, kDim);
   end.outOfMovesText = message.GetComponent<UiRect>();
@@ -219,12 +235,12 @@ EndGameViewController& BuildEndGameView(SceneObject& parent) {
                             .anchoredPosition = {x, EndGameViewController::kButtonHiddenY},
                             .size = {150, 150}};
   };
-  SceneObject& share = RoundButton(view, "share", bottom(-220), kBlue, Glyph::kShare, "Share");
-  Clicks(share, [&end] { end.ShareBtn(); });
-  SceneObject& replay = RoundButton(view, "replay", bottom(0), kGreen, Glyph::kReplay, "Replay");
-  Clicks(replay, [&end] { end.ReplayBtn(); });
-  SceneObject& home = RoundButton(view, "home", bottom(220), kSlate, Glyph::kHome, "Home");
-  Clicks(home, [&end] { end.HomeBtn(); });
+  SceneObject& share = RoundButton(view, "share", bottom(-220), kBlue, Glyph::kShare, "Share",
+                                   [&end] { end.ShareBtn(); });
+  SceneObject& replay = RoundButton(view, "replay", bottom(0), kGreen, Glyph::kReplay, "Replay",
+                                    [&end] { end.ReplayBtn(); });
+  SceneObject& home = RoundButton(view, "home", bottom(220), kSlate, Glyph::kHome, "Home",
+                                  [&end] { end.HomeBtn(); });
   end.shareBtnTrans = share.GetComponent<UiRect>();
   end.replayBtnTrans = replay.GetComponent<UiRect>();
   end.homeBtnTrans = home.GetComponent<UiRect>();
@@ -234,56 +250,46 @@ EndGameViewController& BuildEndGameView(SceneObject& parent) {
 }
 
 LevelFailedViewController& BuildLevelFailedView(SceneObject& parent) {
-  SceneObject& view = UiChild(parent, "LevelFailedView", kStretch);
-  auto& failed = view.AddComponent<LevelFailedViewController>();
-  failed.viewName = "level_failed";
-  SceneObject& panel = UiChild(view, "Panel", At({0, 40}, {620, 560}));
-  Image(panel, kPanel, ShapeTexture(Shape::kRoundedSquare));
+  auto& failed = AddView<LevelFailedViewController>(parent, "LevelFailedView", "level_failed");
+  SceneObject& view = failed.Object();
+  SceneObject& panel = Panel(view, "Panel", {0, 40}, {620, 560});
   Label(panel, "Title", {0, 190}, {580, 110}, "This level could\nnot be loaded", 44, kWhite, true);
   SceneObject& reason = Label(panel, "Reason", {0, 30}, {560, 180}, "", 28, kRose);
   failed.reasonTxt = reason.GetComponent<platform::UiText>();
-  SceneObject& home =
-      WideButton(panel, "home", {0, -185}, {380, 110}, kSlate, Glyph::kHome, "Home");
-  Clicks(home, [&failed] { failed.HomeBtn(); });
+  WideButton(panel, "home", {0, -185}, {380, 110}, kSlate, Glyph::kHome, "Home",
+             [&failed] { failed.HomeBtn(); });
   view.SetActive(false);
   return failed;
 }
 
 LevelsFinishedViewController& BuildLevelsFinishedView(SceneObject& parent) {
-  SceneObject& view = UiChild(parent, "LevelsFinishedView", kStretch);
-  auto& finished = view.AddComponent<LevelsFinishedViewController>();
-  finished.viewName = "levels_finished";
-  SceneObject& panel = UiChild(view, "Panel", At({0, 40}, {620, 640}));
-  Image(panel, kPanel, ShapeTexture(Shape::kRoundedSquare));
+  auto& finished =
+      AddView<LevelsFinishedViewController>(parent, "LevelsFinishedView", "levels_finished");
+  SceneObject& view = finished.Object();
+  SceneObject& panel = Panel(view, "Panel", {0, 40}, {620, 640});
   Label(panel, "Title", {0, 215}, {580, 130}, "You finished\nevery level", 58, kWhite, true);
   Label(panel, "Note", {0, 90}, {580, 50}, "Well played. More levels are coming.", 28, kDim);
-  SceneObject& again = WideButton(panel, "play_again", {0, -60}, {520, 116}, kGreen, Glyph::kReplay,
-                                  "Play again from level 1", 32);
-  Clicks(again, [&finished] { finished.PlayAgainBtn(); });
-  SceneObject& home =
-      WideButton(panel, "home", {0, -210}, {380, 110}, kSlate, Glyph::kHome, "Home");
-  Clicks(home, [&finished] { finished.HomeBtn(); });
+  WideButton(
+      panel, "play_again", {0, -60}, {520, 116}, kGreen, Glyph::kReplay, "Play again from level 1",
+      [&finished] { finished.PlayAgainBtn(); }, 32);
+  WideButton(panel, "home", {0, -210}, {380, 110}, kSlate, Glyph::kHome, "Home",
+             [&finished] { finished.HomeBtn(); });
   view.SetActive(false);
   return finished;
 }
 
 PauseViewController& BuildPauseView(SceneObject& modalLayer) {
-  SceneObject& view = UiChild(modalLayer, "PauseView", kStretch);
-  auto& pause = view.AddComponent<PauseViewController>();
-  pause.viewName = "pause";
+  auto& pause = AddView<PauseViewController>(modalLayer, "PauseView", "pause");
+  SceneObject& view = pause.Object();
   Image(view, {0.0f, 0.0f, 0.0f, 0.66f});
-  SceneObject& panel = UiChild(view, "Panel", At({0, 40}, {540, 640}));
-  Image(panel, kPanel, ShapeTexture(Shape::kRoundedSquare));
+  SceneObject& panel = Panel(view, "Panel", {0, 40}, {540, 640});
   Label(panel, "Title", {0, 220}, {500, 90}, "Paused", 66, kWhite, true);
-  SceneObject& resume =
-      WideButton(panel, "resume", {0, 70}, {420, 116}, kGreen, Glyph::kPlay, "Resume");
-  Clicks(resume, [&pause] { pause.ResumeBtn(); });
-  SceneObject& restart =
-      WideButton(panel, "restart", {0, -70}, {420, 116}, kBlue, Glyph::kReplay, "Restart");
-  Clicks(restart, [&pause] { pause.RestartBtn(); });
-  SceneObject& home =
-      WideButton(panel, "home", {0, -210}, {420, 116}, kSlate, Glyph::kHome, "Home");
-  Clicks(home, [&pause] { pause.HomeBtn(); });
+  WideButton(panel, "resume", {0, 70}, {420, 116}, kGreen, Glyph::kPlay, "Resume",
+             [&pause] { pause.ResumeBtn(); });
+  WideButton(panel, "restart", {0, -70}, {420, 116}, kBlue, Glyph::kReplay, "Restart",
+             [&pause] { pause.RestartBtn(); });
+  WideButton(panel, "home", {0, -210}, {420, 116}, kSlate, Glyph::kHome, "Home",
+             [&pause] { pause.HomeBtn(); });
   view.SetActive(false);
   return pause;
 }
@@ -291,9 +297,8 @@ PauseViewController& BuildPauseView(SceneObject& modalLayer) {
 }  // namespace
 
 IngameViewController& BuildIngameView(SceneObject& parent, SceneObject& modalLayer) {
-  SceneObject& view = UiChild(parent, "IngameView", kStretch);
-  auto& ingame = view.AddComponent<IngameViewController>();
-  ingame.viewName = "ingame";
+  auto& ingame = AddView<IngameViewController>(parent, "IngameView", "ingame");
+  SceneObject& view = ingame.Object();
   ingame.playingViewControl = &BuildPlayingView(view, ingame);
   ingame.reviveViewControl = &BuildReviveView(view);
   ingame.endGameViewControl = &BuildEndGameView(view);
