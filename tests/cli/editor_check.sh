@@ -9,32 +9,12 @@ if [[ ! -x "$editor" ]]; then
   echo "FAIL: no editor at $bin_dir/bantovelle-editor" >&2
   exit 1
 fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-# run NAME EXPECTED_STATUS ARGS...: runs the editor, keeping stdout and stderr in $work.
-run() {
-  local name="$1" expected="$2"
-  shift 2
-  "$editor" "$@" >"$work/out" 2>"$work/err"
-  local status=$?
-  [[ $status -eq $expected ]] || fail "$name: exit status $status, expected $expected"
-}
-
-expect_out() { [[ "$(cat "$work/out")" == "$2" ]] || fail "$1: stdout was: $(cat "$work/out")"; }
-expect_err() { [[ "$(cat "$work/err")" == "$2" ]] || fail "$1: stderr was: $(cat "$work/err")"; }
-expect_err_has() { grep -qF -- "$2" "$work/err" || fail "$1: stderr lacks '$2': $(cat "$work/err")"; }
-expect_out_has() { grep -qF -- "$2" "$work/out" || fail "$1: stdout lacks '$2': $(cat "$work/out")"; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
+program=("$editor")
 
 default_text='{"LevelNumber":1,"NumberOfMoves":3,"PercentToCompleteLevel":50,"HintData":{"Position":{"x":0,"y":0,"z":0},"Angles":{"x":0,"y":0,"z":0}},"ListReflectObjectData":[],"ListObstacleData":[]}'
-printf '\n  {}  \n\n' >"$work/empty-object.json"
-cat >"$work/two.json" <<'LEVEL'
+printf '\n  {}  \n\n' >"$tmp/empty-object.json"
+cat >"$tmp/two.json" <<'LEVEL'
 {
   "LevelNumber": 2, "NumberOfMoves": 4,
   "ListReflectObjectData": [
@@ -44,65 +24,61 @@ cat >"$work/two.json" <<'LEVEL'
 }
 LEVEL
 two_text='{"LevelNumber":2,"NumberOfMoves":4,"PercentToCompleteLevel":50,"HintData":{"Position":{"x":0,"y":0,"z":0},"Angles":{"x":0,"y":0,"z":0}},"ListReflectObjectData":[{"ReflectObjectID":"Reflect_Object_0","Position":{"x":0.1,"y":-2,"z":0},"Angles":{"x":0,"y":0,"z":0},"Scale":{"x":1,"y":1,"z":1},"HexColor":"ff8000","ActionData":{"ActionType":0,"RotatingType":0,"EndValue":{"x":0,"y":0,"z":0},"ActionTime":1,"ActionDelay":0,"LerpType":0}}],"ListObstacleData":[]}'
-printf '{"ListReflectObjectData":[{"ReflectObjectID":"Reflect_Object_0","HexColor":"FF8000"},{"ReflectObjectID":"Reflect_Object_1","HexColor":"#00FF7F"}]}' >"$work/bad-colour.json"
-printf '{"ListObstacleData":[{"Scale":{"x":"big"}}]}' >"$work/bad-type.json"
-printf '{"LevelNumber":1,' >"$work/cut-short.json"
-: >"$work/blank.json"
+printf '{"ListReflectObjectData":[{"ReflectObjectID":"Reflect_Object_0","HexColor":"FF8000"},{"ReflectObjectID":"Reflect_Object_1","HexColor":"#00FF7F"}]}' >"$tmp/bad-colour.json"
+printf '{"ListObstacleData":[{"Scale":{"x":"big"}}]}' >"$tmp/bad-type.json"
+printf '{"LevelNumber":1,' >"$tmp/cut-short.json"
+: >"$tmp/blank.json"
 
-cd "$work" || exit 1
+cd "$tmp" || exit 1
 
 run "good files" 0 check empty-object.json two.json
-expect_out "good files" "$default_text"$'\n'"$two_text"
-expect_err "good files" ""
+out_is "good files" "$default_text"$'\n'"$two_text"
+err_is "good files" ""
 
 run "a bad colour" 1 check bad-colour.json
-expect_out "a bad colour" ""
-expect_err "a bad colour" 'bad-colour.json: ListReflectObjectData[1].HexColor: "#00FF7F" is not a colour: "#0" is not a hex number; expected six hex digits RRGGBB'
+out_is "a bad colour" ""
+err_is "a bad colour" 'bad-colour.json: ListReflectObjectData[1].HexColor: "#00FF7F" is not a colour: "#0" is not a hex number; expected six hex digits RRGGBB'
 
 run "good and bad together" 1 check two.json bad-type.json missing.json cut-short.json blank.json empty-object.json
-expect_out "good and bad together" "$two_text"$'\n'"$default_text"
-expect_err_has "good and bad together" 'bad-type.json: ListObstacleData[0].Scale.x: expected a number, found a string'
-expect_err_has "good and bad together" 'missing.json: cannot read'
-expect_err_has "good and bad together" 'cut-short.json: line 1, column 18: syntax error'
-expect_err_has "good and bad together" 'blank.json: the text is empty'
-[[ $(wc -l <"$work/err") -eq 4 ]] || fail "good and bad together: expected one line per bad file"
+out_is "good and bad together" "$two_text"$'\n'"$default_text"
+err_has "good and bad together" 'bad-type.json: ListObstacleData[0].Scale.x: expected a number, found a string'
+err_has "good and bad together" 'missing.json: cannot read'
+err_has "good and bad together" 'cut-short.json: line 1, column 18: syntax error'
+err_has "good and bad together" 'blank.json: the text is empty'
+[[ $(wc -l <"$tmp/err") -eq 4 ]] || fail "good and bad together: expected one line per bad file"
 
 printf '{"ListReflectObjectData":[{"ReflectObjectID":"reflect_object_0","HexColor":"FF0000"}]}' >unknown-id.json
 run "an identifier with no template" 1 check unknown-id.json
-expect_err_has "an identifier with no template" 'unknown-id.json: ListReflectObjectData[0].ReflectObjectID: no reflect object template is named "reflect_object_0"'
+err_has "an identifier with no template" 'unknown-id.json: ListReflectObjectData[0].ReflectObjectID: no reflect object template is named "reflect_object_0"'
 
 run "a directory" 1 check .
-expect_err_has "a directory" '.: cannot read'
+err_has "a directory" '.: cannot read'
 
 # What is no level file to read is refused at once: a named pipe, a device, a huge sparse file.
 mkfifo pipe.json
 truncate -s 2G huge.json
 run "not regular files" 1 check pipe.json /dev/zero huge.json
-expect_err_has "not regular files" 'pipe.json: cannot read "pipe.json": it is a named pipe, and a level file must be a regular file'
-expect_err_has "not regular files" '/dev/zero: cannot read "/dev/zero": it is a character device'
-expect_err_has "not regular files" 'huge.json: cannot read "huge.json": it is 2147483648 bytes, more than a level file may hold (1 MiB)'
+err_has "not regular files" 'pipe.json: cannot read "pipe.json": it is a named pipe, and a level file must be a regular file'
+err_has "not regular files" '/dev/zero: cannot read "/dev/zero": it is a character device'
+err_has "not regular files" 'huge.json: cannot read "huge.json": it is 2147483648 bytes, more than a level file may hold (1 MiB)'
 
 # Level numbers are checked as the game's options are, in the same words.
 run "level zero" 2 is-empty 0
-expect_err_has "level zero" "bantovelle-editor: N: a level number from 1 up, got 0"
+err_has "level zero" "bantovelle-editor: N: a level number from 1 up, got 0"
 run "level too large" 2 --open 99999999999
-expect_err_has "level too large" "--open: a level number from 1 up, got 99999999999 (the most is 2147483647)"
+err_has "level too large" "--open: a level number from 1 up, got 99999999999 (the most is 2147483647)"
 
 run "no files" 2 check
 # With no command at all the editor window opens (its tests are in tests/tools/level_editor).
 run "unknown command" 2 frobnicate two.json
 run "unknown option" 2 check --frobnicate two.json
-expect_out "unknown option" ""
+out_is "unknown option" ""
 
 run "help" 0 --help
-expect_out_has "help" "check"
+has "help" "check"
 run "check help" 0 check --help
-expect_out_has "check help" "FILE"
+has "check help" "FILE"
 run "version" 0 --version
-[[ -s "$work/out" ]] || fail "version: nothing printed"
+[[ -s "$tmp/out" ]] || fail "version: nothing printed"
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "editor check: all passed"
+finish "editor check: all passed"

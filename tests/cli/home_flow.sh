@@ -3,26 +3,12 @@
 # expectation. Also: every older replay fixture still gives the log it gave before the views.
 set -u
 bin="$1/bantovelle"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 export BANTOVELLE_DATA_DIR="$tmp/data"
 replays=tests/fixtures/replays
-fail=0
 # The fixture replays were recorded on the five starter levels, kept in tests/fixtures/starter.
-run() {  # name expected-status args...
-  local name=$1 want=$2; shift 2
-  "$bin" --headless --resources tests/fixtures/starter "$@" >"$tmp/out" 2>"$tmp/err"
-  local got=$?
-  if [[ $got != "$want" ]]; then
-    echo "FAIL $name: status $got, wanted $want"; cat "$tmp/err"; fail=1
-  fi
-}
-has() {  # name text: a line of the last log holds the text
-  if ! grep -qF -- "$2" "$tmp/out"; then echo "FAIL $1: no line with '$2' in:"; cat "$tmp/out"; fail=1; fi
-}
-lacks() {
-  if grep -qF -- "$2" "$tmp/out"; then echo "FAIL $1: unexpected '$2'"; fail=1; fi
-}
+program=("$bin" --headless)
+resources=tests/fixtures/starter
 
 # Play: the click sounds on the release, and "Ingame" is built 0.25 s (15 frames) later,
 # directly, without the loading view; the home view is hidden when the game's view shows.
@@ -45,11 +31,11 @@ has links '{"frame":81,"event":"link","url":"https://twitter.com/intent/tweet?te
 # The switches persist: off in one run, read back in the next (two runs on one data folder).
 rm -rf "$BANTOVELLE_DATA_DIR"
 run switches-off 0 --replay "$replays/home_switches_off.replay" --seconds 2
-grep -q '"SOUND_KEY": 0' "$BANTOVELLE_DATA_DIR/prefs.json" || { echo "FAIL sound not stored off"; fail=1; }
-grep -q '"MUSIC_KEY": 0' "$BANTOVELLE_DATA_DIR/prefs.json" || { echo "FAIL music not stored off"; fail=1; }
+grep -q '"SOUND_KEY": 0' "$BANTOVELLE_DATA_DIR/prefs.json" || fail "sound not stored off"
+grep -q '"MUSIC_KEY": 0' "$BANTOVELLE_DATA_DIR/prefs.json" || fail "music not stored off"
 run music-on 0 --replay "$replays/home_music_on.replay" --seconds 2
-grep -q '"SOUND_KEY": 0' "$BANTOVELLE_DATA_DIR/prefs.json" || { echo "FAIL sound lost over a restart"; fail=1; }
-grep -q '"MUSIC_KEY": 1' "$BANTOVELLE_DATA_DIR/prefs.json" || { echo "FAIL music not switched back on"; fail=1; }
+grep -q '"SOUND_KEY": 0' "$BANTOVELLE_DATA_DIR/prefs.json" || fail "sound lost over a restart"
+grep -q '"MUSIC_KEY": 1' "$BANTOVELLE_DATA_DIR/prefs.json" || fail "music not switched back on"
 
 # The loading scene shows the loading view first and hides it when the target has reported;
 # started without a target it goes home.
@@ -62,14 +48,14 @@ has loading '{"frame":1,"event":"view","name":"loading","shown":false}'
 printf '# nothing here\n2 click play\n5 click no_such_button\n' >"$tmp/bad.replay"
 run bad-click 1 --replay "$tmp/bad.replay" --frames 30
 grep -qF "line 3: no active button named 'no_such_button' at frame 5" "$tmp/err" ||
-  { echo "FAIL bad-click message:"; cat "$tmp/err"; fail=1; }
+  fail "bad-click message:" "$(cat "$tmp/err")"
 has bad-click '"event":"scene","name":"Home"'
 
 # A picture of the home screen, as the window would draw it.
 run picture 0 --frames 2 --screenshot-at 1 "$tmp/home.png"
-[[ -s "$tmp/home.png" ]] || { echo "FAIL --screenshot-at wrote nothing"; fail=1; }
+[[ -s "$tmp/home.png" ]] || fail "--screenshot-at wrote nothing"
 "$bin" --screenshot-at 1 "$tmp/x.png" >/dev/null 2>&1
-[[ $? == 2 ]] || { echo "FAIL --screenshot-at without --headless is a usage error"; fail=1; }
+[[ $? == 2 ]] || fail "--screenshot-at without --headless is a usage error"
 
 # The older fixtures: the same log as before, line for line, once the kinds of event that came
 # later (views, screenshots, shares, clipboard, ads, stars) are left out.
@@ -81,8 +67,8 @@ for log in tests/fixtures/logs/*.log; do
   run "$name" 0 --level "$level" --ads "$ads" --replay "$replays/$name.replay"
   grep -v '"event":"\(view\|screenshot\|share\|clipboard\|ad\|stars\)"' "$tmp/out" >"$tmp/old-kinds"
   if ! cmp -s "$tmp/old-kinds" "$log"; then
-    echo "FAIL $name: the log changed:"; diff "$log" "$tmp/old-kinds"; fail=1
+    fail "$name: the log changed:" "$(diff "$log" "$tmp/old-kinds")"
   fi
 done
 
-exit $fail
+finish

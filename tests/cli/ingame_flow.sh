@@ -5,33 +5,13 @@
 # that cannot be built and the back key.
 set -u
 bin="$1/bantovelle"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 export BANTOVELLE_DATA_DIR="$tmp/data"
 replays=tests/fixtures/replays
-fail=0
 # The fixture replays were recorded on the five starter levels, kept in tests/fixtures/starter.
 starter=tests/fixtures/starter
-run() {  # name expected-status args...
-  local name=$1 want=$2; shift 2
-  local resources=(--resources "$starter")
-  [[ " $* " == *" --resources "* ]] && resources=()
-  "$bin" --headless --prefs memory "${resources[@]}" "$@" >"$tmp/out" 2>"$tmp/err"
-  local got=$?
-  if [[ $got != "$want" ]]; then
-    echo "FAIL $name: status $got, wanted $want"; cat "$tmp/err"; fail=1
-  fi
-}
-has() {  # name text: a line of the last log holds the text
-  if ! grep -qF -- "$2" "$tmp/out"; then echo "FAIL $1: no line with '$2' in:"; cat "$tmp/out"; fail=1; fi
-}
-lacks() {
-  if grep -qF -- "$2" "$tmp/out"; then echo "FAIL $1: unexpected '$2'"; fail=1; fi
-}
-count() {  # name text expected-count
-  local n; n=$(grep -cF -- "$2" "$tmp/out")
-  if [[ $n != "$3" ]]; then echo "FAIL $1: $n lines with '$2', wanted $3"; fail=1; fi
-}
+program=("$bin" --headless --prefs memory)
+resources="$starter"
 
 # Home, play, level 1 won: the end-game view 0.3 s after the completion, its fade, "Loading"
 # 1.05 s after the completion (64 frames), and level 2 built 60 frames after the game scene.
@@ -96,7 +76,7 @@ lacks no-video '"Ingame_Revive"'
 has no-video '{"frame":232,"event":"state","value":"Ingame_GameOver"}'
 printf '150 click hint\n' >"$tmp/hint.replay"
 run no-hint-button 1 --level 1 --replay "$tmp/hint.replay" --seconds 3
-grep -qF "no active button named 'hint'" "$tmp/err" || { echo "FAIL no-hint-button"; cat "$tmp/err"; fail=1; }
+grep -qF "no active button named 'hint'" "$tmp/err" || fail "no-hint-button" "$(cat "$tmp/err")"
 
 # Interstitials at every third game over: the 3rd and the 6th, 0.2 s after it, not the 4th.
 run interstitials 0 --level 1 --ads ready --replay "$replays/flow_interstitials.replay" --seconds 52
@@ -115,10 +95,10 @@ run no-rewarded 0 --resources "$tmp/resources" --level 1 --ads ready --replay "$
 lacks no-rewarded '"Ingame_Revive"'
 has no-rewarded '{"frame":232,"event":"state","value":"Ingame_GameOver"}'
 run no-rewarded-hint 1 --resources "$tmp/resources" --level 1 --ads ready --replay "$tmp/hint.replay" --seconds 3
-grep -qF "no active button named 'hint'" "$tmp/err" || { echo "FAIL no-rewarded-hint"; cat "$tmp/err"; fail=1; }
+grep -qF "no active button named 'hint'" "$tmp/err" || fail "no-rewarded-hint" "$(cat "$tmp/err")"
 printf '{"ads":{"banner":"THIRD"}}\n' >"$tmp/resources/Settings/publisher.json"
 run bad-ads-settings 0 --resources "$tmp/resources" --frames 2
-grep -qF 'ads.banner: expected "NONE", "PRIMARY" or "SECONDARY"' "$tmp/err" || { echo "FAIL bad ads settings not reported"; cat "$tmp/err"; fail=1; }
+grep -qF 'ads.banner: expected "NONE", "PRIMARY" or "SECONDARY"' "$tmp/err" || fail "bad ads settings not reported" "$(cat "$tmp/err")"
 
 # The pause view freezes the ball in flight: it leaves the screen 120 frames (the pause) later
 # than it would (frame 148); the back key opens and closes the view as well.
@@ -143,7 +123,7 @@ has levels-done '{"frame":137,"event":"all_levels_completed","level":6}'
 has levels-done '{"frame":137,"event":"view","name":"levels_finished","shown":true}'
 has levels-done '{"frame":201,"event":"saved_level","value":1}'
 has levels-done '{"frame":278,"event":"level_built","level":1,'
-grep -q '"ZENDRIX_SAVED_LEVEL": 1' "$BANTOVELLE_DATA_DIR/prefs.json" || { echo "FAIL play again did not store level 1"; fail=1; }
+grep -q '"ZENDRIX_SAVED_LEVEL": 1' "$BANTOVELLE_DATA_DIR/prefs.json" || fail "play again did not store level 1"
 
 # A level that cannot be built: its message, and home.
 printf '{"ListObstacleData":[{"ObstacleID":"Obstacle_99"}]}' >"$tmp/bad.json"
@@ -164,4 +144,4 @@ lacks share-back '"event":"quit"'
 run home-back 0 --replay "$replays/flow_home_back.replay" --seconds 3
 has home-back '{"frame":30,"event":"quit"}'
 
-exit $fail
+finish

@@ -10,11 +10,7 @@ game="$(cd "$bin_dir" && pwd)/bantovelle"
 editor="$(cd "$bin_dir" && pwd)/bantovelle-editor"
 levels=Assets/_Bantovelle/Resources/Levels
 solutions=Assets/_Bantovelle/Solutions
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 
 count=$(ls "$levels"/*.json | wc -l)
 [[ $count -ge 60 ]] || fail "only $count levels ship"
@@ -36,8 +32,4 @@ while read -r line; do
   fail "$line"
 done < <(seq 1 "$count" | xargs -P "$(nproc)" -I{} bash -c 'prove {}')
 
-if [[ $failures -gt 0 ]]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "pack solutions: $count levels, each completed by its stored shot"
+finish "pack solutions: $count levels, each completed by its stored shot"

@@ -5,30 +5,16 @@
 # best kept over restarts and never lowered, and a locked level that cannot be chosen.
 set -u
 bin="$1/bantovelle"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 export BANTOVELLE_DATA_DIR="$tmp/data"
 pack=tests/fixtures/stars
 replays=tests/fixtures/replays
 prefs="$BANTOVELLE_DATA_DIR/prefs.json"
-fail=0
-run() {  # name expected-status args...
-  local name=$1 want=$2; shift 2
-  "$bin" --headless --resources "$pack" "$@" >"$tmp/out" 2>"$tmp/err"
-  local got=$?
-  if [[ $got != "$want" ]]; then
-    echo "FAIL $name: status $got, wanted $want"; cat "$tmp/err"; fail=1
-  fi
-}
-has() {  # name text: a line of the last log holds the text
-  if ! grep -qF -- "$2" "$tmp/out"; then echo "FAIL $1: no line with '$2' in:"; cat "$tmp/out"; fail=1; fi
-}
-lacks() {
-  if grep -qF -- "$2" "$tmp/out"; then echo "FAIL $1: unexpected '$2'"; fail=1; fi
-}
+program=("$bin" --headless)
+resources="$pack"
 stored() {  # name key value: the preferences file holds key = value
   if ! grep -qF -- "\"$2\": $3" "$prefs"; then
-    echo "FAIL $1: wanted $2 = $3 in:"; cat "$prefs"; fail=1
+    fail "$1: wanted $2 = $3 in:" "$(cat "$prefs")"
   fi
 }
 fresh() {  # an empty data folder, or one whose saved level is $1
@@ -91,7 +77,7 @@ has go-on '{"frame":448,"event":"stars","level":2,"value":2,"best":2}'
 has go-on '{"frame":573,"event":"level_built","level":3,'
 has go-on '{"frame":648,"event":"saved_level","value":4}'
 if [[ $(grep -c '"event":"saved_level"' "$tmp/out") != 1 ]]; then
-  echo "FAIL go-on: the saved level was written more than once:"; cat "$tmp/out"; fail=1
+  fail "go-on: the saved level was written more than once:" "$(cat "$tmp/out")"
 fi
 
 # Level 3 is locked while 2 is the saved level: a tap on it plays nothing; the close button
@@ -108,4 +94,4 @@ run back-closes 0 --replay "$tmp/back.replay" --seconds 2
 has back-closes '{"frame":90,"event":"view","name":"level_select","shown":false}'
 lacks back-closes '"event":"quit"'
 
-exit $fail
+finish
