@@ -212,16 +212,7 @@ if ((run_tests)); then
   status=0
   ctest --preset web || status=1
   tests/web/replay_compare.sh build/bin build-web/bin || status=1
-  if (cd tests/web && npm ci --no-audit --no-fund --loglevel=error); then
-    # A page can stall for a while on a loaded machine and miss a test's wait; a second run
-    # tells that from a real fault, which fails both times.
-    if ! (cd tests/web && node --test --test-concurrency=1); then
-      echo "web.sh: the browser tests failed; running them once more" >&2
-      (cd tests/web && node --test --test-concurrency=1) || status=1
-    fi
-  else
-    status=1
-  fi
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test --test-concurrency=1) || status=1
   exit $status
 fi
 ((build_only)) && exit 0

@@ -246,7 +246,10 @@ platform::Routine IngameManager::CRWaitAndCreateLevel() {
 
 platform::Routine IngameManager::CRWaitAndResetPlayer() {
   co_await platform::WaitSeconds{objectShowUpTime + 0.15f};
-  if (PlayerController* player = Player(GetEngine())) player->OnReset();
+  // A revived player may place the ball at once; a shot begun within the wait is theirs, and
+  // readying the ball now would stop it where it flies and lose the move.
+  PlayerController* player = Player(GetEngine());
+  if (player && !player->IsShotUnderWay()) player->OnReset();
 }
 
 platform::Routine IngameManager::CRPlayBGMusic(float delay) {

@@ -90,6 +90,8 @@ class PlayerController : public platform::Component,
   bool IsMoving() const { return isMoving; }
   /// The ball is out of play: before the level stands, and from leaving the screen to a reset.
   bool IsOutOfTheScreen() const { return isOutOfTheScreen; }
+  /// The ball is placed or flying and has not yet left the screen.
+  bool IsShotUnderWay() const { return (isMovable || isMoving) && !isOutOfTheScreen; }
   /// The press point of the current shot, world units.
   platform::Vec2 FirstWorldPos() const { return firstWorldPos; }
   /// The last drag point of the current shot, world units (the press point before a drag).

@@ -43,6 +43,13 @@ count revived '"value":"Ingame_Revive"' 1
 has revived '"moves_left":2'
 has revived '"value":"Ingame_GameOver"'
 
+# A shot taken at once after the revive flies to its end: the readying that follows a revive
+# half a second later must not stop a ball already launched (the move would be lost).
+run quick-shot 0 --level 1 --ads ready --replay "$replays/flow_revive_quick_shot.replay" --seconds 14
+has quick-shot '{"frame":622,"event":"launch","x":1.5999999,"y":-4,"dx":0,"dy":1,"moves_left":2}'
+has quick-shot '{"frame":648,"event":"left_screen"'
+has quick-shot '{"frame":748,"event":"judged","percent":50,"outcome":"completed"}'
+
 # Nothing pressed: the count runs 5 to 0, one a second from 0.5 s, and the game is over 5.5 s
 # after the showing.
 run timeout 0 --level 1 --ads ready --replay "$replays/flow_revive_timeout.replay" --seconds 11
