@@ -10,6 +10,7 @@
 #include "game/objects/hint_controller.h"
 #include "game/objects/obstacle_controller.h"
 #include "game/objects/reflect_object_controller.h"
+#include "game/objects/timed_actions.h"
 #include "platform/files/files.h"
 #include "platform/image/png_encoder.h"
 #include "platform/render/render_system.h"
@@ -40,39 +41,36 @@ void PlacePose(platform::SceneObject& o, platform::Vec3 position, platform::Vec3
   o.GetTransform().SetEulerAngles(angles);
 }
 
-}  // namespace
-
-ReflectObjectData RecordOf(const ReflectObjectController& object) {
+// Copies what both kinds of record hold of an object: its pose and its six action values.
+template <class Record>
+void CopyPoseAndAction(const TimedActions& object, Record& r) {
   const platform::Transform& t = object.GetTransform();
-  ReflectObjectData r;
-  r.ReflectObjectID = object.ReflectObjectID();
   r.Position = t.Position();
   r.Angles = t.EulerAngles();
   r.Scale = t.LocalScale();
-  const platform::Sprite* sprite = object.SpriteRenderer();
-  r.HexColor = Zendrix::Utilities::ColorToHex(sprite ? sprite->Color() : platform::Rgba{});
   r.ActionData = {.ActionType = object.ActionType(),
                   .RotatingType = object.RotatingType(),
                   .EndValue = object.EndValue(),
                   .ActionTime = object.ActionTime(),
                   .ActionDelay = object.ActionDelay(),
                   .LerpType = object.LerpType()};
+}
+
+}  // namespace
+
+ReflectObjectData RecordOf(const ReflectObjectController& object) {
+  ReflectObjectData r;
+  r.ReflectObjectID = object.ReflectObjectID();
+  CopyPoseAndAction(object, r);
+  const platform::Sprite* sprite = object.SpriteRenderer();
+  r.HexColor = Zendrix::Utilities::ColorToHex(sprite ? sprite->Color() : platform::Rgba{});
   return r;
 }
 
 ObstacleData RecordOf(const ObstacleController& object) {
-  const platform::Transform& t = object.GetTransform();
   ObstacleData r;
   r.ObstacleID = object.ObstacleID();
-  r.Position = t.Position();
-  r.Angles = t.EulerAngles();
-  r.Scale = t.LocalScale();
-  r.ActionData = {.ActionType = object.ActionType(),
-                  .RotatingType = object.RotatingType(),
-                  .EndValue = object.EndValue(),
-                  .ActionTime = object.ActionTime(),
-                  .ActionDelay = object.ActionDelay(),
-                  .LerpType = object.LerpType()};
+  CopyPoseAndAction(object, r);
   return r;
 }
 
