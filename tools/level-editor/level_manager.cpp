@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "game/level/level_json.h"
@@ -33,6 +35,15 @@ constexpr const char* kResourcesFolder = "Assets/_Bantovelle/Resources";
 bool IsBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+// The text of the level file at `path`, or nothing when there is no file there.
+Result<std::optional<std::string>> ReadLevelTextIfAny(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return std::optional<std::string>{};
+  Result<std::string> text = platform::ReadTextFile(path, kLevelFile);
+  if (!text) return Failure{text.error()};
+  return std::optional<std::string>{std::move(text).value()};
 }
 
 // Places a clone at its record's pose; angles are set as Euler angles so they read back as set.
@@ -111,16 +122,12 @@ Result<int> LevelManager::CreateLevel() {
   if (!total) return total;
   const int number = total.value() + 1;
   const fs::path path = Resolve(JsonPath(number));
-  std::error_code ec;
-  if (fs::exists(path, ec)) {
-    Result<std::string> text = platform::ReadTextFile(path, kLevelFile);
-    if (!text) return Failure{text.error()};
-    if (!IsBlank(text.value())) {
-      return Failure{"cannot create level " + std::to_string(number) + ": " + path.string() +
-                     " already holds a level (the level folder has " +
-                     std::to_string(total.value()) +
-                     " levels, so its numbering has a gap); nothing was changed"};
-    }
+  Result<std::optional<std::string>> text = ReadLevelTextIfAny(path);
+  if (!text) return Failure{text.error()};
+  if (text.value() && !IsBlank(*text.value())) {
+    return Failure{"cannot create level " + std::to_string(number) + ": " + path.string() +
+                   " already holds a level (the level folder has " + std::to_string(total.value()) +
+                   " levels, so its numbering has a gap); nothing was changed"};
   }
   if (auto written = WriteProjectFile(JsonPath(number), ""); !written) {
     return Failure{written.error()};
@@ -130,14 +137,13 @@ Result<int> LevelManager::CreateLevel() {
 
 Result<bool> LevelManager::IsLevelNullData(int levelNumber) const {
   const fs::path path = Resolve(JsonPath(levelNumber));
-  std::error_code ec;
-  if (!fs::exists(path, ec)) {
+  Result<std::optional<std::string>> text = ReadLevelTextIfAny(path);
+  if (!text) return Failure{text.error()};
+  if (!text.value()) {
     return Failure{"level " + std::to_string(levelNumber) + " has no file: " + path.string() +
                    " does not exist"};
   }
-  Result<std::string> text = platform::ReadTextFile(path, kLevelFile);
-  if (!text) return Failure{text.error()};
-  return IsBlank(text.value());
+  return IsBlank(*text.value());
 }
 
 SceneLayout LevelManager::ReadLayout() const {
@@ -225,12 +231,12 @@ Result<SceneLayout> LevelManager::ReadLevelFile(int levelNumber) const {
   const fs::path path = Resolve(JsonPath(levelNumber));
   const std::string what =
       "cannot load level " + std::to_string(levelNumber) + " from " + path.string() + ": ";
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return Failure{what + "the file does not exist"};
-  Result<std::string> text = platform::ReadTextFile(path, kLevelFile);
+  Result<std::optional<std::string>> text = ReadLevelTextIfAny(path);
   if (!text) return Failure{what + text.error()};
-  if (IsBlank(text.value())) return Failure{what + "the file is empty (a new level not yet saved)"};
-  Result<LevelData> level = ReadLevel(text.value());
+  if (!text.value()) return Failure{what + "the file does not exist"};
+  if (IsBlank(*text.value()))
+    return Failure{what + "the file is empty (a new level not yet saved)"};
+  Result<LevelData> level = ReadLevel(*text.value());
   if (!level) return Failure{what + level.error()};
   LevelCheckOptions known{
       .isKnownReflectObjectID = [this](const std::string& id) { return ReflectTemplate(id); },
