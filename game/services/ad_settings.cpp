@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/services/settings_messages.h"
+
 namespace Zendrix {
 namespace {
 
@@ -12,30 +14,15 @@ using Json = nlohmann::ordered_json;
 using platform::Failure;
 using platform::Result;
 
-const char* TypeName(const Json& v) {
-  return v.is_string()    ? "a string"
-         : v.is_number()  ? "a number"
-         : v.is_boolean() ? "true or false"
-         : v.is_null()    ? "null"
-         : v.is_array()   ? "an array"
-                          : "an object";
-}
-
-// A name or value of the file as a message shows it: as it stands when short and plain, else a
-// short excerpt (a file may hold anything).
-std::string Quoted(const std::string& text) {
-  const bool plain = text.size() <= 40 && std::all_of(text.begin(), text.end(),
-                                                      [](char c) { return c >= 0x20 && c < 0x7f; });
-  return plain ? text : platform::Excerpt(text, 40);
-}
-
 Result<void> Expect(bool ok, const std::string& where, const char* what, const Json& v) {
   if (ok) return {};
-  return Failure{where + ": expected " + what + ", found " + TypeName(v)};
+  return Failure{where + ": expected " + what + ", found " + JsonTypeName(v)};
 }
 
 Result<float> Seconds(const Json& v, const std::string& where, bool positive = false) {
-  if (!v.is_number()) return Failure{where + ": expected seconds (a number), found " + TypeName(v)};
+  if (!v.is_number()) {
+    return Failure{where + ": expected seconds (a number), found " + JsonTypeName(v)};
+  }
   const double s = v.get<double>();
   if (!std::isfinite(s) || s < 0.0 || s > 3600.0 || (positive && s <= 0.0)) {
     return Failure{where + ": expected " + (positive ? "more than 0" : "0 or more") +
@@ -46,7 +33,7 @@ Result<float> Seconds(const Json& v, const std::string& where, bool positive = f
 
 template <class Enum>
 Result<Enum> Network(const Json& v, const std::string& where, bool allowNone) {
-  if (!v.is_string()) return Failure{where + ": expected a network name, found " + TypeName(v)};
+  if (!v.is_string()) return Failure{where + ": expected a network name, found " + JsonTypeName(v)};
   const std::string n = v.get<std::string>();
   if (n == "PRIMARY") return Enum::PRIMARY;
   if (n == "SECONDARY") return Enum::SECONDARY;
@@ -54,12 +41,14 @@ Result<Enum> Network(const Json& v, const std::string& where, bool allowNone) {
     if (allowNone && n == "NONE") return Enum::NONE;
   }
   return Failure{where + ": expected " + (allowNone ? "\"NONE\", " : "") +
-                 "\"PRIMARY\" or \"SECONDARY\", found " + Quoted(n)};
+                 "\"PRIMARY\" or \"SECONDARY\", found " + ShownInMessage(n)};
 }
 
 template <class Enum>
 Result<std::vector<Enum>> Networks(const Json& v, const std::string& where) {
-  if (!v.is_array()) return Failure{where + ": expected a list of networks, found " + TypeName(v)};
+  if (!v.is_array()) {
+    return Failure{where + ": expected a list of networks, found " + JsonTypeName(v)};
+  }
   std::vector<Enum> out;
   for (size_t i = 0; i < v.size(); ++i) {
     auto n = Network<Enum>(v[i], where + "[" + std::to_string(i) + "]", false);
@@ -76,16 +65,16 @@ Result<IngameState> State(const Json& v, const std::string& where) {
       if (v.get<std::string>() == ToString(s)) return s;
     }
     return Failure{where + ": expected one of Ingame_Playing, Ingame_Revive, Ingame_GameOver, " +
-                   "Ingame_CompletedLevel, found " + Quoted(v.get<std::string>())};
+                   "Ingame_CompletedLevel, found " + ShownInMessage(v.get<std::string>())};
   }
-  return Failure{where + ": expected a state name, found " + TypeName(v)};
+  return Failure{where + ": expected a state name, found " + JsonTypeName(v)};
 }
 
 Result<InterstitialAdConfig> Rule(const Json& v, const std::string& where) {
   if (auto ok = Expect(v.is_object(), where, "an object", v); !ok) return Failure{ok.error()};
   InterstitialAdConfig rule;
   for (const auto& [name, value] : v.items()) {
-    const std::string at = where + "." + Quoted(name);
+    const std::string at = where + "." + ShownInMessage(name);
     if (name == "state") {
       auto s = State(value, at);
       if (!s) return Failure{s.error()};
@@ -127,7 +116,7 @@ Result<void> ReadNetwork(const Json& v, platform::SimulatedAdSettings& out) {
       {"rewardedSeconds", &platform::SimulatedAdSettings::rewardedSeconds, true},
   };
   for (const auto& [name, value] : v.items()) {
-    const std::string at = "ads.network." + Quoted(name);
+    const std::string at = "ads.network." + ShownInMessage(name);
     const Timing* timing = nullptr;
     for (const Timing& t : kTimings)
       if (name == t.name) timing = &t;
@@ -144,7 +133,7 @@ Result<void> ReadNetwork(const Json& v, platform::SimulatedAdSettings& out) {
 Result<void> ReadAdSettings(const Json& group, AdSettings& out) {
   if (auto ok = Expect(group.is_object(), "ads", "an object", group); !ok) return ok;
   for (const auto& [name, value] : group.items()) {
-    const std::string at = "ads." + Quoted(name);
+    const std::string at = "ads." + ShownInMessage(name);
     if (name == "gameId") {
       if (!value.is_string() || value.get<std::string>().empty()) {
         return Failure{at + ": expected the account's game id (a text that is not empty)"};

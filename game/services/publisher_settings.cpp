@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/services/settings_messages.h"
 #include "game/services/share_manager.h"
 #include "platform/files/result.h"
 #include "platform/resources/resources.h"
@@ -38,15 +39,6 @@ constexpr Field kShareFields[] = {
     {"description", &ShareSettings::description, Check::kText, true},
 };
 
-const char* TypeName(const Json& v) {
-  return v.is_string()    ? "a string"
-         : v.is_number()  ? "a number"
-         : v.is_boolean() ? "true or false"
-         : v.is_null()    ? "null"
-         : v.is_array()   ? "an array"
-                          : "an object";
-}
-
 bool IsWebAddress(const std::string& s) {
   return s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0;
 }
@@ -64,29 +56,20 @@ std::string LineAndColumn(std::string_view text, size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// A name or value of the file as a message shows it: as it stands when short and plain, else a
-// short excerpt (a file may hold anything).
-std::string Shown(const std::string& text) {
-  constexpr std::size_t kPlain = 40;
-  const bool plain = text.size() <= kPlain && std::all_of(text.begin(), text.end(), [](char c) {
-                       return c >= 0x20 && c < 0x7f;
-                     });
-  return plain ? text : platform::Excerpt(text, kPlain);
-}
-
 platform::Result<void> ReadShare(const Json& object, ShareSettings& out) {
   if (!object.is_object()) {
-    return platform::Failure{std::string("share: expected an object, found ") + TypeName(object)};
+    return platform::Failure{std::string("share: expected an object, found ") +
+                             JsonTypeName(object)};
   }
   for (const auto& [name, value] : object.items()) {
     const Field* field = nullptr;
     for (const Field& f : kShareFields) {
       if (name == f.name) field = &f;
     }
-    const std::string where = "share." + Shown(name);
+    const std::string where = "share." + ShownInMessage(name);
     if (!field) return platform::Failure{where + ": there is no such setting"};
     if (!value.is_string()) {
-      return platform::Failure{where + ": expected a string, found " + TypeName(value)};
+      return platform::Failure{where + ": expected a string, found " + JsonTypeName(value)};
     }
     const std::string text = value.get<std::string>();
     const bool address = field->check == Check::kAddress ||
@@ -120,7 +103,7 @@ platform::Result<PublisherSettings> ReadPublisherSettings(std::string_view text)
                              (at == std::string::npos ? what : what.substr(at))};
   }
   if (!root.is_object()) {
-    return platform::Failure{std::string("expected a JSON object, found ") + TypeName(root)};
+    return platform::Failure{std::string("expected a JSON object, found ") + JsonTypeName(root)};
   }
   PublisherSettings settings;
   for (const auto& [name, value] : root.items()) {
@@ -133,7 +116,7 @@ platform::Result<PublisherSettings> ReadPublisherSettings(std::string_view text)
         return platform::Failure{read.error()};
       }
     } else {
-      return platform::Failure{Shown(name) + ": there is no such group of settings"};
+      return platform::Failure{ShownInMessage(name) + ": there is no such group of settings"};
     }
   }
   return settings;
