@@ -218,19 +218,6 @@ std::string Shown(std::string_view token) {
   return token.size() > kShown ? std::string(token.substr(0, kShown)) + "..." : std::string(token);
 }
 
-/// "line L, column C" of the byte at `offset` of `text`.
-std::string LineAndColumn(std::string_view text, std::size_t offset) {
-  offset = std::min(offset, text.size());
-  std::size_t line = 1, lineStart = 0;
-  for (std::size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Checks before any parsing.
 
@@ -376,7 +363,7 @@ class LevelReader {
       std::size_t colon = what.find(": ");
       if (colon != std::string::npos) what.erase(0, colon + 2);
     }
-    return Fail(Path(), LineAndColumn(text_, offset) + ": " + what);
+    return Fail(Path(), platform::LineAndColumn(text_, offset) + ": " + what);
   }
 
  private:
@@ -703,7 +690,8 @@ platform::Result<LevelData> ReadLevel(std::string_view text) {
   std::string_view body = text.substr(begin, end - begin);
   if (body.empty()) return platform::Failure{"the text is empty; a level is a JSON object"};
   if (std::optional<PrescanFault> fault = Prescan(body)) {
-    return platform::Failure{LineAndColumn(text, begin + fault->offset) + ": " + fault->what};
+    return platform::Failure{platform::LineAndColumn(text, begin + fault->offset) + ": " +
+                             fault->what};
   }
   try {
     LevelData level;

@@ -43,19 +43,6 @@ bool IsWebAddress(const std::string& s) {
   return s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0;
 }
 
-std::string LineAndColumn(std::string_view text, size_t offset) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 platform::Result<void> ReadShare(const Json& object, ShareSettings& out) {
   if (!object.is_object()) {
     return platform::Failure{std::string("share: expected an object, found ") +
@@ -99,7 +86,7 @@ platform::Result<PublisherSettings> ReadPublisherSettings(std::string_view text)
     std::string what = e.what();
     // The library's message starts with its own prefix; keep what follows "error".
     size_t at = what.find("syntax error");
-    return platform::Failure{LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
+    return platform::Failure{platform::LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
                              (at == std::string::npos ? what : what.substr(at))};
   }
   if (!root.is_object()) {

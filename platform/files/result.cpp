@@ -1,5 +1,7 @@
 #include "platform/files/result.h"
 
+#include <algorithm>
+
 namespace platform {
 
 std::string Excerpt(std::string_view text, std::size_t maxChars) {
@@ -23,6 +25,18 @@ std::string Excerpt(std::string_view text, std::size_t maxChars) {
   out += "'";
   if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes in all)";
   return out;
+}
+
+std::string LineAndColumn(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  std::size_t line = 1, lineStart = 0;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
 }
 
 }  // namespace platform

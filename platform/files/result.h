@@ -18,6 +18,10 @@ namespace platform {
 /// outside printable ASCII as \xNN; when cut, "..." and the whole length follow the quote.
 std::string Excerpt(std::string_view text, std::size_t maxChars = 40);
 
+/// "line L, column C" (both from 1) of the byte at `offset` of `text`; an offset past the end
+/// names the place just after the last byte.
+std::string LineAndColumn(std::string_view text, std::size_t offset);
+
 /// The message of a failure: what failed, where, and what to do about it when that is known.
 struct Failure {
   std::string message;
