@@ -1,7 +1,9 @@
 #include "tools/level-editor/project_commands.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
+#include <type_traits>
 
 #include "tools/level-editor/editor_scene.h"
 
@@ -22,64 +24,58 @@ platform::Result<std::string> Screenshot(EditorScene& scene, int level) {
   return manager.Resolve(LevelManager::ScreenshotPath(level)).string();
 }
 
+// Prints a command's answer on `out` and gives exit status 0, or its failure on `err` and 1.
+template <class T>
+int Answer(const platform::Result<T>& result, std::ostream& out, std::ostream& err) {
+  if (!result) {
+    err << result.error() << '\n';
+    return 1;
+  }
+  if constexpr (std::is_same_v<T, bool>) {
+    out << (result.value() ? "true" : "false") << '\n';
+  } else {
+    out << result.value() << '\n';
+  }
+  return 0;
+}
+
+// Gives the scene a software renderer for screenshots; false (said on `err`) when it cannot.
+bool CanDraw(EditorScene& scene, std::ostream& err) {
+  if (auto renderer = scene.AttachSoftwareRenderer(); !renderer) {
+    err << "cannot draw screenshots: " << renderer.error() << '\n';
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunCount(const std::filesystem::path& project, std::ostream& out, std::ostream& err) {
   EditorScene scene(project);
-  platform::Result<int> total = scene.Manager().GetTotalLevel();
-  if (!total) {
-    err << total.error() << '\n';
-    return 1;
-  }
-  out << total.value() << '\n';
-  return 0;
+  return Answer(scene.Manager().GetTotalLevel(), out, err);
 }
 
 int RunCreate(const std::filesystem::path& project, std::ostream& out, std::ostream& err) {
   EditorScene scene(project);
-  platform::Result<int> made = scene.Manager().CreateLevel();
-  if (!made) {
-    err << made.error() << '\n';
-    return 1;
-  }
-  out << made.value() << '\n';
-  return 0;
+  return Answer(scene.Manager().CreateLevel(), out, err);
 }
 
 int RunIsEmpty(const std::filesystem::path& project, int level, std::ostream& out,
                std::ostream& err) {
   EditorScene scene(project);
-  platform::Result<bool> empty = scene.Manager().IsLevelNullData(level);
-  if (!empty) {
-    err << empty.error() << '\n';
-    return 1;
-  }
-  out << (empty.value() ? "true" : "false") << '\n';
-  return 0;
+  return Answer(scene.Manager().IsLevelNullData(level), out, err);
 }
 
 int RunScreenshot(const std::filesystem::path& project, int level, std::ostream& out,
                   std::ostream& err) {
   EditorScene scene(project);
-  if (auto renderer = scene.AttachSoftwareRenderer(); !renderer) {
-    err << "cannot draw screenshots: " << renderer.error() << '\n';
-    return 1;
-  }
-  platform::Result<std::string> path = Screenshot(scene, level);
-  if (!path) {
-    err << path.error() << '\n';
-    return 1;
-  }
-  out << path.value() << '\n';
-  return 0;
+  if (!CanDraw(scene, err)) return 1;
+  return Answer(Screenshot(scene, level), out, err);
 }
 
 int RunScreenshotAll(const std::filesystem::path& project, std::ostream& out, std::ostream& err) {
   EditorScene scene(project);
-  if (auto renderer = scene.AttachSoftwareRenderer(); !renderer) {
-    err << "cannot draw screenshots: " << renderer.error() << '\n';
-    return 1;
-  }
+  if (!CanDraw(scene, err)) return 1;
   platform::Result<int> total = scene.Manager().GetTotalLevel();
   if (!total) {
     err << total.error() << '\n';
@@ -92,13 +88,7 @@ int RunScreenshotAll(const std::filesystem::path& project, std::ostream& out, st
       err << "level " << level << " is empty (not saved yet): no screenshot\n";
       continue;
     }
-    platform::Result<std::string> path = Screenshot(scene, level);
-    if (!path) {
-      err << path.error() << '\n';
-      status = 1;
-      continue;
-    }
-    out << path.value() << '\n';
+    if (Answer(Screenshot(scene, level), out, err) != 0) status = 1;
   }
   return status;
 }
