@@ -44,12 +44,6 @@ PlayerController* Player(platform::Engine& engine) {
   return player;
 }
 
-PlayingViewController* PlayingView(platform::Engine& engine) {
-  ViewManager* views = ViewManager::Instance(engine);
-  assert(views && "no ViewManager: the long-lived root must be built before the game scene");
-  return views ? &views->GetIngameViewController().PlayingViewControl() : nullptr;
-}
-
 // The controller's class-wide events, one set per engine.
 struct IngameEvents {
   platform::Event<IngameState> gameStateChanged;
@@ -107,7 +101,7 @@ void IngameManager::PlayingGame() {
   SetIngameState(IngameState::Ingame_Playing);
   if (!isRevived) {
     StartRoutine(CRPlayBGMusic(0.5f));
-    if (PlayingViewController* view = PlayingView(GetEngine())) {
+    if (PlayingViewController* view = ViewManager::PlayingViewOf(GetEngine())) {
       view->StartRoutine(view->CRMovingLevelNumberTxt());
     }
     StartRoutine(CRWaitAndCreateLevel());
@@ -116,7 +110,8 @@ void IngameManager::PlayingGame() {
   StartRoutine(CRResumeBGMusic(0.5f));
   ResetFadedReflectObjects();
   if (PlayerController* player = Player(GetEngine())) player->SetNumberOfMoves(numberOfMoves);
-  if (PlayingViewController* view = PlayingView(GetEngine())) view->ShowNumberOfMovesTxt();
+  if (PlayingViewController* view = ViewManager::PlayingViewOf(GetEngine()))
+    view->ShowNumberOfMovesTxt();
   StartRoutine(CRWaitAndResetPlayer());
   totalReflectObjectFaded = static_cast<int32_t>(listReflectObjectControl.size());
   totalReflectObjectFadedTemp = totalReflectObjectFaded;

@@ -44,12 +44,6 @@ Zendrix::ServicesManager* Services(platform::Engine& engine) {
   return hub;
 }
 
-PlayingViewController* PlayingView(platform::Engine& engine) {
-  ViewManager* views = ViewManager::Instance(engine);
-  assert(views && "no ViewManager: the long-lived root must be built before the game scene");
-  return views ? &views->GetIngameViewController().PlayingViewControl() : nullptr;
-}
-
 // A pointer far beyond the screen (a replay may say 1e30, or more than a float's screen pixels
 // hold) is taken at this distance: far enough that the aim's direction does not change, near
 // enough that differences of positions stay finite.
@@ -162,7 +156,8 @@ void PlayerController::OnFirstFrame() {
 
 void PlayerController::SetNumberOfMoves(int moves) {
   numberOfMoves = moves;
-  if (PlayingViewController* view = PlayingView(GetEngine())) view->UpdateNumberOfMoves(moves);
+  if (PlayingViewController* view = ViewManager::PlayingViewOf(GetEngine()))
+    view->UpdateNumberOfMoves(moves);
 }
 
 void PlayerController::OnReset() {
@@ -297,7 +292,7 @@ void PlayerController::Launch() {
   isMoving = true;
   ShowTrail(true);
   --numberOfMoves;
-  if (PlayingViewController* view = PlayingView(GetEngine()))
+  if (PlayingViewController* view = ViewManager::PlayingViewOf(GetEngine()))
     view->UpdateNumberOfMoves(numberOfMoves);
   GameTrace::Launched(GetEngine())
       .Raise(LaunchTrace{

@@ -21,6 +21,12 @@ ViewManager& ViewManager::Of(const platform::Engine& engine) {
   return *views;
 }
 
+PlayingViewController* ViewManager::PlayingViewOf(const platform::Engine& engine) {
+  ViewManager* views = Instance(engine);
+  assert(views && "no ViewManager: the long-lived root must be built before the game scene");
+  return views ? &views->GetIngameViewController().PlayingViewControl() : nullptr;
+}
+
 HomeViewController& ViewManager::GetHomeViewController() const {
   assert(homeViewControl && "ViewManager::homeViewControl is not set");
   return *homeViewControl;

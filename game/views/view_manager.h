@@ -24,6 +24,7 @@
 class HomeViewController;
 class LoadingViewController;
 class IngameViewController;
+class PlayingViewController;
 
 namespace platform {
 class UiRect;
@@ -34,6 +35,9 @@ class ViewManager : public platform::Component, public platform::LongLivedInstan
  public:
   /// The run's view manager in `engine`; every view hangs under it, so it must exist.
   static ViewManager& Of(const platform::Engine& engine);
+  /// The playing view of the run's in-game view; nullptr when the run has no view manager
+  /// (the game scene is built after the long-lived root, so that is a broken scene).
+  static PlayingViewController* PlayingViewOf(const platform::Engine& engine);
 
   /// The home view; set by the scene.
   HomeViewController* homeViewControl = nullptr;
