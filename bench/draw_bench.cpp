@@ -2,6 +2,9 @@
 // 5 x 10 grid, two thirds of them turned, drawn through the render system as the game draws
 // its world, onto a 405 x 720 target (the window's size at start).
 //
+// With the argument 0 the bars and the squares lie in two sorting orders; with 1 they share
+// one, their textures taking turns in the drawing order, as a level's pieces do.
+//
 // BM_DrawSoftware draws with SDL's software renderer on a surface of its own (no display
 // needed); BM_DrawWindow with the default renderer of a hidden window (a display is needed:
 // run it under xvfb-run). Each frame is timed to the end of the renderer's work (a one-pixel
@@ -22,7 +25,7 @@ namespace {
 
 using namespace platform;
 
-void BuildFiftyObjects(Engine& engine) {
+void BuildFiftyObjects(Engine& engine, bool oneOrder) {
   for (int i = 0; i < 50; ++i) {
     const int column = i % 5, row = i / 5;
     SceneObject& o = engine.CreateObject("Object");
@@ -34,7 +37,7 @@ void BuildFiftyObjects(Engine& engine) {
         Sprite::Settings{.texture = ShapeTexture(bar ? Shape::kBar : Shape::kRoundedSquare),
                          .size = bar ? Vec2{0.5f, 0.15f} : Vec2{0.3f, 0.3f},
                          .color = bar ? Rgba{0.95f, 0.45f, 0.3f, 1} : Rgba{0.3f, 0.6f, 0.95f, 1},
-                         .sortingOrder = bar ? 1 : 0});
+                         .sortingOrder = bar && !oneOrder ? 1 : 0});
   }
 }
 
@@ -57,7 +60,7 @@ void DrawFrames(benchmark::State& state, Engine& engine, RenderSystem& render,
 
 void BM_DrawSoftware(benchmark::State& state) {
   Engine engine;
-  BuildFiftyObjects(engine);
+  BuildFiftyObjects(engine, state.range(0) != 0);
   engine.Step(1.0f / 60.0f);
   auto backend = SdlRenderBackend::CreateSoftware(405, 720);
   if (!backend) {
@@ -68,7 +71,7 @@ void BM_DrawSoftware(benchmark::State& state) {
   render.SetClearColor({0.06f, 0.07f, 0.11f, 1});
   DrawFrames(state, engine, render, backend.value()->Renderer());
 }
-BENCHMARK(BM_DrawSoftware)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSoftware)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_DrawWindow(benchmark::State& state) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -86,7 +89,7 @@ void BM_DrawWindow(benchmark::State& state) {
   }
   {
     Engine engine;
-    BuildFiftyObjects(engine);
+    BuildFiftyObjects(engine, state.range(0) != 0);
     engine.Step(1.0f / 60.0f);
     SdlRenderBackend backend(renderer);
     RenderSystem render(backend);
@@ -98,7 +101,7 @@ void BM_DrawWindow(benchmark::State& state) {
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-BENCHMARK(BM_DrawWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawWindow)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

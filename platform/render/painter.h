@@ -1,9 +1,15 @@
 // The drawing context handed to everything that draws: the view from world to target pixels,
-// and a batch of triangles that goes to the backend in one call per run of one texture.
+// and a batch of triangles that goes to the backend in few calls.
+//
+// Pieces (a quad, a run of triangles) are sent grouped by texture: a piece joins the last
+// group of its texture when nothing drawn since that group overlaps its box, so the picture is
+// the one the pieces drawn in order would give (pieces that share no pixel can be drawn in any
+// order). Pieces that overlap keep their order.
 //
 // The painter keeps its buffers from frame to frame, so steady drawing does not allocate.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -39,14 +45,36 @@ class Painter {
                  std::span<const int> indices);
 
  private:
-  void Use(const Texture* texture);
+  struct Box {
+    Vec2 min, max;
+    bool Overlaps(const Box& o) const {
+      return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y;
+    }
+  };
+  // A piece's vertices and indices (counted from its first vertex) in the painter's buffers.
+  struct Piece {
+    std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+    int next;  // the next piece of its group, -1 for the last
+  };
+  // Pieces of one texture sent in one call, in the order they came.
+  struct Group {
+    const Texture* texture;
+    Box box;  // of all its pieces
+    int first, last;
+  };
+  // Files the piece just written at the end of the buffers into a group.
+  void AddPiece(const Texture* texture, std::uint32_t firstVertex, std::uint32_t firstIndex,
+                const Box& box);
 
   RenderBackend* backend_;
   Camera view_;
   float outputScale_ = 1.0f;
-  const Texture* texture_ = nullptr;
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
+  std::vector<Piece> pieces_;
+  std::vector<Group> groups_;
+  std::vector<Vertex> sendVertices_;
+  std::vector<int> sendIndices_;
 };
 
 }  // namespace platform
