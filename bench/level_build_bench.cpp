@@ -23,7 +23,7 @@
 #include "game/objects/reflect_object_controller.h"
 #include "game/scenes/object_templates.h"
 #include "platform/physics/collider.h"
-#include "tests/game/objects/level_world.h"
+#include "tests/support/game/level_world.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <memory>
 #include <new>
 
-#include "tests/game/player/player_world.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/game/player_world.h"
 
 namespace {
 

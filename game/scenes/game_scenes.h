@@ -14,6 +14,14 @@
 #include "game/services/sound_synth.h"
 #include "platform/core/engine.h"
 
+class ViewManager;
+namespace Zendrix {
+class ServicesManager;
+}
+namespace platform {
+class SimulatedAdNetwork;
+}
+
 namespace scenes {
 
 /// What the command line changes in the authored scenes.
@@ -40,9 +48,16 @@ inline constexpr const char* kIngame = "Ingame";
 
 /// Registers "Home", "Loading" and "Ingame" with the engine.
 void RegisterGameScenes(platform::Engine& engine, const SceneSettings& settings);
+/// The long-lived root's parts that callers reach for; they live as long as the engine.
+struct Root {
+  Zendrix::ServicesManager* hub = nullptr;
+  ViewManager* views = nullptr;
+  platform::SimulatedAdNetwork* adNetwork = nullptr;
+};
+
 /// Builds the long-lived root objects now: the services hub, and the view manager with the
 /// whole interface (home, loading and in-game views, and the modal layer with the share sheet).
-void BuildRoot(platform::Engine& engine, const SceneSettings& settings);
+Root BuildRoot(platform::Engine& engine, const SceneSettings& settings);
 
 // One builder per scene, each in its own file.
 void BuildHomeScene(platform::Engine& engine);

@@ -28,8 +28,8 @@ namespace {
 
 using platform::SceneObject;
 
-platform::SimulatedAdNetwork& BuildServices(platform::Engine& engine,
-                                            const SceneSettings& settings) {
+// The hub and the ad network of the root; the views come next.
+Root BuildServices(platform::Engine& engine, const SceneSettings& settings) {
   SceneObject& hubObject = engine.CreateObject("ServicesManager");
   auto& hub = hubObject.AddComponent<Zendrix::ServicesManager>();
 
@@ -67,10 +67,10 @@ platform::SimulatedAdNetwork& BuildServices(platform::Engine& engine,
   hub.soundManager = &sound;
   hub.shareManager = &share;
   hub.adManager = &ads;
-  return network;
+  return {.hub = &hub, .adNetwork = &network};
 }
 
-void BuildViews(platform::Engine& engine, platform::SimulatedAdNetwork& network) {
+ViewManager& BuildViews(platform::Engine& engine, platform::SimulatedAdNetwork& network) {
   // The view manager's object holds no rect, so each view and the modal layer are root rects
   // of the canvas; the modal layer is drawn over all of them.
   SceneObject& viewObject = engine.CreateObject("ViewManager");
@@ -100,6 +100,7 @@ void BuildViews(platform::Engine& engine, platform::SimulatedAdNetwork& network)
     return true;
   };
   sheet.onButtonPressed = [v = &views] { v->PlayClickButtonSound(); };
+  return views;
 }
 
 }  // namespace
@@ -119,10 +120,11 @@ LoadingViewController& BuildLoadingView(platform::SceneObject& parent) {
   return loading;
 }
 
-void BuildRoot(platform::Engine& engine, const SceneSettings& settings) {
+Root BuildRoot(platform::Engine& engine, const SceneSettings& settings) {
   platform::Engine::BuildBatch batch(engine);
-  platform::SimulatedAdNetwork& network = BuildServices(engine, settings);
-  BuildViews(engine, network);
+  Root root = BuildServices(engine, settings);
+  root.views = &BuildViews(engine, *root.adNetwork);
+  return root;
 }
 
 }  // namespace scenes

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,8 @@
 #include "game/views/view_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/prefs/preferences.h"
-#include "tests/game/test_root.h"
-#include "tests/support/harness.h"
+#include "platform/ui/ui_rect.h"
+#include "tests/support/game/game_fixture.h"
 #include "tests/support/memory_files.h"
 
 using platform::AudioCall;
@@ -44,23 +43,9 @@ struct TestLevel {
   bool readiesPlayer = true;
 };
 
-// The long-lived root (hub with its services, view manager with the playing view) and the
-// game scene (player, hint marker, controller), on a silent audio output and an in-memory store.
-struct World {
-  std::shared_ptr<platform::SilentAudioBackend> audio =
-      std::make_shared<platform::SilentAudioBackend>();
-  testing_support::Harness h;
-  platform::ScopedAudio scopedAudio{h.engine, audio};
-  platform::ScopedPreferences prefs{h.engine};
-
-  Zendrix::ServicesManager* hub = nullptr;
-  Zendrix::SoundManager* sound = nullptr;
-  Zendrix::ShareManager* share = nullptr;
-  Zendrix::AdManager* ads = nullptr;
-  platform::SimulatedAdNetwork* adNetwork = nullptr;
-  ViewManager* views = nullptr;
-  PlayingViewController* playingView = nullptr;
-
+// The game's long-lived root and a game scene (player, hint marker, controller), on a silent
+// audio output and an in-memory store.
+struct World : testing_support::GameFixture {
   PlayerController* player = nullptr;
   HintController* hint = nullptr;
   IngameManager* game = nullptr;
@@ -73,16 +58,7 @@ struct World {
   platform::Subscription stateLog = IngameManager::GameStateChanged(h.engine).Subscribe(
       [this](IngameState s) { states.push_back(s); });
 
-  World() {
-    test_root::Root root = test_root::BuildRoot(h.engine, {"reflect0", "reflect1", "reflect2"});
-    hub = root.hub;
-    sound = root.sound;
-    share = root.share;
-    ads = root.ads;
-    adNetwork = root.adNetwork;
-    views = root.views;
-    playingView = root.playingView;
-  }
+  World() { BuildRoot(); }
 
   // Loads the game scene and runs its first frame: the controller starts playing.
   void Start() {
@@ -188,7 +164,7 @@ TEST(IngameManager, StartUpOnAnEmptyStoreCreatesTheSavedLevelAndPlaysLevelOne) {
   EXPECT_EQ(w.game->LastBuildOutcome()->level, 1);
   EXPECT_FALSE(w.player->IsOutOfTheScreen());
   EXPECT_EQ(w.player->numberOfMoves, 3);
-  EXPECT_EQ(test_root::ShownMoves(*w.playingView), 3);
+  EXPECT_EQ(testing_support::ShownMoves(*w.playingView), 3);
   EXPECT_EQ(w.game->totalReflectObjectFadedTemp, 8);
   EXPECT_EQ(w.game->totalReflectObjectFaded, 8);
   EXPECT_EQ(w.states.size(), 1u);
@@ -341,7 +317,7 @@ TEST(IngameManager, AReviveRestoresTheFullMovesAndEveryObjectAndASecondLossEndsT
   EXPECT_EQ(w.player->PlayerState(), Zendrix::PlayerState::Player_Living);
   EXPECT_FALSE(w.player->IsOutOfTheScreen());  // a revived player may place the ball at once
   EXPECT_EQ(w.player->numberOfMoves, 3);
-  EXPECT_EQ(test_root::ShownMoves(*w.playingView), 3);
+  EXPECT_EQ(testing_support::ShownMoves(*w.playingView), 3);
   // The moves text slides back in; the level number does not pass again.
   EXPECT_LT(w.playingView->numberOfMovesTxtTrans->AnchoredPosition().y,
             PlayingViewController::kTopHiddenY);
@@ -422,17 +398,20 @@ TEST(IngameManager, ASaveThatFailsIsToldAsSuchAndTheGameGoesOn) {
 
 TEST(IngameManager, ReflectClipsCycleWithinAShotAndStartOverWithTheNext) {
   World w;
-  w.level = {.reflects = 8, .percent = 0, .moves = 3};
+  // The root has eight reflect clips, one for each note.
+  ASSERT_EQ(w.sound->reflects.size(), 8u);
+  w.level = {.reflects = 10, .percent = 0, .moves = 3};
   w.StartAndBuild();
   w.audio->ClearRecords();
-  w.Fade(5);
+  w.Fade(9);
   EXPECT_EQ(w.OneShotClips(),
-            (std::vector<std::string>{"reflect0", "reflect1", "reflect2", "reflect0", "reflect1"}));
-  EXPECT_EQ(w.game->totalReflectObjectFaded, 3);
-  w.game->HandlePlayerMoveOut();  // 38 % left: another shot
+            (std::vector<std::string>{"reflect1", "reflect2", "reflect3", "reflect4", "reflect5",
+                                      "reflect6", "reflect7", "reflect8", "reflect1"}));
+  EXPECT_EQ(w.game->totalReflectObjectFaded, 1);
+  w.game->HandlePlayerMoveOut();  // 10 % left: another shot
   w.audio->ClearRecords();
   w.Fade(1);
-  EXPECT_EQ(w.OneShotClips(), (std::vector<std::string>{"reflect0"}));
+  EXPECT_EQ(w.OneShotClips(), (std::vector<std::string>{"reflect1"}));
 }
 
 TEST(IngameManager, AFailedBuildIsReportedAndLeavesTheSavedLevel) {

@@ -20,7 +20,8 @@
 #include "game/services/preference_keys.h"
 #include "platform/physics/collider.h"
 #include "platform/resources/resources.h"
-#include "tests/game/objects/level_world.h"
+#include "platform/ui/ui_rect.h"
+#include "tests/support/game/level_world.h"
 
 namespace fs = std::filesystem;
 using Kind = LevelBuildOutcome::Kind;
@@ -166,7 +167,7 @@ TEST(LevelConstruction, LaysTheLevelOutInFileOrderAndReadiesThePlay) {
   EXPECT_EQ(w.game->totalReflectObjectFadedTemp, 4);
   EXPECT_EQ(w.game->numberOfMoves, 4);
   EXPECT_EQ(w.player->numberOfMoves, 4);
-  EXPECT_EQ(test_root::ShownMoves(*w.playingView), 4);
+  EXPECT_EQ(testing_support::ShownMoves(*w.playingView), 4);
   EXPECT_LT(w.playingView->numberOfMovesTxtTrans->AnchoredPosition().y,
             PlayingViewController::kTopHiddenY);  // sliding in
   EXPECT_FALSE(w.player->IsOutOfTheScreen());

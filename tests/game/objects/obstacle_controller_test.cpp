@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/objects/layers.h"
-#include "tests/game/objects/level_world.h"
+#include "tests/support/game/level_world.h"
 
 using platform::Vec2;
 using platform::Vec3;

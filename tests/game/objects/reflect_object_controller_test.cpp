@@ -6,7 +6,7 @@
 
 #include "game/objects/layers.h"
 #include "game/objects/score_script.h"
-#include "tests/game/objects/level_world.h"
+#include "tests/support/game/level_world.h"
 
 using platform::Rgba;
 using platform::Vec3;

@@ -10,7 +10,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_rect.h"
-#include "tests/game/player/player_world.h"
+#include "tests/support/game/player_world.h"
 
 using platform::Vec2;
 using player_world::Obstacle;
@@ -59,7 +59,7 @@ TEST(PlayerController, WaitsOutOfPlayUntilTheLevelStands) {
   w.h.StepSeconds(1.05f);
   EXPECT_FALSE(w.player->IsOutOfTheScreen());
   EXPECT_EQ(w.player->numberOfMoves, 3);
-  EXPECT_EQ(test_root::ShownMoves(*w.playingView), 3);
+  EXPECT_EQ(testing_support::ShownMoves(*w.playingView), 3);
 }
 
 TEST(PlayerController, LaunchSpendsAMoveShowsTheTrailAndFliesInTheSameFrame) {
@@ -80,7 +80,7 @@ TEST(PlayerController, LaunchSpendsAMoveShowsTheTrailAndFliesInTheSameFrame) {
   EXPECT_TRUE(w.player->IsMoving());
   EXPECT_TRUE(w.trail->Object().ActiveSelf());
   EXPECT_EQ(w.player->numberOfMoves, 0);
-  EXPECT_EQ(test_root::ShownMoves(*w.playingView), 0);
+  EXPECT_EQ(testing_support::ShownMoves(*w.playingView), 0);
   // One flight step of 15 units a second already in the release's frame.
   EXPECT_TRUE(Near(w.BallPosition(), {0.25f, -1.0f}));
   ASSERT_EQ(w.record.launches.size(), 1u);
@@ -417,7 +417,7 @@ TEST(PlayerController, HitsTellTheObjectAndNameIt) {
   const std::vector<std::string> expected = {
       "launch",
       "hit reflect Reflect_Object_0 1",
-      "sound reflect",
+      "sound reflect1",
       "hit obstacle Obstacle_0 0",
       "sound hitObstacle",
       "left",

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +14,10 @@
 #include "game/player/player_controller.h"
 #include "game/scenes/game_scenes.h"
 #include "platform/app/headless.h"
-#include "platform/audio/audio.h"
 #include "platform/files/files.h"
 #include "platform/resources/resources.h"
-#include "tests/game/player/player_world.h"
+#include "tests/support/game/game_fixture.h"
+#include "tests/support/game/player_world.h"
 
 namespace {
 
@@ -42,13 +41,8 @@ std::string Point(Vec2 v) {
 }
 
 // The game's scenes on a silent output and an in-memory store, with the traces as text.
-struct ReplayRun {
+struct ReplayRun : testing_support::GameFixture {
   bool ended = false;
-  std::shared_ptr<platform::SilentAudioBackend> audio =
-      std::make_shared<platform::SilentAudioBackend>();
-  testing_support::Harness h;
-  platform::ScopedAudio scopedAudio{h.engine, audio};
-  platform::ScopedPreferences prefs{h.engine};
   std::vector<std::string> log;
   std::vector<platform::Subscription> subscriptions;
 
@@ -87,7 +81,7 @@ struct ReplayRun {
     settings.testingLevel = level;
     settings.ads.network.mode = platform::AdNetworkMode::kOff;  // as a headless run has it
     scenes::RegisterGameScenes(h.engine, settings);
-    scenes::BuildRoot(h.engine, settings);
+    BuildRoot(settings);
     h.engine.LoadScene(scenes::kIngame);
     const uint64_t last = events.value().empty() ? 0 : events.value().back().frame;
     size_t next = 0;

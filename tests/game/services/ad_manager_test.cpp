@@ -14,27 +14,22 @@
 #include "game/services/services_manager.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/resources/resources.h"
-#include "tests/support/harness.h"
+#include "tests/support/game/game_fixture.h"
 
 using Zendrix::IngameState;
 using Zendrix::RewardedAdType;
 
 namespace {
 
-struct Root {
-  testing_support::Harness h;
-  Zendrix::AdManager* ads = nullptr;
-  platform::SimulatedAdNetwork* network = nullptr;
+struct Root : testing_support::GameFixture {
   std::vector<std::string> reports;
   platform::Subscription sub;
 
   explicit Root(Zendrix::AdSettings settings) {
     scenes::SceneSettings scene;
     scene.ads = std::move(settings);
-    scenes::BuildRoot(h.engine, scene);
-    ads = &Zendrix::ServicesManager::Instance(h.engine)->GetAdManager();
-    network = h.engine.FindComponent<platform::SimulatedAdNetwork>();
-    sub = network->Reported.Subscribe([this](const platform::AdReport& r) {
+    BuildRoot(scene);
+    sub = adNetwork->Reported.Subscribe([this](const platform::AdReport& r) {
       reports.push_back(std::string(platform::ToString(r.kind)) + " " +
                         platform::ToString(r.action));
     });
@@ -60,10 +55,10 @@ TEST(AdManager, TheDefaultRuleShowsAnInterstitialAtEveryThirdGameOver) {
     r.Raise(IngameState::Ingame_Playing);  // other states are not counted
     r.Raise(IngameState::Ingame_GameOver);
     r.h.StepSeconds(0.25f);  // the rule's delay
-    if (r.network->IsShowingFullScreen()) {
+    if (r.adNetwork->IsShowingFullScreen()) {
       shownAfter.push_back(gameOver);
       r.h.StepSeconds(1.5f);
-      ASSERT_TRUE(r.network->CloseFullScreen());
+      ASSERT_TRUE(r.adNetwork->CloseFullScreen());
     }
     r.h.Step(2);
   }
@@ -95,14 +90,14 @@ TEST(AdManager, ARewardedVideoIsReadyOnlyFromAListedNetworkThatHasOne) {
 TEST(AdManager, TheBannerShowsOnceLoadedAndAnOffNetworkShowsNothing) {
   Root on(Zendrix::AdSettings{});
   on.h.StepSeconds(1.6f);  // the service's delay, then the banner's load
-  EXPECT_TRUE(on.network->IsBannerShown());
-  EXPECT_GT(on.network->TopInset(), 0.0f);
+  EXPECT_TRUE(on.adNetwork->IsBannerShown());
+  EXPECT_GT(on.adNetwork->TopInset(), 0.0f);
 
   Zendrix::AdSettings off;
   off.network.mode = platform::AdNetworkMode::kOff;
   Root none(off);
   none.h.StepSeconds(12.0f);
-  EXPECT_FALSE(none.network->IsBannerShown());
+  EXPECT_FALSE(none.adNetwork->IsBannerShown());
   EXPECT_TRUE(none.reports.empty());
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,8 +9,7 @@
 #include "game/services/services_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/math/math.h"
-#include "platform/prefs/preferences.h"
-#include "tests/support/harness.h"
+#include "tests/support/game/game_fixture.h"
 
 using platform::AudioCall;
 using platform::AudioRecord;
@@ -25,12 +23,7 @@ constexpr float kFull = SoundManager::kFullMusicVolume;
 
 // A sound service on its own object, over a silent output and an in-memory store. The store
 // can be filled before Start() runs the service's first frame.
-struct Fixture {
-  std::shared_ptr<platform::SilentAudioBackend> audio =
-      std::make_shared<platform::SilentAudioBackend>();
-  testing_support::Harness h;
-  platform::ScopedAudio scopedAudio{h.engine, audio};
-  platform::ScopedPreferences prefs{h.engine};
+struct Fixture : testing_support::GameFixture {
   SoundManager* sound = nullptr;
   SoundClip music{platform::AudioClip::FromPcm("music", std::vector<int16_t>(8, 0), 8000, 1)};
   SoundClip click{platform::AudioClip::FromPcm("click", std::vector<int16_t>(8, 0), 8000, 1)};

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 #include "game/scenes/game_scenes.h"
@@ -12,27 +11,19 @@
 #include "game/views/home_manager.h"
 #include "game/views/home_view_controller.h"
 #include "game/views/view_manager.h"
-#include "platform/audio/audio.h"
-#include "platform/prefs/preferences.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
-#include "tests/support/harness.h"
+#include "tests/support/game/game_fixture.h"
 
 using platform::Vec2;
 
 namespace {
 
-struct Home {
-  testing_support::Harness h;
-  std::shared_ptr<platform::SilentAudioBackend> audio =
-      std::make_shared<platform::SilentAudioBackend>();
-  platform::ScopedAudio scopedAudio{h.engine, audio};
-  platform::ScopedPreferences prefs{h.engine};
-
+struct Home : testing_support::GameFixture {
   explicit Home(bool loadHome = true) {
     scenes::RegisterGameScenes(h.engine, {});
-    scenes::BuildRoot(h.engine, {});
+    BuildRoot(scenes::SceneSettings{});
     if (!loadHome) return;
     h.engine.LoadScene("Home");
     h.Step();

@@ -2,7 +2,6 @@
 // button's watch and press, the revive count's text, the end-game layouts and the pause.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,23 +15,16 @@
 #include "game/views/view_manager.h"
 #include "game/views/view_trace.h"
 #include "platform/ads/simulated_ad_network.h"
-#include "platform/audio/audio.h"
-#include "platform/prefs/preferences.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
-#include "tests/support/harness.h"
+#include "tests/support/game/game_fixture.h"
 
 using Zendrix::IngameState;
 
 namespace {
 
-struct Game {
-  testing_support::Harness h;
-  std::shared_ptr<platform::SilentAudioBackend> audio =
-      std::make_shared<platform::SilentAudioBackend>();
-  platform::ScopedAudio scopedAudio{h.engine, audio};
-  platform::ScopedPreferences prefs{h.engine};
+struct Game : testing_support::GameFixture {
   std::vector<float> counts;
   platform::Subscription countSubscription;
 
@@ -42,7 +34,7 @@ struct Game {
     settings.testingLevel = 1;
     settings.ads.network.mode = ads;
     scenes::RegisterGameScenes(h.engine, settings);
-    scenes::BuildRoot(h.engine, settings);
+    BuildRoot(settings);
     countSubscription =
         ViewTrace::ReviveCountWritten(h.engine).Subscribe([this](float v) { counts.push_back(v); });
     h.engine.LoadScene(scenes::kIngame);

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,15 +19,13 @@
 #include "game/views/level_select_view_controller.h"
 #include "game/views/stars_row.h"
 #include "game/views/view_manager.h"
-#include "platform/audio/audio.h"
-#include "platform/prefs/preferences.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
-#include "tests/support/harness.h"
+#include "tests/support/game/game_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -44,12 +41,7 @@ platform::SceneObject* Child(platform::SceneObject& o, const std::string& name) 
 
 // The game's root and scenes over a level pack of `levels` copies of the stars fixture's first
 // level, in a folder of its own.
-struct Game {
-  testing_support::Harness h;
-  std::shared_ptr<platform::SilentAudioBackend> audio =
-      std::make_shared<platform::SilentAudioBackend>();
-  platform::ScopedAudio scopedAudio{h.engine, audio};
-  platform::ScopedPreferences prefs{h.engine};
+struct Game : testing_support::GameFixture {
   platform::UiSystem ui;  // the interface's input, as the game's runs attach it
   fs::path pack;
 
@@ -67,7 +59,7 @@ struct Game {
     settings.testingLevel = testingLevel;
     settings.ads.network.mode = platform::AdNetworkMode::kOff;
     scenes::RegisterGameScenes(h.engine, settings);
-    scenes::BuildRoot(h.engine, settings);
+    BuildRoot(settings);
     h.engine.LoadScene(startScene);
     h.Step();
   }

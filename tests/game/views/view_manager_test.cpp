@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,11 +12,9 @@
 #include "game/views/loading_view_controller.h"
 #include "game/views/scene_loader.h"
 #include "game/views/view_controller.h"
-#include "platform/audio/audio.h"
-#include "platform/prefs/preferences.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
-#include "tests/support/harness.h"
+#include "tests/support/game/game_fixture.h"
 
 using platform::UiRect;
 using platform::Vec2;
@@ -25,12 +22,7 @@ using platform::Vec2;
 namespace {
 
 // The game's root and scenes on silent audio and an in-memory store; views as "name+"/"name-".
-struct Game {
-  testing_support::Harness h;
-  std::shared_ptr<platform::SilentAudioBackend> audio =
-      std::make_shared<platform::SilentAudioBackend>();
-  platform::ScopedAudio scopedAudio{h.engine, audio};
-  platform::ScopedPreferences prefs{h.engine};
+struct Game : testing_support::GameFixture {
   std::vector<std::string> views;
   std::vector<std::string> scenes;
   platform::Subscription viewSubscription;
@@ -40,7 +32,7 @@ struct Game {
         [this](const ViewVisibility& v) { views.push_back(v.name + (v.shown ? "+" : "-")); });
     h.engine.onSceneLoaded = [this](const std::string& n) { scenes.push_back(n); };
     scenes::RegisterGameScenes(h.engine, {});
-    scenes::BuildRoot(h.engine, {});
+    BuildRoot(scenes::SceneSettings{});
   }
   ~Game() { viewSubscription.Reset(); }
   ViewManager& Views() { return *ViewManager::Instance(h.engine); }

@@ -1,4 +1,4 @@
-// A small game scene around the player, built by hand: the long-lived root (services, views),
+// A small game scene around the player, on the game's own long-lived root (services, views):
 // a pool with a dot template, the ball with its sprite and trail, and level objects with real
 // reflect object and obstacle behaviour on boxes of known size. The level builder lays the
 // objects out as level construction does (activate, place, set the action), fills the game
@@ -22,20 +22,11 @@
 #include "game/objects/obstacle_controller.h"
 #include "game/objects/reflect_object_controller.h"
 #include "game/player/player_controller.h"
-#include "game/services/ad_manager.h"
-#include "game/services/services_manager.h"
-#include "game/services/share_manager.h"
-#include "game/services/sound_manager.h"
-#include "game/views/ingame_view_controller.h"
-#include "game/views/playing_view_controller.h"
-#include "game/views/view_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/collider.h"
-#include "platform/prefs/preferences.h"
 #include "platform/render/sprite.h"
 #include "platform/render/trail.h"
-#include "tests/game/test_root.h"
-#include "tests/support/harness.h"
+#include "tests/support/game/game_fixture.h"
 
 namespace player_world {
 
@@ -112,24 +103,13 @@ inline const char* OutcomeName(JudgedTrace::Outcome o) {
   return "?";
 }
 
-class World {
+class World : public testing_support::GameFixture {
  public:
   /// Diameter of the ball: the width of its sprite.
   static constexpr float kBallWidth = 0.5f;
 
   Options options;
   Record record;
-  std::shared_ptr<platform::AudioBackend> audio;
-  testing_support::Harness h;
-  platform::ScopedAudio scopedAudio;
-  platform::ScopedPreferences prefs{h.engine};
-
-  Zendrix::ServicesManager* hub = nullptr;
-  Zendrix::SoundManager* sound = nullptr;
-  Zendrix::ShareManager* share = nullptr;
-  Zendrix::AdManager* ads = nullptr;
-  platform::SimulatedAdNetwork* adNetwork = nullptr;
-  PlayingViewController* playingView = nullptr;
 
   PlayerController* player = nullptr;
   platform::Sprite* ballSprite = nullptr;
@@ -142,16 +122,14 @@ class World {
 
   TestLevel level;
 
-  explicit World(Options opts = {})
-      : options(std::move(opts)), audio(MakeAudio()), scopedAudio(h.engine, audio) {
-    test_root::Root root = test_root::BuildRoot(h.engine);
-    hub = root.hub;
-    sound = root.sound;
-    share = root.share;
-    ads = root.ads;
-    adNetwork = root.adNetwork;
-    playingView = root.playingView;
-
+  explicit World(Options opts = {}) : GameFixture(opts.audio), options(std::move(opts)) {
+    // The sounds go into the log as they are asked for, when the world plays them itself.
+    if (options.record && !options.audio) {
+      audio->SetListener([this](const platform::AudioRecord& r) {
+        if (r.call == platform::AudioCall::OneShot) record.log.push_back("sound " + r.clip);
+      });
+    }
+    BuildRoot();
     if (options.record) Listen();
   }
   World(const World&) = delete;
@@ -199,16 +177,6 @@ class World {
   }
 
  private:
-  std::shared_ptr<platform::AudioBackend> MakeAudio() {
-    if (options.audio) return options.audio;
-    if (!options.record) return std::make_shared<platform::SilentAudioBackend>();
-    return std::make_shared<platform::SilentAudioBackend>(
-        [this](const platform::AudioRecord& r) {
-          if (r.call == platform::AudioCall::OneShot) record.log.push_back("sound " + r.clip);
-        },
-        false);
-  }
-
   void Listen() {
     subscriptions_.push_back(GameTrace::Launched(h.engine).Subscribe([this](const LaunchTrace& t) {
       record.launches.push_back(t);
