@@ -23,6 +23,9 @@ namespace {
 // The game's screen, world units about the origin.
 constexpr float kHalfScreenWidth = 2.8125f;
 constexpr float kHalfScreenHeight = 5.0f;
+// The top of the screen that the game covers while a level is played: the banner's strip (100
+// reference pixels) and the row of the moves, pause and hint under it (105), at 128 a unit.
+constexpr float kCoveredTopUnits = (100.0f + 105.0f) / 128.0f;
 // Screenshots are 340 × 500: thumbnails keep that shape.
 const ImVec2 kThumbnailSize{68, 100};
 constexpr int kIconPixels = 40;
@@ -451,6 +454,13 @@ void EditorWindow::CanvasOverlay(ImDrawList* draw, ImVec2 origin, ImVec2 size) {
   draw->AddRectFilled({screenMax.x, screenMin.y}, {end.x, screenMax.y}, dim);
   draw->AddRect(screenMin, screenMax, Color(255, 210, 90, 200), 0, 0, 1.5f);
   draw->AddText({screenMin.x + 3, screenMin.y + 2}, Color(255, 210, 90, 170), "screen");
+  // Objects placed under the banner and the buttons are hidden from the player, or sit where
+  // a tap pauses the game.
+  const float coveredY = CanvasPixel({0, kHalfScreenHeight - kCoveredTopUnits}).y;
+  draw->AddRectFilled(screenMin, {screenMax.x, coveredY}, Color(255, 120, 90, 36));
+  draw->AddLine({screenMin.x, coveredY}, {screenMax.x, coveredY}, Color(255, 120, 90, 150), 1.0f);
+  draw->AddText({screenMin.x + 3, coveredY - ImGui::GetTextLineHeight() - 2},
+                Color(255, 150, 120, 190), "banner and buttons");
 
   const ImGuiIO& io = ImGui::GetIO();
   const Vec2 mouse = CanvasWorld(io.MousePos);
