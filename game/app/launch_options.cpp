@@ -1,7 +1,6 @@
 #include "game/app/launch_options.h"
 
 #include <CLI/CLI.hpp>
-#include <climits>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -20,7 +19,7 @@ ParsedLaunch ParseLaunchOptions(int argc, char** argv) {
                "Run without a window or sound at fixed 1/60 s steps; print the game's events "
                "as JSON lines on stdout");
   cli.add_option("--level", o.level, "Play level N as the testing level (saved level untouched)")
-      ->check(WholeNumberIn("a level number from 1 up", 1, INT_MAX));
+      ->check(LevelNumber());
   cli.add_option("--level-file", o.levelFile, "Play a level file from anywhere, as --level does")
       ->check(ExistingFile("a level file"));
   cli.add_option("--scene", o.scene, "Start in this scene: Home, Loading or Ingame")

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -67,6 +68,10 @@ CLI::Validator WholeNumberIn(std::string accepts, long long least, long long mos
     if (n > most) return Refusal(accepts, value) + Most(std::to_string(most));
     return {};
   });
+}
+
+CLI::Validator LevelNumber() {
+  return WholeNumberIn("a level number from 1 up", 1, INT_MAX);
 }
 
 CLI::Validator NumberIn(std::string accepts, double least, double most) {

@@ -21,6 +21,8 @@ std::string Refusal(std::string_view accepts, std::string_view got);
 
 /// A whole number from `least` to `most`.
 CLI::Validator WholeNumberIn(std::string accepts, long long least, long long most);
+/// A level number: a whole number from 1 up (the game and the editor take them alike).
+CLI::Validator LevelNumber();
 /// A finite decimal number from `least` to `most`.
 CLI::Validator NumberIn(std::string accepts, double least, double most);
 /// One of `names`, exactly.

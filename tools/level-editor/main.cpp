@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
-#include <climits>
 
 #include "game/app/option_checks.h"
 
@@ -62,7 +61,7 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   app.add_option("--open", window.open, "The window opens level N at start")
       ->type_name("N")
-      ->check(app::WholeNumberIn("a level number from 1 up", 1, INT_MAX));
+      ->check(app::LevelNumber());
 
   std::vector<Command> commands;
   const auto projectPath = [&project] { return std::filesystem::path(project); };
@@ -85,19 +84,18 @@ int main(int argc, char** argv) {
        [&] { return RunCreate(projectPath(), std::cout, std::cerr); }});
 
   int level = 0;
+  const auto levelArgument = [&level](CLI::App* command) {
+    command->add_option("N", level, "Level number")->required()->check(app::LevelNumber());
+  };
   CLI::App* isEmpty = app.add_subcommand(
       "is-empty", "Print true when level N's file holds nothing but white space, else false");
-  isEmpty->add_option("N", level, "Level number")
-      ->required()
-      ->check(app::WholeNumberIn("a level number from 1 up", 1, INT_MAX));
+  levelArgument(isEmpty);
   commands.push_back(
       {isEmpty, [&] { return RunIsEmpty(projectPath(), level, std::cout, std::cerr); }});
 
   CLI::App* screenshot = app.add_subcommand(
       "screenshot", "Render level N off screen and write its 340x500 screenshot");
-  screenshot->add_option("N", level, "Level number")
-      ->required()
-      ->check(app::WholeNumberIn("a level number from 1 up", 1, INT_MAX));
+  levelArgument(screenshot);
   commands.push_back(
       {screenshot, [&] { return RunScreenshot(projectPath(), level, std::cout, std::cerr); }});
 
