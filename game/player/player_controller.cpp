@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <string>
 
 #include "game/flow/ingame_manager.h"
 #include "game/level/pool_manager.h"
@@ -101,6 +102,16 @@ DotRange VisibleDots(const platform::Camera& camera, Vec2 from, Vec2 dir, double
   const double first = std::ceil(low / kDotSpacing);
   const double count = std::floor(high / kDotSpacing) - first + 1.0;
   return {first, count > 0.0 ? static_cast<int>(std::min<double>(count, most)) : 0};
+}
+
+// Tells the event log which object the ball hit. `trace` is the player's own, so a hit
+// allocates nothing once its id has room.
+void RaiseHit(platform::Engine& engine, HitTrace& trace, HitTrace::Kind kind, const std::string& id,
+              int index) {
+  trace.kind = kind;
+  trace.id.assign(id);
+  trace.index = index;
+  GameTrace::Hit(engine).Raise(trace);
 }
 
 bool IsOffScreen(platform::Engine& engine, Vec2 world) {
@@ -324,10 +335,8 @@ void PlayerController::HitSomething(Vec2 position, float radius) {
       engine, origin, radius, movingDir, kCastDistance, obstacleLayerMark);
   if (hit) {
     if (auto* obstacle = hit->collider->Object().GetComponent<ObstacleController>()) {
-      hitTrace_.kind = HitTrace::Kind::kObstacle;
-      hitTrace_.id.assign(obstacle->ObstacleID());
-      hitTrace_.index = obstacle->levelIndex;
-      GameTrace::Hit(GetEngine()).Raise(hitTrace_);
+      RaiseHit(engine, hitTrace_, HitTrace::Kind::kObstacle, obstacle->ObstacleID(),
+               obstacle->levelIndex);
       obstacle->Bounce();
     }
     if (auto* hub = Services(GetEngine())) {
@@ -339,10 +348,8 @@ void PlayerController::HitSomething(Vec2 position, float radius) {
     // The probe touched something that the cast does not reach: fly on unchanged.
     if (!hit) return;
     if (auto* reflect = hit->collider->Object().GetComponent<ReflectObjectController>()) {
-      hitTrace_.kind = HitTrace::Kind::kReflect;
-      hitTrace_.id.assign(reflect->ReflectObjectID());
-      hitTrace_.index = reflect->levelIndex;
-      GameTrace::Hit(GetEngine()).Raise(hitTrace_);
+      RaiseHit(engine, hitTrace_, HitTrace::Kind::kReflect, reflect->ReflectObjectID(),
+               reflect->levelIndex);
       reflect->ScaleUpAndFade();
     }
   }
