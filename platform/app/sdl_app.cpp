@@ -142,7 +142,7 @@ int SdlApp::Run() {
     }
     if (!RunFrame(dt)) break;
     if (limitReached()) break;
-    Pace();
+    Pace(presented_);
     std::uint64_t now = SDL_GetPerformanceCounter();
     double elapsed = static_cast<double>(now - lastFrameStart_) /
                      static_cast<double>(SDL_GetPerformanceFrequency());
@@ -164,7 +164,7 @@ void SdlApp::WaitWhileAway() {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && !hidden_) {
       render_->OnDraw(*engine_);
       if (settings_.onFrameDrawn) settings_.onFrameDrawn();
-      SDL_RenderPresent(renderer_);
+      if (backend_->FinishFrame()) SDL_RenderPresent(renderer_);
     }
   }
   audio.SetSuspended(false);
@@ -187,12 +187,21 @@ bool SdlApp::RunFrame(float dt) {
   BackKey& back = BackKey::Of(*engine_);
   if (back.TakePress() || back.QuitRequested()) closing_ = true;
   if (settings_.onFrameDrawn) settings_.onFrameDrawn();
-  const Clock::time_point presenting = Clock::now();
-  SDL_RenderPresent(renderer_);
-  longestPresent_ = std::max(longestPresent_, Clock::now() - presenting);
+  presented_ = backend_->FinishFrame();
+  if (presented_) {
+    const Clock::time_point presenting = Clock::now();
+    SDL_RenderPresent(renderer_);
+    longestPresent_ = std::max(longestPresent_, Clock::now() - presenting);
+  } else {
+    ++skipped_;
+  }
   if (settings_.onFrameShown) settings_.onFrameShown(frames_);
   ++frames_;
   return true;
+}
+
+void SdlApp::SetSkipsUnchangedFrames(bool skips) {
+  backend_->SetKeepsFrames(skips && !settings_.onFrameDrawn);
 }
 
 void SdlApp::Queue(PointerEvent::Kind kind, Vec2 logical) {
@@ -240,6 +249,19 @@ void SdlApp::Handle(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           unfocused_ = false;
+          break;
+        default:
+          break;
+      }
+      // What the window showed may be gone or of another size: the next frame is drawn anew.
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          backend_->ForgetShownFrame();
           break;
         default:
           break;
@@ -297,7 +319,7 @@ void SdlApp::Handle(const SDL_Event& e) {
   }
 }
 
-void SdlApp::Pace() {
+void SdlApp::Pace(bool presented) {
   const int target = engine_->TargetFrameRate();
   if (target != appliedFrameRate_) {
     appliedFrameRate_ = target;
@@ -319,10 +341,14 @@ void SdlApp::Pace() {
     longestPresent_ = Clock::duration::zero();
   }
   const Clock::time_point now = Clock::now();
-  if (vsync_) {
+  if (vsync_ && presented) {
     // Trusted once a present has been seen to wait for the display; a driver that claims vsync
-    // and never waits gets the clock instead.
-    if (longestPresent_ > period_ / 4) return;
+    // and never waits gets the clock instead. A frame not shown waits on the clock, from the
+    // last frame the display paced.
+    if (longestPresent_ > period_ / 4) {
+      nextFrame_ = now;
+      return;
+    }
     if (++vsyncChecked_ >= kFramesToTrustVsync) {
       vsyncIdle_ = true;
       appliedFrameRate_ = -1;  // set up again, on the clock, from the next frame

@@ -88,6 +88,11 @@ class SdlApp {
   /// One frame of `dt` seconds: the window's events, the engine's step, the frame shown.
   /// False once the window has been asked to close (the frame is then not run).
   bool RunFrame(float dt);
+  /// Whether a frame whose picture is the one last shown is neither drawn nor shown again (off
+  /// at first). A window with onFrameDrawn always draws: its tool's drawing is not compared.
+  void SetSkipsUnchangedFrames(bool skips);
+  /// Frames run but not drawn or shown again, their picture being the one on show.
+  std::uint64_t SkippedFrames() const { return skipped_; }
   /// Makes Run end after the current frame.
   void RequestClose() { closing_ = true; }
   bool IsClosing() const { return closing_; }
@@ -105,7 +110,9 @@ class SdlApp {
       : engine_(&engine), settings_(std::move(settings)) {}
   void Handle(const SDL_Event& e);
   void Queue(PointerEvent::Kind kind, Vec2 logical);
-  void Pace();
+  /// Waits for the next frame's time; `presented`: this frame was shown (vsync may have
+  /// waited already).
+  void Pace(bool presented);
   /// Hidden, minimised or not focused: no frames until that ends.
   bool IsAway() const { return hidden_ || unfocused_; }
   void WaitWhileAway();
@@ -123,6 +130,8 @@ class SdlApp {
   bool videoStarted_ = false;
   bool closing_ = false;
   std::uint64_t frames_ = 0;
+  std::uint64_t skipped_ = 0;
+  bool presented_ = false;  // the last frame run was shown
 
   Holder holder_ = Holder::kNone;
   std::int64_t finger_ = 0;

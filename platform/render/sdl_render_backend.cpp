@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/render/camera.h"
@@ -104,6 +105,17 @@ float SdlRenderBackend::OutputScale() const {
 }
 
 void SdlRenderBackend::Clear(Rgba color) {
+  if (Keeping()) {
+    // A clear starts the frame over: what was drawn before it is hidden anyway.
+    frame_.Clear();
+    callsSent_ = 0;
+    frame_.calls.push_back({.clear = true, .color = color, .output = OutputSize()});
+    return;
+  }
+  ClearNow(color);
+}
+
+void SdlRenderBackend::ClearNow(Rgba color) {
   // With no bars (the window has the screen's shape) the screen is the whole output.
   const Vec2 output = offscreen_ || !HasLogicalSize() ? Vec2{} : OutputSize();
   const LetterboxRect box = Letterbox(output, logicalSize_);
@@ -150,6 +162,8 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
 }
 
 void SdlRenderBackend::DropUnused() {
+  // The kept frame's calls hold the textures they draw; they go to the renderer first.
+  if (!offscreen_) DrawKept();
   for (auto it = uploaded_.begin(); it != uploaded_.end();) {
     if (it->second.owner.expired()) {
       SDL_DestroyTexture(it->second.texture);
@@ -161,6 +175,17 @@ void SdlRenderBackend::DropUnused() {
   sweepAt_ = std::max<size_t>(64, uploaded_.size() * 2);
 }
 
+void SdlRenderBackend::ConvertVertices(std::span<const Vertex> vertices, SDL_Vertex* out) const {
+  const float height = TargetSize().y;
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vertex& v = vertices[i];
+    SDL_Vertex& s = out[i];
+    s.position = {v.position.x, height - v.position.y};
+    s.color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
+    s.tex_coord = {v.uv.x, v.uv.y};
+  }
+}
+
 void SdlRenderBackend::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                      std::span<const int> indices) {
   if (vertices.empty() || indices.empty()) return;
@@ -169,17 +194,88 @@ void SdlRenderBackend::DrawTriangles(const Texture* texture, std::span<const Ver
     sdlTexture = Upload(*texture);
     if (!sdlTexture) return;
   }
-  const float height = TargetSize().y;
-  scratch_.resize(vertices.size());
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    const Vertex& v = vertices[i];
-    SDL_Vertex& s = scratch_[i];
-    s.position = {v.position.x, height - v.position.y};
-    s.color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
-    s.tex_coord = {v.uv.x, v.uv.y};
+  if (Keeping()) {
+    KeptCall call{.texture = sdlTexture,
+                  .textureId = texture ? texture->Id() : 0,
+                  .textureVersion = texture ? texture->Version() : 0,
+                  .firstVertex = static_cast<std::uint32_t>(frame_.vertices.size()),
+                  .vertexCount = static_cast<std::uint32_t>(vertices.size()),
+                  .firstIndex = static_cast<std::uint32_t>(frame_.indices.size()),
+                  .indexCount = static_cast<std::uint32_t>(indices.size())};
+    frame_.vertices.resize(frame_.vertices.size() + vertices.size());
+    ConvertVertices(vertices, frame_.vertices.data() + call.firstVertex);
+    frame_.indices.insert(frame_.indices.end(), indices.begin(), indices.end());
+    frame_.calls.push_back(call);
+    return;
   }
+  scratch_.resize(vertices.size());
+  ConvertVertices(vertices, scratch_.data());
   SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(scratch_.size()),
                      indices.data(), static_cast<int>(indices.size()));
+}
+
+bool SdlRenderBackend::KeptCall::operator==(const KeptCall& o) const {
+  if (clear != o.clear) return false;
+  if (clear) {
+    return color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+           color.a == o.color.a && output.x == o.output.x && output.y == o.output.y;
+  }
+  return textureId == o.textureId && textureVersion == o.textureVersion &&
+         firstVertex == o.firstVertex && vertexCount == o.vertexCount &&
+         firstIndex == o.firstIndex && indexCount == o.indexCount;
+}
+
+void SdlRenderBackend::KeptFrame::Clear() {
+  calls.clear();
+  vertices.clear();
+  indices.clear();
+}
+
+bool SdlRenderBackend::KeptFrame::operator==(const KeptFrame& o) const {
+  // Vertices are plain floats and bytes: the same bytes draw the same pixels.
+  return calls == o.calls && indices == o.indices && vertices.size() == o.vertices.size() &&
+         std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0;
+}
+
+void SdlRenderBackend::SetKeepsFrames(bool keeps) {
+  if (keeps == keepsFrames_) return;
+  DrawKept();
+  keepsFrames_ = keeps;
+  frame_.Clear();
+  shown_.Clear();
+  callsSent_ = 0;
+  sentEarly_ = false;
+  shownKnown_ = false;
+}
+
+void SdlRenderBackend::DrawKept() {
+  for (; callsSent_ < frame_.calls.size(); ++callsSent_) {
+    const KeptCall& c = frame_.calls[callsSent_];
+    if (c.clear) {
+      ClearNow(c.color);
+      continue;
+    }
+    SDL_RenderGeometry(renderer_, c.texture, frame_.vertices.data() + c.firstVertex,
+                       static_cast<int>(c.vertexCount), frame_.indices.data() + c.firstIndex,
+                       static_cast<int>(c.indexCount));
+  }
+  if (callsSent_ > 0) sentEarly_ = true;
+}
+
+bool SdlRenderBackend::FinishFrame() {
+  if (!keepsFrames_) return true;
+  bool show = true;
+  if (!sentEarly_ && shownKnown_ && frame_ == shown_) {
+    show = false;
+  } else {
+    DrawKept();
+  }
+  std::swap(frame_, shown_);
+  frame_.Clear();
+  callsSent_ = 0;
+  sentEarly_ = false;
+  shownKnown_ = true;
+  return show;
 }
 
 Result<Image> SdlRenderBackend::ReadPixels(int channels) {
@@ -194,6 +290,7 @@ Result<Image> SdlRenderBackend::ReadPixels(int channels) {
     rect = {box.x, box.y, box.width, box.height};
   }
   if (rect.w <= 0 || rect.h <= 0) return Failure{"the frame to read back is empty"};
+  if (!offscreen_) DrawKept();
   Image image;
   image.width = rect.w;
   image.height = rect.h;
@@ -208,6 +305,7 @@ Result<Image> SdlRenderBackend::ReadPixels(int channels) {
 
 Result<void> SdlRenderBackend::BeginOffscreen(int width, int height) {
   if (offscreen_) return Failure{"an off-screen target is already being drawn"};
+  DrawKept();  // into the window, before the target changes
   SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_TARGET, width, height);
   if (!target) return Failure{SdlError("cannot make an off-screen target")};
@@ -237,6 +335,7 @@ Result<std::unique_ptr<RenderTexture>> SdlRenderBackend::CreateRenderTexture(int
 
 Result<void> SdlRenderBackend::BeginOffscreen(RenderTexture& texture) {
   if (offscreen_) return Failure{"an off-screen target is already being drawn"};
+  DrawKept();  // into the window, before the target changes
   SDL_Texture* target = NativeTexture(texture);
   if (!target) return Failure{"the render texture was not made by an SDL drawing backend"};
   if (SDL_SetRenderTarget(renderer_, target) != 0) {

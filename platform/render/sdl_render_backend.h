@@ -10,6 +10,12 @@
 //
 // A render texture (CreateRenderTexture) is an off-screen target that outlives the pass drawn
 // into it, so a tool can show the scene inside its own interface.
+//
+// A window whose picture often stands still can keep its frames (SetKeepsFrames): what is
+// drawn on the window goes into a list, and FinishFrame sends it to the renderer only when it
+// differs from the list of the frame last shown. A frame the same as the last need not be
+// drawn or shown again; the window keeps showing it. Anything that needs the frame's pixels
+// (a read-back, an off-screen pass, a texture swept) has it drawn first.
 #pragma once
 
 #include <cstdint>
@@ -49,9 +55,23 @@ class SdlRenderBackend final : public RenderBackend {
   /// The renderer's name as SDL gives it ("opengl", "software", ...).
   std::string RendererName() const;
   /// Colour of the bars beside or above the letterboxed screen.
-  void SetLetterboxColor(Rgba color) { letterbox_ = color; }
+  void SetLetterboxColor(Rgba color) {
+    letterbox_ = color;
+    shownKnown_ = false;
+  }
   /// Textures currently uploaded.
   size_t UploadedTextureCount() const { return uploaded_.size(); }
+
+  /// Whether drawing on the window is kept in a list until FinishFrame (off by default).
+  void SetKeepsFrames(bool keeps);
+  bool KeepsFrames() const { return keepsFrames_; }
+  /// Ends the frame drawn on the window since the last call: true when it must be shown (it
+  /// was drawn now, or already for a read-back), false when it is the frame last shown and
+  /// was not drawn again. Always true when frames are not kept.
+  bool FinishFrame();
+  /// The window no longer shows the last frame for sure (uncovered, resized, shown again): the
+  /// next frame is drawn and shown whatever it holds.
+  void ForgetShownFrame() { shownKnown_ = false; }
 
   Vec2 TargetSize() const override;
   float OutputScale() const override;
@@ -75,6 +95,28 @@ class SdlRenderBackend final : public RenderBackend {
     std::uint64_t version = 0;
     int width = 0, height = 0;
   };
+  // One call of a kept frame: a clear, or triangles from the frame's vertex and index lists.
+  struct KeptCall {
+    bool clear = false;
+    Rgba color{};                    // a clear's
+    Vec2 output{};                   // a clear's: the window's pixels then (bars may differ)
+    SDL_Texture* texture = nullptr;  // triangles', uploaded when they were drawn
+    std::uint64_t textureId = 0, textureVersion = 0;
+    std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    bool operator==(const KeptCall& o) const;
+  };
+  struct KeptFrame {
+    std::vector<KeptCall> calls;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    void Clear();
+    bool operator==(const KeptFrame& o) const;
+  };
+  bool Keeping() const { return keepsFrames_ && !offscreen_; }
+  // Sends the calls of the kept frame not yet sent to the renderer.
+  void DrawKept();
+  void ClearNow(Rgba color);
+  void ConvertVertices(std::span<const Vertex> vertices, SDL_Vertex* out) const;
   SDL_Texture* Upload(const Texture& texture);
   void DropUnused();
   bool HasLogicalSize() const { return logicalSize_.x > 0.0f && logicalSize_.y > 0.0f; }
@@ -91,6 +133,13 @@ class SdlRenderBackend final : public RenderBackend {
   std::unordered_map<std::uint64_t, Uploaded> uploaded_;
   size_t sweepAt_ = 64;
   std::vector<SDL_Vertex> scratch_;
+
+  bool keepsFrames_ = false;
+  KeptFrame frame_;         // drawn on the window since the last FinishFrame
+  KeptFrame shown_;         // the last frame shown
+  size_t callsSent_ = 0;    // of frame_, already drawn
+  bool sentEarly_ = false;  // frame_ was drawn before FinishFrame (a read-back, say)
+  bool shownKnown_ = false;
 };
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "platform/image/frame_capture.h"
 #include "platform/input/back_key.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
@@ -255,6 +256,39 @@ TEST_F(SdlAppTest, AHiddenWindowWaitsWithoutStepsOrSoundAndGoesOnWhereItWas) {
   EXPECT_EQ(audio->calls, (std::vector<bool>{true, false}));
   // The first frame after the wait is a first frame again, not the time away.
   EXPECT_LT(engine.Time(), 0.2);
+}
+
+TEST_F(SdlAppTest, APictureThatStandsStillIsNotDrawnAgainUntilItChangesOrIsUncovered) {
+  SceneObject& square = engine.CreateObject("square");
+  square.AddComponent<Sprite>(Sprite::Settings{.size = {2, 2}, .color = {1, 0, 0, 1}});
+  auto opened = SdlApp::Open(engine, {.background = {0.2f, 0.4f, 0.6f, 1}});
+  ASSERT_TRUE(opened) << opened.error();
+  app = std::move(opened.value());
+  app->SetSkipsUnchangedFrames(true);
+  auto skipped = [this] {
+    const std::uint64_t before = app->SkippedFrames();
+    EXPECT_TRUE(app->RunFrame(1.0f / 60.0f));
+    return app->SkippedFrames() > before;
+  };
+  EXPECT_FALSE(skipped()) << "the first frame";
+  EXPECT_TRUE(skipped()) << "standing still";
+  square.GetTransform().SetPosition({0.5f, 0, 0});
+  EXPECT_FALSE(skipped()) << "moved";
+  EXPECT_TRUE(skipped());
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_EXPOSED;
+  e.window.windowID = SDL_GetWindowID(app->Window());
+  SDL_PushEvent(&e);
+  EXPECT_FALSE(skipped()) << "uncovered";
+  // A frame not drawn again still reads back as the picture on show.
+  EXPECT_TRUE(skipped());
+  auto frame = ReadBackFrame(engine);
+  ASSERT_TRUE(frame) << frame.error();
+  const std::uint8_t* middle = frame.value().At(202 + 28, 360);
+  EXPECT_EQ(middle[0], 255);
+  const std::uint8_t* corner = frame.value().At(2, 700);
+  EXPECT_NEAR(corner[2], 153, 2);
 }
 
 TEST(RenderDemo, RunsForSomeFramesAndCloses) {

@@ -35,10 +35,18 @@ class Mover : public Component {
   float t_ = 0.0f;
 };
 
-TEST(FrameAllocation, DrawingSixtySpritesATrailAndTheInterfaceAllocatesNothingOnceWarm) {
+// With `keepsFrames`, each frame is kept and compared with the last shown, as a window does.
+void DrawSteadily(bool keepsFrames) {
   testing_support::Harness h;
   auto backend = SdlRenderBackend::CreateSoftware(72, 128);
   ASSERT_TRUE(backend) << backend.error();
+  backend.value()->SetKeepsFrames(keepsFrames);
+  auto step = [&](int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      h.Step();
+      backend.value()->FinishFrame();
+    }
+  };
   RenderSystem render(*backend.value());
   render.Attach(h.engine);
   for (int i = 0; i < 60; ++i) {
@@ -65,18 +73,25 @@ TEST(FrameAllocation, DrawingSixtySpritesATrailAndTheInterfaceAllocatesNothingOn
   panel.AddComponent<UiText>(UiText::Settings{.text = "Number Of Moves: 3"});
   panel.AddComponent<UiButton>();
 
-  h.Step(30);  // textures uploaded, buffers grown
+  step(30);  // textures uploaded, buffers grown
   long before = testing_support::HeapAllocations();
   ASSERT_GT(before, 0) << "operator new is not being counted";
   // Pressing and dragging on the interface and the world is part of steady play too.
   h.Press({0, 3.1f});
-  h.Step(60);
+  step(60);
   h.Drag({1, 1});
-  h.Step(60);
+  step(60);
   h.Release({1, 1});
-  h.Step();
+  step();
   EXPECT_EQ(testing_support::HeapAllocations() - before, 0);
   EXPECT_EQ(render.DrawnLastPass(), 62u);
+}
+
+TEST(FrameAllocation, DrawingSixtySpritesATrailAndTheInterfaceAllocatesNothingOnceWarm) {
+  for (bool keepsFrames : {false, true}) {
+    SCOPED_TRACE(keepsFrames ? "frames kept" : "frames drawn at once");
+    DrawSteadily(keepsFrames);
+  }
 }
 
 }  // namespace

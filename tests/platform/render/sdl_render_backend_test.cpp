@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+
+#include <functional>
 #include "platform/image/frame_capture.h"
 #include "platform/image/png_encoder.h"
 
@@ -197,3 +199,88 @@ TEST(SdlRenderBackend, AToolCanTurnTheFramePassOff) {
   s.Step();
   EXPECT_EQ(s.render->DrawnLastPass(), 2u);
 }
+
+namespace {
+
+// A window's picture after it is shown is anything at all: a kept frame must not rely on it.
+void Scribble(SdlRenderBackend& backend) {
+  SDL_SetRenderDrawColor(backend.Renderer(), 255, 255, 255, 255);
+  SDL_RenderClear(backend.Renderer());
+}
+
+TEST(SdlRenderBackend, AKeptFrameIsDrawnAgainOnlyWhenItsPictureChanges) {
+  KnownScene s(100, 128);  // with bars
+  s.backend->SetKeepsFrames(true);
+  std::vector<std::uint8_t> white(4 * 4 * 4, 255), yellow = white;
+  for (size_t i = 2; i < yellow.size(); i += 4) yellow[i] = 0;
+  TexturePtr texture = Texture::FromPixels(4, 4, white);
+  SceneObject& o = s.engine.CreateObject("textured");
+  o.GetTransform().SetPosition({0, -3, 0});
+  auto& sprite = o.AddComponent<Sprite>(Sprite::Settings{.texture = texture, .size = {2, 2}});
+  auto shown = [&] {
+    s.Step();
+    return s.backend->FinishFrame();
+  };
+  EXPECT_TRUE(shown()) << "the first frame";
+  EXPECT_FALSE(shown()) << "standing still";
+
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"a sprite moved a little",
+       [&] {
+         o.GetTransform().SetPosition({0.01f, -3, 0});
+       }},
+      {"a texture's pixels changed", [&] { texture->SetPixels(4, 4, yellow); }},
+      {"a sprite hidden", [&] { sprite.SetVisible(false); }},
+      {"the background's colour changed", [&] { s.render->SetClearColor(kBlue); }},
+      {"the bars' colour changed",
+       [&] {
+         s.backend->SetLetterboxColor({1, 1, 1, 1});
+       }},
+      {"the window lost its picture", [&] { s.backend->ForgetShownFrame(); }},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    EXPECT_TRUE(shown()) << c.name;
+    EXPECT_FALSE(shown()) << c.name << ", then standing still";
+  }
+  // Turned off, every frame is drawn and shown.
+  s.backend->SetKeepsFrames(false);
+  EXPECT_TRUE(shown());
+  EXPECT_TRUE(shown());
+}
+
+TEST(SdlRenderBackend, AKeptFrameIsDrawnForAReadBackOrAnOffscreenPass) {
+  KnownScene s(72, 128);
+  s.backend->SetKeepsFrames(true);
+  s.Step();
+  ASSERT_TRUE(s.backend->FinishFrame());
+
+  // The same picture, read back at the end of the frame (a share's screenshot).
+  Scribble(*s.backend);
+  s.Step();
+  auto frame = s.render->ReadFrame();
+  ASSERT_TRUE(frame) << frame.error();
+  ExpectNear(PixelAt(frame.value(), 36, 64), {255, 0, 0}, "read back: the square");
+  ExpectNear(PixelAt(frame.value(), 5, 5), {0, 255, 0}, "read back: the background");
+  EXPECT_TRUE(s.backend->FinishFrame()) << "drawn for the read-back, so shown";
+
+  // The same picture again, with an off-screen pass in the frame.
+  Scribble(*s.backend);
+  s.Step();
+  auto offscreen = s.render->RenderOffscreen(s.engine, 36, 64);
+  ASSERT_TRUE(offscreen) << offscreen.error();
+  ExpectNear(PixelAt(offscreen.value(), 18, 32), {255, 0, 0}, "off screen: the square");
+  frame = s.render->ReadFrame();
+  ASSERT_TRUE(frame) << frame.error();
+  ExpectNear(PixelAt(frame.value(), 5, 5), {0, 255, 0}, "the window after the pass");
+  EXPECT_TRUE(s.backend->FinishFrame());
+  Scribble(*s.backend);
+  s.Step();
+  EXPECT_FALSE(s.backend->FinishFrame()) << "standing still";
+}
+
+}  // namespace
