@@ -4,7 +4,9 @@
 #   bantovelle.js + .wasm                          the game under node, on the real file system:
 #                                                  `node bantovelle.js --headless ...` as natively
 #   test_*.js, level_corpus_roundtrip.js           tests under node (ctest --preset web)
+# The engine layer's glue for the browser, and the game's own page around it.
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/platform/web)
+set(PAGE_DIR ${CMAKE_SOURCE_DIR}/game/web)
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 set(WEB_BOLD_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 set(WEB_RESOURCES ${CMAKE_SOURCE_DIR}/Assets/_Bantovelle/Resources)
@@ -24,18 +26,18 @@ target_link_options(bantovelle_page PRIVATE ${WEB_LINK_OPTIONS}
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_DIR}/library_funcs.json
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
   -lidbfs.js
-  "SHELL:--shell-file ${WEB_DIR}/shell.html"
-  "SHELL:--pre-js ${WEB_DIR}/pre.js"
+  "SHELL:--shell-file ${PAGE_DIR}/shell.html"
+  "SHELL:--pre-js ${PAGE_DIR}/pre.js"
   "SHELL:--preload-file ${WEB_RESOURCES}@/Resources"
   "SHELL:--preload-file ${WEB_FONT}@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${WEB_BOLD_FONT}@/fonts/DejaVuSans-Bold.ttf")
 set_property(TARGET bantovelle_page APPEND PROPERTY LINK_DEPENDS
-  ${WEB_DIR}/shell.html ${WEB_DIR}/pre.js ${WEB_FONT} ${WEB_BOLD_FONT})
+  ${PAGE_DIR}/shell.html ${PAGE_DIR}/pre.js ${WEB_FONT} ${WEB_BOLD_FONT})
 file(GLOB_RECURSE WEB_RESOURCE_FILES CONFIGURE_DEPENDS ${WEB_RESOURCES}/*)
 set_property(TARGET bantovelle_page APPEND PROPERTY LINK_DEPENDS ${WEB_RESOURCE_FILES})
 
 # The rest of the page, copied beside it.
-set(WEB_STATIC ${WEB_DIR}/bantovelle-page.js ${WEB_DIR}/manifest.webmanifest ${WEB_DIR}/sw.js
+set(WEB_STATIC ${PAGE_DIR}/bantovelle-page.js ${PAGE_DIR}/manifest.webmanifest ${PAGE_DIR}/sw.js
   ${CMAKE_SOURCE_DIR}/data/icon-192.png ${CMAKE_SOURCE_DIR}/data/icon-512.png)
 foreach(f ${WEB_STATIC})
   get_filename_component(n ${f} NAME)

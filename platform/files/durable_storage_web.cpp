@@ -1,4 +1,5 @@
-// The page's sync (pre.js) runs one FS.syncfs at a time and queues the next.
+// The page's sync (Module.syncStorage, from the game's page script) runs one FS.syncfs at a
+// time and queues the next.
 #include <emscripten.h>
 
 #include <atomic>
@@ -18,7 +19,7 @@ void NoteFileWritten() {
 void SyncWrittenFiles() {
   if (!g_written.exchange(false)) return;
   EM_ASM({
-    if (Module.bantovelleSyncStorage) Module.bantovelleSyncStorage("write");
+    if (Module.syncStorage) Module.syncStorage("write");
   });
 }
 

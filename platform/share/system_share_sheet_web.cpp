@@ -1,4 +1,4 @@
-// The browser's share sheet through the page's shareWithBrowser (bantovelle-page.js), which
+// The browser's share sheet through the page's shareWithBrowser (the page's own script), which
 // reads the picture from the page's files and asks navigator.share.
 #include <emscripten.h>
 

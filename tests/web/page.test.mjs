@@ -158,7 +158,7 @@ test('saved progress stays whole when the page is reloaded in the middle of savi
     const written = await game.page.evaluate((f, w) => {
       const text = Module.FS.readFile(f, { encoding: 'utf8' }).replace(/\n}\s*$/, `,\n  "RELOAD_${w}": ${w}\n}\n`);
       Module.FS.writeFile(f, text);
-      Module.bantovelleSyncStorage('test');
+      Module.syncStorage('test');
       return Module.storage.syncing ? text : null;
     }, prefsFile, wait);
     assert.ok(written, 'the sync had not started');

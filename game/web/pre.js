@@ -19,7 +19,7 @@ Module['preRun'].push(function () {
 });
 
 Module['storage'] = { syncing: false, queued: false, done: 0, failed: 0 };
-Module['bantovelleSyncStorage'] = function (why) {
+Module['syncStorage'] = function (why) {
   var s = Module['storage'];
   if (s.syncing) {
     s.queued = true;
@@ -36,15 +36,15 @@ Module['bantovelleSyncStorage'] = function (why) {
     }
     if (s.queued) {
       s.queued = false;
-      Module['bantovelleSyncStorage']('queued');
+      Module['syncStorage']('queued');
     }
   });
 };
 if (typeof document !== 'undefined') {
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden' && Module['calledRun']) Module['bantovelleSyncStorage']('hidden');
+    if (document.visibilityState === 'hidden' && Module['calledRun']) Module['syncStorage']('hidden');
   });
   window.addEventListener('pagehide', function () {
-    if (Module['calledRun']) Module['bantovelleSyncStorage']('closed');
+    if (Module['calledRun']) Module['syncStorage']('closed');
   });
 }
