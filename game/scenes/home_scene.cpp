@@ -6,6 +6,7 @@
 #include "game/scenes/object_templates.h"
 #include "game/views/home_manager.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/shapes.h"
 #include "platform/render/sprite.h"
 
@@ -16,9 +17,9 @@ using platform::Rgba;
 using platform::SceneObject;
 using platform::Vec2;
 
-// The visible screen in world units: x within +-2.8125, y within +-5.
-constexpr float kHalfWidth = 2.8125f;
-constexpr float kHalfHeight = 5.0f;
+// The visible screen in world units.
+constexpr float kHalfWidth = platform::kHalfViewWidth;
+constexpr float kHalfHeight = platform::kHalfViewHeight;
 constexpr float kWallThickness = 1.0f;
 constexpr float kCharacterSize = 0.62f;
 

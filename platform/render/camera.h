@@ -18,10 +18,15 @@
 
 namespace platform {
 
+/// Half the main camera's view in world units, over the whole logical screen: y within
+/// ±kHalfViewHeight, x within ±kHalfViewWidth (2.8125).
+inline constexpr float kHalfViewHeight = 5.0f;
+inline constexpr float kHalfViewWidth = kHalfViewHeight * kScreenWidth / kScreenHeight;
+
 struct Camera {
   Vec2 center{0.0f, 0.0f};
   /// Half the visible height in world units.
-  float orthographicSize = 5.0f;
+  float orthographicSize = kHalfViewHeight;
   Vec2 screenSize{kScreenWidth, kScreenHeight};
 
   float PixelsPerUnit() const { return screenSize.y / (2.0f * orthographicSize); }

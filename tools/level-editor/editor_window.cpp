@@ -11,6 +11,7 @@
 #include "game/objects/reflect_object_controller.h"
 #include "platform/files/files.h"
 #include "platform/image/png_encoder.h"
+#include "platform/render/camera.h"
 #include "platform/render/sdl_render_backend.h"
 #include "platform/render/sprite.h"
 #include "tools/level-editor/layout_warnings.h"
@@ -21,8 +22,8 @@ using platform::Vec3;
 namespace {
 
 // The game's screen, world units about the origin.
-constexpr float kHalfScreenWidth = 2.8125f;
-constexpr float kHalfScreenHeight = 5.0f;
+constexpr float kHalfScreenWidth = platform::kHalfViewWidth;
+constexpr float kHalfScreenHeight = platform::kHalfViewHeight;
 // The top of the screen that the game covers while a level is played: the banner's strip (100
 // reference pixels) and the row of the moves, pause and hint under it (105), at 128 a unit.
 constexpr float kCoveredTopUnits = (100.0f + 105.0f) / 128.0f;

@@ -9,14 +9,15 @@
 #include "game/objects/obstacle_controller.h"
 #include "game/objects/reflect_object_controller.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 
 using platform::Vec2;
 
 namespace {
 
-// The game's screen in world units: 10 high, 720 / 1280 of that wide, about the origin.
-constexpr float kHalfScreenWidth = 2.8125f;
-constexpr float kHalfScreenHeight = 5.0f;
+// The game's screen in world units, about the origin.
+constexpr float kHalfScreenWidth = platform::kHalfViewWidth;
+constexpr float kHalfScreenHeight = platform::kHalfViewHeight;
 // Overlaps shallower than this are taken as touching.
 constexpr float kOverlapSlop = 0.01f;
 constexpr int kRoundSegments = 24;

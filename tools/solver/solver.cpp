@@ -15,6 +15,7 @@
 #include "game/level/level_json.h"
 #include "game/objects/obstacle_controller.h"
 #include "game/objects/reflect_object_controller.h"
+#include "platform/render/camera.h"
 
 namespace solver {
 namespace {
@@ -23,7 +24,7 @@ using platform::Vec2;
 
 // The screen is 5.625 × 10 world units round the origin. Placements keep a ball's width from
 // the sides and stay below the top bar of buttons.
-constexpr float kHalfWidth = 2.8125f;
+constexpr float kHalfWidth = platform::kHalfViewWidth;
 constexpr float kMarginX = 0.3f;
 constexpr float kBottomY = -4.7f;
 constexpr float kTopY = 3.9f;
