@@ -64,12 +64,12 @@ void BM_DrawSoftware(benchmark::State& state) {
   engine.Step(1.0f / 60.0f);
   auto backend = SdlRenderBackend::CreateSoftware(405, 720);
   if (!backend) {
-    state.SkipWithError(backend.error().c_str());
+    state.SkipWithError(backend.Error().c_str());
     return;
   }
-  RenderSystem render(*backend.value());
+  RenderSystem render(*backend.Value());
   render.SetClearColor({0.06f, 0.07f, 0.11f, 1});
-  DrawFrames(state, engine, render, backend.value()->Renderer());
+  DrawFrames(state, engine, render, backend.Value()->Renderer());
 }
 BENCHMARK(BM_DrawSoftware)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -94,7 +94,7 @@ LevelData FiftyMovingObjects() {
 struct Rig {
   level_world::LevelWorld world;
   PoolManager& pool = world.h.engine.CreateObject("Pool").AddComponent<PoolManager>();
-  std::string text = WriteLevel(FiftyMovingObjects()).value();
+  std::string text = WriteLevel(FiftyMovingObjects()).Value();
 
   Rig() {
     scenes::ObjectTemplates t = scenes::CreateObjectTemplates(world.h.engine);
@@ -121,7 +121,7 @@ void BM_ReadAndCheckLevel(benchmark::State& state) {
   for (auto _ : state) {
     const long before = testing_support::HeapAllocations();
     platform::Result<LevelData> level = ReadLevel(rig.text);
-    benchmark::DoNotOptimize(CheckLevel(level.value()));
+    benchmark::DoNotOptimize(CheckLevel(level.Value()));
     allocations += testing_support::HeapAllocations() - before;
   }
   state.counters["allocs"] =

@@ -43,7 +43,7 @@ LevelData BusyLevel() {
 }
 
 void BM_ReadLevel(benchmark::State& state) {
-  const std::string text = WriteLevel(BusyLevel()).value();
+  const std::string text = WriteLevel(BusyLevel()).Value();
   for (auto _ : state) {
     platform::Result<LevelData> level = ReadLevel(text);
     benchmark::DoNotOptimize(level);

@@ -24,8 +24,8 @@ std::string BenchLevel() {
   if (!text) {
     text = platform::ReadTextFile("Assets/_Bantovelle/Resources/Levels/1.json", {"a level file", 1 << 20});
   }
-  auto endless = solver::EndlessLevelText(text ? text.value() : std::string("{}"));
-  return endless ? endless.value() : std::string("{}");
+  auto endless = solver::EndlessLevelText(text ? text.Value() : std::string("{}"));
+  return endless ? endless.Value() : std::string("{}");
 }
 
 void BM_ShotsPerSecond(benchmark::State& state) {

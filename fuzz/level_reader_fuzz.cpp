@@ -26,19 +26,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   platform::Result<LevelData> first = ReadLevel(text);
   if (!first) {
-    if (first.error().empty()) Fail("a refusal without a message", std::string(text));
+    if (first.Error().empty()) Fail("a refusal without a message", std::string(text));
     return 0;
   }
-  (void)CheckLevel(first.value());
+  (void)CheckLevel(first.Value());
 
-  platform::Result<std::string> written = WriteLevel(first.value());
-  if (!written) Fail("an accepted level cannot be written", written.error());
-  platform::Result<LevelData> second = ReadLevel(written.value());
-  if (!second) Fail("the written text does not read", second.error() + "\n" + written.value());
-  if (!(second.value() == first.value())) Fail("the level changed on the way", written.value());
-  platform::Result<std::string> again = WriteLevel(second.value());
-  if (!again || again.value() != written.value()) {
-    Fail("writing again gives another text", written.value() + "\n" + again.value());
+  platform::Result<std::string> written = WriteLevel(first.Value());
+  if (!written) Fail("an accepted level cannot be written", written.Error());
+  platform::Result<LevelData> second = ReadLevel(written.Value());
+  if (!second) Fail("the written text does not read", second.Error() + "\n" + written.Value());
+  if (!(second.Value() == first.Value())) Fail("the level changed on the way", written.Value());
+  platform::Result<std::string> again = WriteLevel(second.Value());
+  if (!again || again.Value() != written.Value()) {
+    Fail("writing again gives another text", written.Value() + "\n" + again.Value());
   }
   return 0;
 }

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view text(reinterpret_cast<const char*>(data), size);
   platform::Result<std::vector<app::ReplayEvent>> read = app::ParseReplay(text);
   if (!read) {
-    const std::string& message = read.error();
+    const std::string& message = read.Error();
     if (message.rfind("line ", 0) != 0) Fail("a refusal that names no line", message);
     if (message.size() > 300) Fail("a refusal longer than a short excerpt", message);
     for (char c : message) {
@@ -36,14 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  const std::vector<app::ReplayEvent>& events = read.value();
+  const std::vector<app::ReplayEvent>& events = read.Value();
   for (size_t i = 1; i < events.size(); ++i) {
     if (events[i].frame < events[i - 1].frame) Fail("frames go back", std::string(text));
   }
   const std::string written = Written(events);
   platform::Result<std::vector<app::ReplayEvent>> again = app::ParseReplay(written);
-  if (!again) Fail("the written replay does not read", again.error() + "\n" + written);
-  if (!(again.value() == events)) Fail("the events changed on the way", written);
-  if (Written(again.value()) != written) Fail("writing again gives another text", written);
+  if (!again) Fail("the written replay does not read", again.Error() + "\n" + written);
+  if (!(again.Value() == events)) Fail("the events changed on the way", written);
+  if (Written(again.Value()) != written) Fail("writing again gives another text", written);
   return 0;
 }

@@ -34,8 +34,8 @@ platform::Result<scenes::SceneSettings> SceneSettingsFor(const LaunchOptions& o)
       platform::ParseAdNetworkMode(adsMode).value_or(platform::AdNetworkMode::kOn);
   if (!o.levelFile.empty()) {
     auto text = platform::ReadTextFile(o.levelFile, kLevelFileLimit);
-    if (!text) return platform::Failure{text.error()};
-    settings.testingLevelText = std::move(text).value();
+    if (!text) return platform::Failure{text.Error()};
+    settings.testingLevelText = std::move(text).Value();
   }
   return settings;
 }
@@ -48,25 +48,25 @@ std::string StartSceneFor(const LaunchOptions& o) {
 int RunGame(const LaunchOptions& o) {
   if (!o.dataDir.empty()) {
     if (auto set = platform::SetDataFolderOverride(o.dataDir); !set) {
-      std::cerr << "bantovelle: " << set.error() << "\n";
+      std::cerr << "bantovelle: " << set.Error() << "\n";
       return 1;
     }
   }
   if (!o.resources.empty()) {
     if (auto set = platform::SetResourceRoot(o.resources); !set) {
-      std::cerr << "bantovelle: " << set.error() << "\n";
+      std::cerr << "bantovelle: " << set.Error() << "\n";
       return 1;
     }
   }
 
   auto settings = SceneSettingsFor(o);
   if (!settings) {
-    std::cerr << "bantovelle: " << settings.error() << "\n";
+    std::cerr << "bantovelle: " << settings.Error() << "\n";
     return 1;
   }
   const std::string startScene = StartSceneFor(o);
-  return o.headless ? RunHeadless(o, settings.value(), startScene)
-                    : RunWindow(o, settings.value(), startScene);
+  return o.headless ? RunHeadless(o, settings.Value(), startScene)
+                    : RunWindow(o, settings.Value(), startScene);
 }
 
 }  // namespace app

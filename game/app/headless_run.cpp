@@ -36,9 +36,9 @@ constexpr long long kTailFrames = 60;
 platform::Result<std::vector<ReplayEvent>> LoadReplay(const std::string& file) {
   if (file.empty()) return std::vector<ReplayEvent>{};
   auto text = platform::ReadTextFile(file, kReplayFileLimit);
-  if (!text) return platform::Failure{text.error()};
-  auto parsed = ParseReplay(text.value());
-  if (!parsed) return platform::Failure{file + ": " + parsed.error()};
+  if (!text) return platform::Failure{text.Error()};
+  auto parsed = ParseReplay(text.Value());
+  if (!parsed) return platform::Failure{file + ": " + parsed.Error()};
   return parsed;
 }
 
@@ -60,10 +60,10 @@ std::optional<platform::Vec2> ButtonCentre(platform::Engine& engine, const std::
 // The scene as it stands, drawn as the window would draw it, written as a PNG to `file`.
 platform::Result<void> WriteScreenshot(platform::Engine& engine, const std::string& file) {
   auto picture = platform::RenderDetached(engine, 720, 1280, scenes::kBackgroundColor, 3);
-  if (!picture) return platform::Failure{picture.error()};
-  auto png = platform::EncodeImagePng(picture.value());
-  if (!png) return platform::Failure{png.error()};
-  return platform::WriteFileAtomically(file, png.value());
+  if (!picture) return platform::Failure{picture.Error()};
+  auto png = platform::EncodeImagePng(picture.Value());
+  if (!png) return platform::Failure{png.Error()};
+  return platform::WriteFileAtomically(file, png.Value());
 }
 
 }  // namespace
@@ -154,7 +154,7 @@ bool HeadlessGame::Step() {
   if (screenshotAt_ && *screenshotAt_ == frame) {
     if (auto written = WriteScreenshot(engine_, screenshotFile_); !written) {
       std::cerr << "bantovelle: cannot write the screenshot " << screenshotFile_ << ": "
-                << written.error() << "\n";
+                << written.Error() << "\n";
       status_ = 1;
       return false;
     }
@@ -167,12 +167,12 @@ int RunHeadless(const LaunchOptions& o, const scenes::SceneSettings& settings,
                 const std::string& startScene) {
   auto replay = LoadReplay(o.replayFile);
   if (!replay) {
-    std::cerr << "bantovelle: " << replay.error() << "\n";
+    std::cerr << "bantovelle: " << replay.Error() << "\n";
     return 1;
   }
   int status = 0;
   {
-    HeadlessGame game(o, settings, startScene, std::move(replay).value(), std::cout);
+    HeadlessGame game(o, settings, startScene, std::move(replay).Value(), std::cout);
     game.Run();
     status = game.Status();
   }

@@ -113,8 +113,8 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
     return 1;
   }
   auto dataFolder = platform::PersistentDataFolder();
-  if (!dataFolder) std::cerr << "bantovelle: " << dataFolder.error() << "\n";
-  s.sounds = std::make_unique<Zendrix::SoundLibrary>(dataFolder ? dataFolder.value()
+  if (!dataFolder) std::cerr << "bantovelle: " << dataFolder.Error() << "\n";
+  s.sounds = std::make_unique<Zendrix::SoundLibrary>(dataFolder ? dataFolder.Value()
                                                                 : std::filesystem::path{});
   scenes::SceneSettings withSounds = settings;
   withSounds.sounds = s.sounds->Sounds();
@@ -167,10 +167,10 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
   }
   auto app = platform::SdlApp::Open(engine, window);
   if (!app) {
-    std::cerr << "bantovelle: " << app.error() << "\n";
+    std::cerr << "bantovelle: " << app.Error() << "\n";
     return 1;
   }
-  s.app = std::move(app).value();
+  s.app = std::move(app).Value();
   platform::SdlApp& running = *s.app;
   return platform::RunAppFrames(running, std::move(session));
 }

@@ -51,7 +51,7 @@ void Place(IngameManager& manager, PoolManager& pool, const LevelData& level) {
     Pose(carrier, data.Position, data.Angles, data.Scale);
     reflect->Object().SetActive(true);
     auto color = Zendrix::Utilities::HexToColor(data.HexColor);
-    reflect->OnSetup(carrier, color.value());
+    reflect->OnSetup(carrier, color.Value());
     reflect->OnSetupActionData(data.ActionData);
     reflect->levelIndex = static_cast<int>(manager.listReflectObjectControl.size());
     manager.listReflectObjectControl.push_back(reflect);
@@ -87,7 +87,7 @@ void Place(IngameManager& manager, PoolManager& pool, const LevelData& level) {
 LevelBuildOutcome Build(IngameManager& manager, std::string_view text, int level,
                         const std::string& where) {
   platform::Result<LevelData> read = ReadLevel(text);
-  if (!read) return Failed(level, where + read.error());
+  if (!read) return Failed(level, where + read.Error());
   PoolManager* pool = PoolManager::Instance(manager.GetEngine());
   assert(pool && "no PoolManager in the game scene");
   if (!pool) return Failed(level, "the game scene has no object pool");
@@ -99,9 +99,9 @@ LevelBuildOutcome Build(IngameManager& manager, std::string_view text, int level
   templates.isKnownObstacleID = [pool](const std::string& id) {
     return pool->FindObstaclePrefab(id) != nullptr;
   };
-  if (auto fault = CheckLevel(read.value(), templates)) return Failed(level, where + *fault);
+  if (auto fault = CheckLevel(read.Value(), templates)) return Failed(level, where + *fault);
 
-  Place(manager, *pool, read.value());
+  Place(manager, *pool, read.Value());
   return {Kind::kBuilt, level, ""};
 }
 
@@ -111,7 +111,7 @@ std::optional<int> LastLevelNumber(const std::filesystem::path& root) {
   auto names = platform::ListFolder(kLevelsFolder, root);
   if (!names) return std::nullopt;
   int last = 0;
-  for (const std::string& name : names.value()) {
+  for (const std::string& name : names.Value()) {
     std::string_view number = std::string_view(name).substr(kLevelsFolder.size() + 1);
     int n = 0;
     auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), n);
@@ -141,9 +141,9 @@ LevelBuildOutcome BuildLevel(IngameManager& manager) {
                 "every level is completed (the last is level " + std::to_string(*last) + ")"};
       }
     }
-    return Failed(level, text.error());
+    return Failed(level, text.Error());
   }
-  return Build(manager, text.value(), level, name + ": ");
+  return Build(manager, text.Value(), level, name + ": ");
 }
 
 std::function<LevelBuildOutcome(IngameManager&)> LevelTextBuilder(std::string text) {

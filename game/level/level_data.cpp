@@ -31,7 +31,7 @@ std::optional<std::string> CheckLevel(const LevelData& level, const LevelCheckOp
              "no reflect object template is named " + Quote(r.ReflectObjectID);
     }
     if (auto color = Zendrix::Utilities::HexToColor(r.HexColor); !color) {
-      return Element("ListReflectObjectData", i, "HexColor") + color.error();
+      return Element("ListReflectObjectData", i, "HexColor") + color.Error();
     }
   }
   const auto& obstacles = level.ListObstacleData;

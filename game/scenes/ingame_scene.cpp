@@ -22,7 +22,7 @@ namespace {
 // is), numbered as the file says, or 1 when it says nothing usable.
 int TextLevelNumber(std::string_view text) {
   platform::Result<LevelData> level = ReadLevel(text);
-  return level && level.value().LevelNumber > 0 ? level.value().LevelNumber : 1;
+  return level && level.Value().LevelNumber > 0 ? level.Value().LevelNumber : 1;
 }
 
 }  // namespace

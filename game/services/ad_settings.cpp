@@ -52,8 +52,8 @@ Result<std::vector<Enum>> Networks(const Json& v, const std::string& where) {
   std::vector<Enum> out;
   for (size_t i = 0; i < v.size(); ++i) {
     auto n = Network<Enum>(v[i], where + "[" + std::to_string(i) + "]", false);
-    if (!n) return Failure{n.error()};
-    out.push_back(n.value());
+    if (!n) return Failure{n.Error()};
+    out.push_back(n.Value());
   }
   return out;
 }
@@ -71,14 +71,14 @@ Result<IngameState> State(const Json& v, const std::string& where) {
 }
 
 Result<InterstitialAdConfig> Rule(const Json& v, const std::string& where) {
-  if (auto ok = Expect(v.is_object(), where, "an object", v); !ok) return Failure{ok.error()};
+  if (auto ok = Expect(v.is_object(), where, "an object", v); !ok) return Failure{ok.Error()};
   InterstitialAdConfig rule;
   for (const auto& [name, value] : v.items()) {
     const std::string at = where + "." + ShownInMessage(name);
     if (name == "state") {
       auto s = State(value, at);
-      if (!s) return Failure{s.error()};
-      rule.GameStateForShowingAd = s.value();
+      if (!s) return Failure{s.Error()};
+      rule.GameStateForShowingAd = s.Value();
     } else if (name == "every") {
       if (!value.is_number_integer() || value.get<long long>() < -1000000 ||
           value.get<long long>() > 1000000) {
@@ -88,12 +88,12 @@ Result<InterstitialAdConfig> Rule(const Json& v, const std::string& where) {
       rule.GameStateCountForShowingAd = static_cast<int32_t>(value.get<long long>());
     } else if (name == "delay") {
       auto s = Seconds(value, at);
-      if (!s) return Failure{s.error()};
-      rule.ShowAdDelay = s.value();
+      if (!s) return Failure{s.Error()};
+      rule.ShowAdDelay = s.Value();
     } else if (name == "networks") {
       auto n = Networks<InterstitialAdType>(value, at);
-      if (!n) return Failure{n.error()};
-      rule.ListInterstitialAdType = n.value();
+      if (!n) return Failure{n.Error()};
+      rule.ListInterstitialAdType = n.Value();
     } else {
       return Failure{at + ": there is no such setting"};
     }
@@ -122,8 +122,8 @@ Result<void> ReadNetwork(const Json& v, platform::SimulatedAdSettings& out) {
       if (name == t.name) timing = &t;
     if (!timing) return Failure{at + ": there is no such setting"};
     auto s = Seconds(value, at, timing->positive);
-    if (!s) return Failure{s.error()};
-    out.*(timing->member) = s.value();
+    if (!s) return Failure{s.Error()};
+    out.*(timing->member) = s.Value();
   }
   return {};
 }
@@ -144,26 +144,26 @@ Result<void> ReadAdSettings(const Json& group, AdSettings& out) {
       out.enableTestMode = value.get<bool>();
     } else if (name == "banner") {
       auto n = Network<BannerAdType>(value, at, true);
-      if (!n) return Failure{n.error()};
-      out.bannerAdType = n.value();
+      if (!n) return Failure{n.Error()};
+      out.bannerAdType = n.Value();
     } else if (name == "bannerDelay" || name == "rewardedDelay") {
       auto s = Seconds(value, at);
-      if (!s) return Failure{s.error()};
+      if (!s) return Failure{s.Error()};
       (name == "bannerDelay" ? out.showingBannerAdDelay : out.showingRewardedVideoAdDelay) =
-          s.value();
+          s.Value();
     } else if (name == "interstitials") {
       if (auto ok = Expect(value.is_array(), at, "a list of rules", value); !ok) return ok;
       std::vector<InterstitialAdConfig> rules;
       for (size_t i = 0; i < value.size(); ++i) {
         auto rule = Rule(value[i], at + "[" + std::to_string(i) + "]");
-        if (!rule) return Failure{rule.error()};
-        rules.push_back(rule.value());
+        if (!rule) return Failure{rule.Error()};
+        rules.push_back(rule.Value());
       }
       out.interstitialRules = std::move(rules);
     } else if (name == "rewardedNetworks") {
       auto n = Networks<RewardedAdType>(value, at);
-      if (!n) return Failure{n.error()};
-      out.rewardedNetworks = n.value();
+      if (!n) return Failure{n.Error()};
+      out.rewardedNetworks = n.Value();
     } else if (name == "network") {
       if (auto read = ReadNetwork(value, out.network); !read) return read;
     } else {

@@ -96,11 +96,11 @@ platform::Result<PublisherSettings> ReadPublisherSettings(std::string_view text)
   for (const auto& [name, value] : root.items()) {
     if (name == "share") {
       if (auto read = ReadShare(value, settings.share); !read) {
-        return platform::Failure{read.error()};
+        return platform::Failure{read.Error()};
       }
     } else if (name == "ads") {
       if (auto read = ReadAdSettings(value, settings.ads); !read) {
-        return platform::Failure{read.error()};
+        return platform::Failure{read.Error()};
       }
     } else {
       return platform::Failure{ShownInMessage(name) + ": there is no such group of settings"};
@@ -114,16 +114,16 @@ PublisherSettings LoadPublisherSettings() {
   auto text = platform::LoadText(name);
   if (!text) {
     std::fprintf(stderr, "bantovelle: %s; using the built-in publisher settings\n",
-                 text.error().c_str());
+                 text.Error().c_str());
     return {};
   }
-  auto settings = ReadPublisherSettings(text.value());
+  auto settings = ReadPublisherSettings(text.Value());
   if (!settings) {
     std::fprintf(stderr, "bantovelle: %s.json: %s; using the built-in publisher settings\n",
-                 name.c_str(), settings.error().c_str());
+                 name.c_str(), settings.Error().c_str());
     return {};
   }
-  return settings.value();
+  return settings.Value();
 }
 
 void ApplyShareSettings(ShareManager& share, const ShareSettings& s, int score) {

@@ -11,7 +11,7 @@ bool SaveSetting(platform::Engine& engine, std::string_view key, int value) {
   platform::Result<void> saved = platform::Preferences::Of(engine).SetInt(key, value);
   if (saved) return true;
   GameTrace::SaveFailed(engine).Raise(
-      SaveFailedTrace{.key = std::string(key), .value = value, .reason = saved.error()});
+      SaveFailedTrace{.key = std::string(key), .value = value, .reason = saved.Error()});
   return false;
 }
 

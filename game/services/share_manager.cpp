@@ -20,7 +20,7 @@ struct ShareEvents {
 
 void OpenOrReport(platform::Engine& engine, const std::string& address) {
   if (auto opened = platform::OpenUrl(engine, address); !opened) {
-    std::fprintf(stderr, "bantovelle: %s\n", opened.error().c_str());
+    std::fprintf(stderr, "bantovelle: %s\n", opened.Error().c_str());
   }
 }
 
@@ -39,28 +39,28 @@ platform::Routine ShareManager::CRTakeScreenshot() {
           ? platform::ReadBackFrame(engine, 3)
           : platform::RenderDetached(engine, 720, 1280, scenes::kBackgroundColor, 3);
   if (!frame) {
-    std::fprintf(stderr, "bantovelle: no screenshot: %s\n", frame.error().c_str());
+    std::fprintf(stderr, "bantovelle: no screenshot: %s\n", frame.Error().c_str());
     co_return;
   }
   auto folder = platform::PersistentDataFolder();
   if (!folder) {
-    std::fprintf(stderr, "bantovelle: no screenshot: %s\n", folder.error().c_str());
+    std::fprintf(stderr, "bantovelle: no screenshot: %s\n", folder.Error().c_str());
     co_return;
   }
-  screenshotPath_ = (folder.value() / screenshotName).string();
-  auto png = platform::EncodeImagePng(frame.value());
+  screenshotPath_ = (folder.Value() / screenshotName).string();
+  auto png = platform::EncodeImagePng(frame.Value());
   if (!png) {
-    std::fprintf(stderr, "bantovelle: no screenshot: %s\n", png.error().c_str());
+    std::fprintf(stderr, "bantovelle: no screenshot: %s\n", png.Error().c_str());
     co_return;
   }
   // What a write that a kill interrupted left beside the screenshot goes before the next one.
   platform::RemoveStaleTemporaries(screenshotPath_);
-  if (auto written = platform::WriteFileAtomically(screenshotPath_, png.value()); !written) {
-    std::fprintf(stderr, "bantovelle: cannot write the screenshot: %s\n", written.error().c_str());
+  if (auto written = platform::WriteFileAtomically(screenshotPath_, png.Value()); !written) {
+    std::fprintf(stderr, "bantovelle: cannot write the screenshot: %s\n", written.Error().c_str());
     co_return;
   }
   ++screenshotsTaken_;
-  ScreenshotTaken(engine).Raise({screenshotName, frame.value().width, frame.value().height});
+  ScreenshotTaken(engine).Raise({screenshotName, frame.Value().width, frame.Value().height});
 }
 
 void ShareManager::CreateScreenshot() {

@@ -198,15 +198,15 @@ SoundOrigin Load(const std::filesystem::path& folder, std::stop_token stop,
       return SoundOrigin::kAbandoned;
     }
     if (text) {
-      auto bytes = std::as_bytes(std::span(text.value()));
+      auto bytes = std::as_bytes(std::span(text.Value()));
       auto stored = DecodeSoundFile(
           {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, SoundRecipe());
-      if (stored && stored.value().All().size() == made.size()) {
-        hand(stored.value());
+      if (stored && stored.Value().All().size() == made.size()) {
+        hand(stored.Value());
         return SoundOrigin::kStored;
       }
       platform::PrintNote("the stored sounds %s are %s; making them again", file.string().c_str(),
-                          stored ? "of another set of sounds" : stored.error().c_str());
+                          stored ? "of another set of sounds" : stored.Error().c_str());
     }
   }
   std::optional<SynthesizedSounds> fresh = MakeGameSounds(stop);
@@ -218,7 +218,7 @@ SoundOrigin Load(const std::filesystem::path& folder, std::stop_token stop,
   auto written = platform::WriteFileAtomically(file, EncodeSoundFile(*fresh, SoundRecipe()));
   if (!written) {
     platform::PrintNote("the sounds cannot be kept for the next start: %s",
-                        written.error().c_str());
+                        written.Error().c_str());
     return SoundOrigin::kMadeOnly;
   }
   RemoveOtherRecipes(folder, file);

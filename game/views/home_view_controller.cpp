@@ -132,6 +132,6 @@ void HomeViewController::RateAppBtn() {
   ViewManager::Of(GetEngine()).PlayClickButtonSound();
   if (auto opened = platform::OpenUrl(GetEngine(), Hub(GetEngine()).GetShareManager().AppUrl());
       !opened) {
-    std::fprintf(stderr, "bantovelle: %s\n", opened.error().c_str());
+    std::fprintf(stderr, "bantovelle: %s\n", opened.Error().c_str());
   }
 }

@@ -177,11 +177,11 @@ int RunRenderDemo(const RenderDemoOptions& options) {
   engine.LoadScene("RenderDemo");
   auto app = SdlApp::Open(engine, {.background = kBackground});
   if (!app) {
-    PrintNote("%s", app.error().c_str());
+    PrintNote("%s", app.Error().c_str());
     return 1;
   }
-  if (options.frames == 0) return app.value()->Run();
-  SdlApp& a = *app.value();
+  if (options.frames == 0) return app.Value()->Run();
+  SdlApp& a = *app.Value();
   while (a.FrameCount() < options.frames && a.RunFrame(1.0f / 60.0f)) {
   }
   return 0;

@@ -15,8 +15,8 @@
 //   Engine engine;
 //   ...register scenes, build the root, load the first scene...
 //   auto app = SdlApp::Open(engine, {.title = "My game"});
-//   if (!app) { report(app.error()); return 1; }
-//   return app.value()->Run();
+//   if (!app) { report(app.Error()); return 1; }
+//   return app.Value()->Run();
 #pragma once
 
 #include <chrono>

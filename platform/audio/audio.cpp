@@ -67,9 +67,9 @@ std::shared_ptr<AudioBackend> Audio::Install(Engine& engine,
 
 std::shared_ptr<AudioBackend> Audio::OpenDevice() {
   auto opened = SdlMixerBackend::Open();
-  if (opened) return std::move(opened).value();
+  if (opened) return std::move(opened).Value();
   if (!g_toldNoSound.exchange(true)) {
-    PrintNote("no sound (%s); the game plays silently", opened.error().c_str());
+    PrintNote("no sound (%s); the game plays silently", opened.Error().c_str());
   }
   return std::make_shared<SilentAudioBackend>();
 }

@@ -174,8 +174,8 @@ Result<AudioClipPtr> AudioClip::FromWav(std::string name, std::span<const std::u
 
 Result<AudioClipPtr> AudioClip::FromOgg(std::string name, std::span<const std::uint8_t> bytes) {
   auto decoded = detail::DecodeOggVorbis(bytes);
-  if (!decoded) return Fail(name, decoded.error());
-  detail::DecodedPcm& pcm = decoded.value();
+  if (!decoded) return Fail(name, decoded.Error());
+  detail::DecodedPcm& pcm = decoded.Value();
   std::string error;
   if (!Layout(name, pcm.sampleRate, pcm.channels, error)) {
     return Fail(name, "the Ogg Vorbis stream " + error);
@@ -189,8 +189,8 @@ Result<AudioClipPtr> AudioClip::Load(const std::filesystem::path& path) {
   // Minutes of CD-quality sound; the game's clips are seconds long.
   constexpr ReadLimit kClipLimit{"a sound file", std::size_t{64} << 20};
   auto read = ReadTextFile(path, kClipLimit);
-  if (!read) return Failure{read.error()};
-  const std::string& text = read.value();
+  if (!read) return Failure{read.Error()};
+  const std::string& text = read.Value();
   std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
                                       text.size());
   std::string name = path.stem().string();
@@ -202,7 +202,7 @@ Result<AudioClipPtr> AudioClip::Load(const std::filesystem::path& path) {
   } else {
     return Failure{path.string() + ": not a WAV or Ogg Vorbis file"};
   }
-  if (!clip) return Failure{path.string() + ": " + clip.error()};
+  if (!clip) return Failure{path.string() + ": " + clip.Error()};
   return clip;
 }
 

@@ -65,7 +65,7 @@ Mix_Chunk* Convert(const AudioClipPtr& clip) {
 }  // namespace
 
 Result<std::shared_ptr<SdlMixerBackend>> SdlMixerBackend::Open() {
-  if (auto opened = OpenMixer(); !opened) return Failure{opened.error()};
+  if (auto opened = OpenMixer(); !opened) return Failure{opened.Error()};
   std::shared_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
   backend->open_ = backend->triedToOpen_ = true;
   return backend;
@@ -80,9 +80,9 @@ bool SdlMixerBackend::Start() {
   triedToOpen_ = true;
   auto opened = OpenMixer();
   if (!opened) {
-    PrintNote("no sound (%s); the game plays silently", opened.error().c_str());
+    PrintNote("no sound (%s); the game plays silently", opened.Error().c_str());
   }
-  open_ = opened.ok();
+  open_ = opened.Ok();
   return open_;
 }
 

@@ -2,7 +2,7 @@
 //
 // A Result<T> holds either a value or a message that says what failed and where, written for
 // the person who reads it in a log. Functions of the engine layer return one instead of
-// throwing; callers test it with ok() (or in a condition), then use value() or pass error() on.
+// throwing; callers test it with Ok() (or in a condition), then use Value() or pass Error() on.
 #pragma once
 
 #include <cassert>
@@ -34,25 +34,25 @@ class Result {
   Result(T value) : value_(std::move(value)) {}                    // NOLINT: success converts
   Result(Failure failure) : error_(std::move(failure.message)) {}  // NOLINT: so does a failure
 
-  bool ok() const { return value_.has_value(); }
-  explicit operator bool() const { return ok(); }
+  bool Ok() const { return value_.has_value(); }
+  explicit operator bool() const { return Ok(); }
 
-  /// The value; only for a result that is ok().
-  T& value() & {
-    assert(ok() && "Result::value() of a failure: test ok() first");
+  /// The value; only for a result that is Ok().
+  T& Value() & {
+    assert(Ok() && "Result::Value() of a failure: test Ok() first");
     return *value_;
   }
-  const T& value() const& {
-    assert(ok() && "Result::value() of a failure: test ok() first");
+  const T& Value() const& {
+    assert(Ok() && "Result::Value() of a failure: test Ok() first");
     return *value_;
   }
-  T&& value() && {
-    assert(ok() && "Result::value() of a failure: test ok() first");
+  T&& Value() && {
+    assert(Ok() && "Result::Value() of a failure: test Ok() first");
     return std::move(*value_);
   }
 
-  /// The failure's message; empty when ok().
-  const std::string& error() const { return error_; }
+  /// The failure's message; empty when Ok().
+  const std::string& Error() const { return error_; }
 
  private:
   std::optional<T> value_;
@@ -66,10 +66,10 @@ class Result<void> {
   Result() = default;
   Result(Failure failure) : ok_(false), error_(std::move(failure.message)) {}  // NOLINT
 
-  bool ok() const { return ok_; }
+  bool Ok() const { return ok_; }
   explicit operator bool() const { return ok_; }
-  /// The failure's message; empty when ok().
-  const std::string& error() const { return error_; }
+  /// The failure's message; empty when Ok().
+  const std::string& Error() const { return error_; }
 
  private:
   bool ok_ = true;

@@ -20,8 +20,8 @@ Result<Image> ReadBackFrame(Engine& engine, int channels) {
 Result<Image> RenderDetached(Engine& engine, int width, int height, Rgba background, int channels) {
   auto backend = SdlRenderBackend::CreateSoftware(
       width, height, {static_cast<float>(width), static_cast<float>(height)});
-  if (!backend) return Failure{backend.error()};
-  RenderSystem render(*backend.value());
+  if (!backend) return Failure{backend.Error()};
+  RenderSystem render(*backend.Value());
   render.SetClearColor(background);
   // The interface draws as the window's does; the system is never attached, so it takes no
   // input from the engine.
@@ -30,8 +30,8 @@ Result<Image> RenderDetached(Engine& engine, int width, int height, Rgba backgro
   Result<Image> rgba = render.RenderOffscreen(engine, width, height, /*withOverlays=*/true);
   render.RemoveOverlay(&ui);
   if (!rgba || channels == 4) return rgba;
-  Image rgb{rgba.value().width, rgba.value().height, 3, {}};
-  const std::vector<std::uint8_t>& px = rgba.value().pixels;
+  Image rgb{rgba.Value().width, rgba.Value().height, 3, {}};
+  const std::vector<std::uint8_t>& px = rgba.Value().pixels;
   rgb.pixels.resize(px.size() / 4 * 3);
   for (size_t i = 0, j = 0; i < px.size(); i += 4, j += 3) {
     rgb.pixels[j] = px[i];

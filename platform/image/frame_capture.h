@@ -3,7 +3,7 @@
 //
 //   Routine CRTakeScreenshot() {
 //     co_await EndOfFrame{};
-//     if (auto frame = ReadBackFrame(engine)) { auto png = EncodeImagePng(frame.value()); ... }
+//     if (auto frame = ReadBackFrame(engine)) { auto png = EncodeImagePng(frame.Value()); ... }
 //   }
 #pragma once
 

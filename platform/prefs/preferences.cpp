@@ -108,8 +108,8 @@ Preferences Preferences::InMemory() {
 
 Preferences Preferences::InDataFolder() {
   Result<fs::path> folder = PersistentDataFolder();
-  if (folder) return Preferences(folder.value());
-  Say(folder.error() + "; settings will not be saved this run.");
+  if (folder) return Preferences(folder.Value());
+  Say(folder.Error() + "; settings will not be saved this run.");
   return InMemory();
 }
 
@@ -121,11 +121,11 @@ void Preferences::Load() {
 
   std::string reason;
   if (auto text = ReadTextFile(file_, kFileLimit, *files_); !text) {
-    reason = text.error();
-  } else if (auto values = ParseStore(text.value()); !values) {
-    reason = values.error();
+    reason = text.Error();
+  } else if (auto values = ParseStore(text.Value()); !values) {
+    reason = values.Error();
   } else {
-    values_ = std::move(values).value();
+    values_ = std::move(values).Value();
     return;
   }
 
@@ -178,7 +178,7 @@ Result<void> Preferences::Save() {
     writeFailureSaid_ = false;
   } else if (!writeFailureSaid_) {
     writeFailureSaid_ = true;
-    Say("settings could not be saved: " + written.error());
+    Say("settings could not be saved: " + written.Error());
   }
   return written;
 }

@@ -84,7 +84,7 @@ Result<Image> RenderSystem::RenderOffscreen(Engine& engine, const Camera& camera
                    std::to_string(height) + ": the size must be from 1x1 to 8192x8192"};
   }
   if (auto begun = backend_->BeginOffscreen(width, height); !begun) {
-    return Failure{begun.error()};
+    return Failure{begun.Error()};
   }
   Camera view = camera;
   view.screenSize = {static_cast<float>(width), static_cast<float>(height)};

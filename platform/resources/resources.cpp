@@ -43,7 +43,7 @@ fs::path DefaultRoot() {
   // An installed program (PREFIX/bin/NAME) reads the folder below PREFIX that its build names.
   if (auto exe = ExecutableFolder()) {
     std::error_code ec;
-    fs::path installed = exe.value().parent_path() / PLATFORM_INSTALLED_RESOURCES;
+    fs::path installed = exe.Value().parent_path() / PLATFORM_INSTALLED_RESOURCES;
     if (fs::is_directory(installed, ec)) return installed;
   }
 #endif
@@ -54,7 +54,7 @@ fs::path DefaultRoot() {
   fs::path source = PLATFORM_DEVELOPMENT_RESOURCES;
   if (fs::is_directory(source, ec)) return source;
 #endif
-  if (auto exe = ExecutableFolder()) return exe.value() / "Resources";
+  if (auto exe = ExecutableFolder()) return exe.Value() / "Resources";
   return fs::path("Resources");
 }
 
@@ -158,7 +158,7 @@ Result<std::string> LoadText(std::string_view name, const fs::path& root, ReadLi
     std::error_code ec;
     if (fs::exists(file, ec)) {
       Result<std::string> text = ReadTextFile(file, limit);
-      if (!text) return Failure{"cannot load resource " + Quoted(name) + ": " + text.error()};
+      if (!text) return Failure{"cannot load resource " + Quoted(name) + ": " + text.Error()};
       return text;
     }
     tried += (tried.empty() ? "" : " or ") + Quoted(file.string());

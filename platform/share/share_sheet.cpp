@@ -172,18 +172,18 @@ void DesktopShareSheet::Show(const ShareRequest& request) {
     constexpr ReadLimit kPictureLimit{"a picture to share", std::size_t{64} << 20};
     auto bytes = ReadTextFile(imagePath_, kPictureLimit);
     auto decoded =
-        bytes ? DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.value().data()),
-                                    bytes.value().size()),
+        bytes ? DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.Value().data()),
+                                    bytes.Value().size()),
                           4)
-              : Result<DecodedPng>(Failure{bytes.error()});
-    if (decoded && decoded.value().width > 0 && decoded.value().height > 0) {
-      DecodedPng& png = decoded.value();
+              : Result<DecodedPng>(Failure{bytes.Error()});
+    if (decoded && decoded.Value().width > 0 && decoded.Value().height > 0) {
+      DecodedPng& png = decoded.Value();
       float width = kThumbHeight * static_cast<float>(png.width) / static_cast<float>(png.height);
       thumbnailRect_->SetSize({width + 12.0f, kThumbHeight + 12.0f});
       picture = Texture::FromPixels(png.width, png.height, std::move(png.pixels));
     } else {
       PrintNote("share: cannot show \"%s\": %s", imagePath_.c_str(),
-                decoded ? "the picture is empty" : decoded.error().c_str());
+                decoded ? "the picture is empty" : decoded.Error().c_str());
     }
   }
   thumbnail_->SetTexture(picture);
@@ -214,7 +214,7 @@ void DesktopShareSheet::Close() {
 
 void DesktopShareSheet::CopyText() {
   if (auto copied = ClipboardOf(GetEngine()).SetText(text_); !copied) {
-    PrintNote("share: %s", copied.error().c_str());
+    PrintNote("share: %s", copied.Error().c_str());
     return;
   }
   copyLabel_->SetText("Copied");
@@ -223,7 +223,7 @@ void DesktopShareSheet::CopyText() {
 void DesktopShareSheet::OpenImage() {
   if (imagePath_.empty()) return;
   if (auto opened = OpenLocalFile(GetEngine(), imagePath_); !opened) {
-    PrintNote("share: %s", opened.error().c_str());
+    PrintNote("share: %s", opened.Error().c_str());
   }
 }
 

@@ -87,13 +87,13 @@ Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign alig
   }
   std::lock_guard lock(g_fontsLock);
   auto font = FontOfSize(pixelSize, bold);
-  if (!font) return Failure{font.error()};
-  TTF_SetFontWrappedAlign(font.value(), align == TextAlign::kLeft    ? TTF_WRAPPED_ALIGN_LEFT
+  if (!font) return Failure{font.Error()};
+  TTF_SetFontWrappedAlign(font.Value(), align == TextAlign::kLeft    ? TTF_WRAPPED_ALIGN_LEFT
                                         : align == TextAlign::kRight ? TTF_WRAPPED_ALIGN_RIGHT
                                                                      : TTF_WRAPPED_ALIGN_CENTER);
   std::string line(text);
   SDL_Surface* drawn =
-      TTF_RenderUTF8_Blended_Wrapped(font.value(), line.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+      TTF_RenderUTF8_Blended_Wrapped(font.Value(), line.c_str(), SDL_Color{255, 255, 255, 255}, 0);
   if (!drawn) return Failure{std::string("cannot draw the text: ") + TTF_GetError()};
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(drawn);

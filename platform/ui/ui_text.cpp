@@ -14,13 +14,13 @@ void UiText::Redraw(int pixelSize) {
   drawnSize_ = pixelSize;
   auto drawn = DrawText(s_.text, pixelSize, s_.align, s_.bold);
   if (!drawn) {
-    if (!failed_) PrintNote("%s", drawn.error().c_str());
+    if (!failed_) PrintNote("%s", drawn.Error().c_str());
     failed_ = true;
     texture_.reset();
     return;
   }
   failed_ = false;
-  TextPixels& px = drawn.value();
+  TextPixels& px = drawn.Value();
   if (px.width == 0 || px.height == 0) {
     texture_.reset();
   } else if (texture_) {

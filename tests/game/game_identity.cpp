@@ -5,6 +5,6 @@
 
 namespace {
 
-const bool kIdentitySet = platform::SetAppIdentity(app::GameIdentity()).ok();
+const bool kIdentitySet = platform::SetAppIdentity(app::GameIdentity()).Ok();
 
 }  // namespace

@@ -42,11 +42,11 @@ platform::Result<std::string> CheckFile(const std::string& path, const KnownTemp
   // A regular file of at most 1 MiB: a named pipe or a device is refused, never waited on.
   platform::Result<std::string> text = platform::ReadTextFile(path, kLevelFile);
   if (!text) return text;
-  platform::Result<LevelData> level = ReadLevel(text.value());
-  if (!level) return platform::Failure{level.error()};
-  if (std::optional<std::string> fault = CheckLevel(level.value(), known.Options()))
+  platform::Result<LevelData> level = ReadLevel(text.Value());
+  if (!level) return platform::Failure{level.Error()};
+  if (std::optional<std::string> fault = CheckLevel(level.Value(), known.Options()))
     return platform::Failure{*fault};
-  return WriteLevel(level.value());
+  return WriteLevel(level.Value());
 }
 
 }  // namespace
@@ -57,9 +57,9 @@ int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostr
   for (const std::string& path : files) {
     platform::Result<std::string> written = CheckFile(path, known);
     if (written) {
-      out << written.value() << '\n';
+      out << written.Value() << '\n';
     } else {
-      err << path << ": " << written.error() << '\n';
+      err << path << ": " << written.Error() << '\n';
       status = 1;
     }
   }

@@ -35,7 +35,7 @@ platform::Result<std::unique_ptr<EditorApp>> EditorApp::Open(const EditorOptions
   if (!options.game.empty()) {
     model.gameBinary = options.game;
   } else if (auto beside = GameBesideEditor()) {
-    model.gameBinary = beside.value();
+    model.gameBinary = beside.Value();
   }
 
   // Closing the window sends its own event, which asks first; only other quits quit at once.
@@ -51,8 +51,8 @@ platform::Result<std::unique_ptr<EditorApp>> EditorApp::Open(const EditorOptions
        .logicalSize = {0, 0},
        .onEvent = [self](const SDL_Event& e) { return self->HandleEvent(e); },
        .onFrameDrawn = [self] { self->DrawInterface(); }});
-  if (!app) return platform::Failure{app.error()};
-  editor->app_ = std::move(app.value());
+  if (!app) return platform::Failure{app.Error()};
+  editor->app_ = std::move(app.Value());
   if (fit) FitToDisplay(editor->app_->Window());
   // The level is shown through the canvas, not drawn over the whole window.
   editor->app_->Render().SetDrawsFrame(false);
@@ -63,7 +63,7 @@ platform::Result<std::unique_ptr<EditorApp>> EditorApp::Open(const EditorOptions
   ImGuiIO& io = ImGui::GetIO();
   if (options.noSettingsFile) io.IniFilename = nullptr;
   if (auto font = platform::FindInterfaceFont()) {
-    io.Fonts->AddFontFromFileTTF(font.value().c_str(), kFontPixels);
+    io.Fonts->AddFontFromFileTTF(font.Value().c_str(), kFontPixels);
   }
   ImGui::StyleColorsDark();
   ImGui::GetStyle().FrameRounding = 3.0f;
@@ -110,8 +110,8 @@ bool EditorApp::HandleEvent(const SDL_Event& e) {
     if (model_->HasUnsavedChanges()) {
       auto kept = model_->KeepUnsaved();
       std::cerr << "bantovelle-editor: stopped with unsaved changes; "
-                << (kept ? "the layout is kept in " + kept.value().string()
-                         : "they could not be kept: " + kept.error())
+                << (kept ? "the layout is kept in " + kept.Value().string()
+                         : "they could not be kept: " + kept.Error())
                 << '\n';
     }
     app_->RequestClose();
@@ -155,8 +155,8 @@ int EditorApp::Run() {
 int RunEditorWindow(const EditorOptions& options) {
   auto editor = EditorApp::Open(options);
   if (!editor) {
-    std::cerr << "bantovelle-editor: " << editor.error() << '\n';
+    std::cerr << "bantovelle-editor: " << editor.Error() << '\n';
     return 1;
   }
-  return editor.value()->Run();
+  return editor.Value()->Run();
 }

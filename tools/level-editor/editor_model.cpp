@@ -43,7 +43,7 @@ EditorModel::EditorModel(EditorScene& scene) : scene_(&scene) {
   Manager().onScreenshot = [this](int level, const platform::Result<void>& written) {
     ++screenshotsWritten_;
     if (!written) {
-      SetStatus(written.error(), true);
+      SetStatus(written.Error(), true);
     } else if (statusSerial_ == shotStatusSerial_) {
       SetStatus(status_ + " Screenshot " +
                 Manager().Resolve(LevelManager::ScreenshotPath(level)).string() + " written.");
@@ -404,7 +404,7 @@ void EditorModel::Save() {
   const std::string path = Manager().Resolve(LevelManager::JsonPath(levelNumber)).string();
   platform::Result<void> saved = Manager().SaveLevel(levelNumber);
   if (!saved) {
-    SetStatus(saved.error(), true);
+    SetStatus(saved.Error(), true);
     return;
   }
   saved_ = CurrentLayout();
@@ -416,7 +416,7 @@ void EditorModel::Load(int number) {
   SetPreview(false);
   platform::Result<void> loaded = Manager().LoadLevel(number);
   if (!loaded) {
-    SetStatus(loaded.error() + " The scene is left as it was.", true);
+    SetStatus(loaded.Error() + " The scene is left as it was.", true);
     return;
   }
   levelNumber = number;
@@ -445,10 +445,10 @@ void EditorModel::TakeScreenshot() {
 void EditorModel::CreateLevel() {
   platform::Result<int> made = Manager().CreateLevel();
   if (!made) {
-    SetStatus(made.error(), true);
+    SetStatus(made.Error(), true);
     return;
   }
-  levelNumber = made.value();
+  levelNumber = made.Value();
   SetStatus("Created level " + std::to_string(levelNumber) + " (" +
             Manager().Resolve(LevelManager::JsonPath(levelNumber)).string() +
             ", empty): Save writes the layout into it.");
@@ -457,20 +457,20 @@ void EditorModel::CreateLevel() {
 void EditorModel::CountLevels() {
   platform::Result<int> total = Manager().GetTotalLevel();
   if (!total) {
-    SetStatus(total.error(), true);
+    SetStatus(total.Error(), true);
     return;
   }
-  SetStatus("The project has " + std::to_string(total.value()) + " levels.");
+  SetStatus("The project has " + std::to_string(total.Value()) + " levels.");
 }
 
 void EditorModel::IsEmpty() {
   platform::Result<bool> empty = Manager().IsLevelNullData(levelNumber);
   if (!empty) {
-    SetStatus(empty.error(), true);
+    SetStatus(empty.Error(), true);
     return;
   }
   SetStatus("Level " + std::to_string(levelNumber) +
-            (empty.value() ? " is empty: created, not saved yet." : " holds a layout."));
+            (empty.Value() ? " is empty: created, not saved yet." : " holds a layout."));
 }
 
 // The layout as a level text even without a hint marker (which then stands at the centre).
@@ -479,19 +479,19 @@ platform::Result<std::string> EditorModel::LayoutText(bool& noHint) const {
   noHint = !layout.hint;
   if (noHint) layout.hint = HintData{};
   platform::Result<LevelData> level = LevelManager::LevelOf(layout, levelNumber);
-  if (!level) return platform::Failure{level.error()};
-  return WriteLevel(level.value());
+  if (!level) return platform::Failure{level.Error()};
+  return WriteLevel(level.Value());
 }
 
 platform::Result<std::filesystem::path> EditorModel::KeepUnsaved() {
   SetPreview(false);
   bool noHint = false;
   platform::Result<std::string> text = LayoutText(noHint);
-  if (!text) return platform::Failure{text.error()};
+  if (!text) return platform::Failure{text.Error()};
   const std::filesystem::path path =
       Manager().Resolve("bantovelle-editor-unsaved-level-" + std::to_string(levelNumber) + ".json");
-  if (auto written = platform::WriteFileAtomically(path, text.value()); !written) {
-    return platform::Failure{written.error()};
+  if (auto written = platform::WriteFileAtomically(path, text.Value()); !written) {
+    return platform::Failure{written.Error()};
   }
   return path;
 }
@@ -501,12 +501,12 @@ void EditorModel::Play() {
   bool noHint = false;
   platform::Result<std::string> text = LayoutText(noHint);
   if (!text) {
-    SetStatus("Cannot play: " + text.error(), true);
+    SetStatus("Cannot play: " + text.Error(), true);
     return;
   }
-  platform::Result<void> started = launcher_.Play(gameBinary, text.value());
+  platform::Result<void> started = launcher_.Play(gameBinary, text.Value());
   if (!started) {
-    SetStatus(started.error(), true);
+    SetStatus(started.Error(), true);
     return;
   }
   SetStatus("Playing the layout in the game (" + launcher_.LevelFile().string() + ")" +

@@ -22,8 +22,8 @@ platform::Result<void> EditorScene::AttachSoftwareRenderer() {
   if (softwareRender_) return {};
   // The target is only drawn off screen; its own size does not matter.
   auto backend = platform::SdlRenderBackend::CreateSoftware(manager_->ssWidth, manager_->ssHeight);
-  if (!backend) return platform::Failure{backend.error()};
-  softwareBackend_ = std::move(backend.value());
+  if (!backend) return platform::Failure{backend.Error()};
+  softwareBackend_ = std::move(backend.Value());
   softwareRender_ = std::make_unique<platform::RenderSystem>(*softwareBackend_);
   softwareRender_->SetClearColor(scenes::kBackgroundColor);
   softwareRender_->SetDrawsFrame(false);

@@ -290,8 +290,8 @@ void EditorWindow::Canvas(ImVec2 size) {
   if (!canvas_ || canvas_->Width() != w || canvas_->Height() != h) {
     const bool fit = !canvas_;
     auto made = render_->Backend().CreateRenderTexture(w, h);
-    canvas_ = made ? std::move(made.value()) : nullptr;
-    if (!made) model_->SetStatus("The level cannot be shown: " + made.error(), true);
+    canvas_ = made ? std::move(made.Value()) : nullptr;
+    if (!made) model_->SetStatus("The level cannot be shown: " + made.Error(), true);
     canvasSize_ = size;
     if (fit) FitView();
   }
@@ -299,7 +299,7 @@ void EditorWindow::Canvas(ImVec2 size) {
   canvasSize_ = size;
   if (canvas_) {
     if (auto drawn = render_->RenderToTexture(model_->Engine(), view_, *canvas_); !drawn) {
-      model_->SetStatus("The level cannot be shown: " + drawn.error(), true);
+      model_->SetStatus("The level cannot be shown: " + drawn.Error(), true);
     }
     ImGui::Image(reinterpret_cast<ImTextureID>(platform::SdlRenderBackend::NativeTexture(*canvas_)),
                  size);
@@ -519,13 +519,13 @@ SDL_Texture* EditorWindow::LoadPng(const std::filesystem::path& path) {
   platform::Result<std::string> bytes = platform::ReadTextFile(path, kThumbnailLimit);
   if (!bytes) return nullptr;
   auto png = platform::DecodePng(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.value().data()), bytes.value().size()),
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.Value().data()), bytes.Value().size()),
       4);
   if (!png) return nullptr;
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                     png.value().width, png.value().height);
+                                     png.Value().width, png.Value().height);
   if (!t) return nullptr;
-  SDL_UpdateTexture(t, nullptr, png.value().pixels.data(), png.value().width * 4);
+  SDL_UpdateTexture(t, nullptr, png.Value().pixels.data(), png.Value().width * 4);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   return t;
 }
@@ -536,7 +536,7 @@ void EditorWindow::RefreshThumbnails() {
   framesSinceScan_ = 0;
   thumbnailsSeen_ = model_->ScreenshotsWritten();
   platform::Result<int> total = model_->Manager().GetTotalLevel();
-  levelCount_ = total ? total.value() : 0;
+  levelCount_ = total ? total.Value() : 0;
   for (int level = 1; level <= levelCount_; ++level) {
     Thumbnail& thumb = thumbnails_[level];
     const std::filesystem::path path =
@@ -630,10 +630,10 @@ void EditorWindow::PrepareIcons() {
       platform::Camera camera;
       camera.center = at.XY();
       camera.orthographicSize = std::max(s.x, s.y) * 0.55f;
-      (void)render_->RenderToTexture(engine, camera, *texture.value());
+      (void)render_->RenderToTexture(engine, camera, *texture.Value());
       engine.Destroy(*clone);
     }
-    icons_.push_back(std::move(texture.value()));
+    icons_.push_back(std::move(texture.Value()));
   }
 }
 
@@ -742,9 +742,9 @@ void EditorWindow::Inspector() {
     if (ImGui::IsItemDeactivatedAfterEdit()) {
       platform::Result<platform::Rgba> parsed = Zendrix::Utilities::HexToColor(hexText_);
       if (parsed) {
-        sprite.SetColor(parsed.value().WithAlpha(c.a));
+        sprite.SetColor(parsed.Value().WithAlpha(c.a));
       } else {
-        model_->SetStatus("Colour \"" + std::string(hexText_) + "\": " + parsed.error(), true);
+        model_->SetStatus("Colour \"" + std::string(hexText_) + "\": " + parsed.Error(), true);
       }
     }
   }

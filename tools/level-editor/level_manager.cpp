@@ -42,8 +42,8 @@ Result<std::optional<std::string>> ReadLevelTextIfAny(const fs::path& path) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return std::optional<std::string>{};
   Result<std::string> text = platform::ReadTextFile(path, kLevelFile);
-  if (!text) return Failure{text.error()};
-  return std::optional<std::string>{std::move(text).value()};
+  if (!text) return Failure{text.Error()};
+  return std::optional<std::string>{std::move(text).Value()};
 }
 
 // Places a clone at its record's pose; angles are set as Euler angles so they read back as set.
@@ -113,24 +113,24 @@ Result<int> LevelManager::GetTotalLevel() const {
   std::error_code ec;
   if (!fs::exists(resources / "Levels", ec)) return 0;
   Result<std::vector<std::string>> names = platform::ListFolder("Levels", resources);
-  if (!names) return Failure{names.error()};
-  return static_cast<int>(names.value().size());
+  if (!names) return Failure{names.Error()};
+  return static_cast<int>(names.Value().size());
 }
 
 Result<int> LevelManager::CreateLevel() {
   Result<int> total = GetTotalLevel();
   if (!total) return total;
-  const int number = total.value() + 1;
+  const int number = total.Value() + 1;
   const fs::path path = Resolve(JsonPath(number));
   Result<std::optional<std::string>> text = ReadLevelTextIfAny(path);
-  if (!text) return Failure{text.error()};
-  if (text.value() && !IsBlank(*text.value())) {
+  if (!text) return Failure{text.Error()};
+  if (text.Value() && !IsBlank(*text.Value())) {
     return Failure{"cannot create level " + std::to_string(number) + ": " + path.string() +
-                   " already holds a level (the level folder has " + std::to_string(total.value()) +
+                   " already holds a level (the level folder has " + std::to_string(total.Value()) +
                    " levels, so its numbering has a gap); nothing was changed"};
   }
   if (auto written = WriteProjectFile(JsonPath(number), ""); !written) {
-    return Failure{written.error()};
+    return Failure{written.Error()};
   }
   return number;
 }
@@ -138,12 +138,12 @@ Result<int> LevelManager::CreateLevel() {
 Result<bool> LevelManager::IsLevelNullData(int levelNumber) const {
   const fs::path path = Resolve(JsonPath(levelNumber));
   Result<std::optional<std::string>> text = ReadLevelTextIfAny(path);
-  if (!text) return Failure{text.error()};
-  if (!text.value()) {
+  if (!text) return Failure{text.Error()};
+  if (!text.Value()) {
     return Failure{"level " + std::to_string(levelNumber) + " has no file: " + path.string() +
                    " does not exist"};
   }
-  return IsBlank(*text.value());
+  return IsBlank(*text.Value());
 }
 
 SceneLayout LevelManager::ReadLayout() const {
@@ -182,8 +182,8 @@ Result<LevelData> LevelManager::LevelOf(const SceneLayout& layout, int levelNumb
 
 Result<std::string> LevelManager::GetLevelData(int levelNumber) const {
   Result<LevelData> level = LevelOf(ReadLayout(), levelNumber);
-  if (!level) return Failure{level.error()};
-  return WriteLevel(level.value());
+  if (!level) return Failure{level.Error()};
+  return WriteLevel(level.Value());
 }
 
 Result<void> LevelManager::SaveLevel(int levelNumber) {
@@ -192,10 +192,10 @@ Result<void> LevelManager::SaveLevel(int levelNumber) {
   Result<std::string> text = GetLevelData(levelNumber);
   if (!text) {
     return Failure{"level " + std::to_string(levelNumber) + " not saved, " + path +
-                   " is left as it was: " + text.error()};
+                   " is left as it was: " + text.Error()};
   }
-  if (auto written = WriteProjectFile(JsonPath(levelNumber), text.value()); !written) {
-    return Failure{"level " + std::to_string(levelNumber) + " not saved: " + written.error()};
+  if (auto written = WriteProjectFile(JsonPath(levelNumber), text.Value()); !written) {
+    return Failure{"level " + std::to_string(levelNumber) + " not saved: " + written.Error()};
   }
   return {};
 }
@@ -216,14 +216,14 @@ Result<void> LevelManager::WriteScreenshotNow(int width, int height, int levelNu
   platform::RenderSystem* render = platform::RenderSystem::Of(engine);
   if (!render) return Failure{what + ": nothing draws in this run"};
   Result<platform::Image> image = render->RenderOffscreen(engine, width, height);
-  if (!image) return Failure{what + ": " + image.error()};
-  Result<std::vector<std::uint8_t>> png = platform::EncodeImagePng(image.value());
-  if (!png) return Failure{what + ": " + png.error()};
-  const std::vector<std::uint8_t>& bytes = png.value();
+  if (!image) return Failure{what + ": " + image.Error()};
+  Result<std::vector<std::uint8_t>> png = platform::EncodeImagePng(image.Value());
+  if (!png) return Failure{what + ": " + png.Error()};
+  const std::vector<std::uint8_t>& bytes = png.Value();
   Result<void> written =
       WriteProjectFile(ScreenshotPath(levelNumber),
                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  if (!written) return Failure{what + ": " + written.error()};
+  if (!written) return Failure{what + ": " + written.Error()};
   return {};
 }
 
@@ -232,17 +232,17 @@ Result<SceneLayout> LevelManager::ReadLevelFile(int levelNumber) const {
   const std::string what =
       "cannot load level " + std::to_string(levelNumber) + " from " + path.string() + ": ";
   Result<std::optional<std::string>> text = ReadLevelTextIfAny(path);
-  if (!text) return Failure{what + text.error()};
-  if (!text.value()) return Failure{what + "the file does not exist"};
-  if (IsBlank(*text.value()))
+  if (!text) return Failure{what + text.Error()};
+  if (!text.Value()) return Failure{what + "the file does not exist"};
+  if (IsBlank(*text.Value()))
     return Failure{what + "the file is empty (a new level not yet saved)"};
-  Result<LevelData> level = ReadLevel(*text.value());
-  if (!level) return Failure{what + level.error()};
+  Result<LevelData> level = ReadLevel(*text.Value());
+  if (!level) return Failure{what + level.Error()};
   LevelCheckOptions known{
       .isKnownReflectObjectID = [this](const std::string& id) { return ReflectTemplate(id); },
       .isKnownObstacleID = [this](const std::string& id) { return ObstacleTemplate(id); }};
-  if (auto fault = CheckLevel(level.value(), known)) return Failure{what + *fault};
-  const LevelData& l = level.value();
+  if (auto fault = CheckLevel(level.Value(), known)) return Failure{what + *fault};
+  const LevelData& l = level.Value();
   return SceneLayout{.numberOfMoves = l.NumberOfMoves,
                      .percentToCompleteLevel = l.PercentToCompleteLevel,
                      .hint = l.HintData,
@@ -252,8 +252,8 @@ Result<SceneLayout> LevelManager::ReadLevelFile(int levelNumber) const {
 
 Result<void> LevelManager::LoadLevel(int levelNumber) {
   Result<SceneLayout> layout = ReadLevelFile(levelNumber);
-  if (!layout) return Failure{layout.error()};
-  LayOut(layout.value());
+  if (!layout) return Failure{layout.Error()};
+  LayOut(layout.Value());
   return {};
 }
 
@@ -309,7 +309,7 @@ ReflectObjectController* LevelManager::PlaceReflectObject(const ReflectObjectDat
   PlacePose(o, data.Position, data.Angles);
   o.GetTransform().SetLocalScale(data.Scale);
   auto* placed = o.GetComponent<ReflectObjectController>();
-  if (placed->spriteRenderer) placed->spriteRenderer->SetColor(color.value());
+  if (placed->spriteRenderer) placed->spriteRenderer->SetColor(color.Value());
   placed->OnSetupActionData(data.ActionData);
   o.SetName(data.ReflectObjectID);
   return placed;

@@ -30,7 +30,7 @@ platform::Result<void> PlayLauncher::Play(const fs::path& game, const std::strin
   const fs::path file = pattern;
   if (auto written = platform::WriteFileAtomically(file, levelText); !written) {
     fs::remove(file, ec);
-    return Failure{"cannot play: " + written.error()};
+    return Failure{"cannot play: " + written.Error()};
   }
 
   std::string program = game.string(), option = "--level-file", level = file.string();
@@ -66,6 +66,6 @@ PlayLauncher::~PlayLauncher() {
 
 platform::Result<fs::path> GameBesideEditor() {
   platform::Result<fs::path> folder = platform::ExecutableFolder();
-  if (!folder) return Failure{folder.error()};
-  return folder.value() / "bantovelle";
+  if (!folder) return Failure{folder.Error()};
+  return folder.Value() / "bantovelle";
 }

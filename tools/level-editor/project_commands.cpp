@@ -12,7 +12,7 @@ namespace {
 // Lays level `level` out in `scene` and writes its screenshot at the end of one frame.
 platform::Result<std::string> Screenshot(EditorScene& scene, int level) {
   LevelManager& manager = scene.Manager();
-  if (auto loaded = manager.LoadLevel(level); !loaded) return platform::Failure{loaded.error()};
+  if (auto loaded = manager.LoadLevel(level); !loaded) return platform::Failure{loaded.Error()};
   std::optional<platform::Result<void>> written;
   manager.onScreenshot = [&written](int, const platform::Result<void>& r) { written = r; };
   manager.TakeScreenshot(level);
@@ -20,7 +20,7 @@ platform::Result<std::string> Screenshot(EditorScene& scene, int level) {
   manager.onScreenshot = nullptr;
   if (!written)
     return platform::Failure{"the screenshot of level " + std::to_string(level) + " was not taken"};
-  if (!*written) return platform::Failure{written->error()};
+  if (!*written) return platform::Failure{written->Error()};
   return manager.Resolve(LevelManager::ScreenshotPath(level)).string();
 }
 
@@ -28,13 +28,13 @@ platform::Result<std::string> Screenshot(EditorScene& scene, int level) {
 template <class T>
 int Answer(const platform::Result<T>& result, std::ostream& out, std::ostream& err) {
   if (!result) {
-    err << result.error() << '\n';
+    err << result.Error() << '\n';
     return 1;
   }
   if constexpr (std::is_same_v<T, bool>) {
-    out << (result.value() ? "true" : "false") << '\n';
+    out << (result.Value() ? "true" : "false") << '\n';
   } else {
-    out << result.value() << '\n';
+    out << result.Value() << '\n';
   }
   return 0;
 }
@@ -42,7 +42,7 @@ int Answer(const platform::Result<T>& result, std::ostream& out, std::ostream& e
 // Gives the scene a software renderer for screenshots; false (said on `err`) when it cannot.
 bool CanDraw(EditorScene& scene, std::ostream& err) {
   if (auto renderer = scene.AttachSoftwareRenderer(); !renderer) {
-    err << "cannot draw screenshots: " << renderer.error() << '\n';
+    err << "cannot draw screenshots: " << renderer.Error() << '\n';
     return false;
   }
   return true;
@@ -78,13 +78,13 @@ int RunScreenshotAll(const std::filesystem::path& project, std::ostream& out, st
   if (!CanDraw(scene, err)) return 1;
   platform::Result<int> total = scene.Manager().GetTotalLevel();
   if (!total) {
-    err << total.error() << '\n';
+    err << total.Error() << '\n';
     return 1;
   }
   int status = 0;
-  for (int level = 1; level <= total.value(); ++level) {
+  for (int level = 1; level <= total.Value(); ++level) {
     platform::Result<bool> empty = scene.Manager().IsLevelNullData(level);
-    if (empty && empty.value()) {
+    if (empty && empty.Value()) {
       err << "level " << level << " is empty (not saved yet): no screenshot\n";
       continue;
     }

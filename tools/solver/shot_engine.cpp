@@ -23,8 +23,8 @@ platform::Vec2 Shot::Direction() const {
 
 platform::Result<std::string> EndlessLevelText(const std::string& levelText) {
   platform::Result<LevelData> level = ReadLevel(levelText);
-  if (!level) return platform::Failure{level.error()};
-  LevelData endless = std::move(level).value();
+  if (!level) return platform::Failure{level.Error()};
+  LevelData endless = std::move(level).Value();
   // A billion moves outlast any search; a negative threshold is never reached, so every shot
   // ends with the objects coming back.
   endless.NumberOfMoves = 1'000'000'000;

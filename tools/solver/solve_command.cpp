@@ -63,8 +63,8 @@ platform::Result<void> WriteHeatmap(const fs::path& file, const std::string& lev
   for (int f = 0; f < 40; ++f) engine.Idle();
   auto picture =
       platform::RenderDetached(engine.GetEngine(), kWidth, kHeight, scenes::kBackgroundColor, 3);
-  if (!picture) return platform::Failure{picture.error()};
-  platform::Image& image = picture.value();
+  if (!picture) return platform::Failure{picture.Error()};
+  platform::Image& image = picture.Value();
   const float half = report.gridStep * 0.5f * kPixelsPerUnit * 0.8f;
   for (const solver::PlacementCell& cell : report.cells) {
     if (cell.shots == 0) continue;
@@ -89,10 +89,10 @@ platform::Result<void> WriteHeatmap(const fs::path& file, const std::string& lev
     }
   }
   auto png = platform::EncodeImagePng(image);
-  if (!png) return platform::Failure{png.error()};
+  if (!png) return platform::Failure{png.Error()};
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  return platform::WriteFileAtomically(file, png.value());
+  return platform::WriteFileAtomically(file, png.Value());
 }
 
 std::string ShotText(const solver::Shot& shot) {
@@ -124,7 +124,7 @@ int RunSolve(const SolveOptions& o, std::ostream& out, std::ostream& err) {
     const NamedLevel level = Resolve(o.levels[i], o.project);
     platform::Result<std::string> text = platform::ReadTextFile(level.file, kLevelFile);
     if (!text) {
-      err << "bantovelle-editor: solve: " << text.error() << "\n";
+      err << "bantovelle-editor: solve: " << text.Error() << "\n";
       status = 1;
       continue;
     }
@@ -141,7 +141,7 @@ int RunSolve(const SolveOptions& o, std::ostream& out, std::ostream& err) {
         std::fflush(stderr);
       };
     }
-    solver::LevelReport report = solver::SolveLevel(text.value(), search, base);
+    solver::LevelReport report = solver::SolveLevel(text.Value(), search, base);
     if (o.progress) std::fprintf(stderr, "\r\033[K");
     if (!report.error.empty()) {
       err << "bantovelle-editor: solve: " << level.file.string() << ": " << report.error << "\n";
@@ -156,7 +156,7 @@ int RunSolve(const SolveOptions& o, std::ostream& out, std::ostream& err) {
       fs::create_directories(o.replays, ec);
       const fs::path path = fs::path(o.replays) / (level.name + ".replay");
       if (auto w = platform::WriteFileAtomically(path, ReplayText(level.name, report)); !w) {
-        err << "bantovelle-editor: solve: cannot write " << path.string() << ": " << w.error()
+        err << "bantovelle-editor: solve: cannot write " << path.string() << ": " << w.Error()
             << "\n";
         status = 1;
       } else {
@@ -167,9 +167,9 @@ int RunSolve(const SolveOptions& o, std::ostream& out, std::ostream& err) {
     if (!o.heatmap.empty()) {
       const fs::path path =
           heatmapFolder ? fs::path(o.heatmap) / (level.name + ".png") : fs::path(o.heatmap);
-      if (auto w = WriteHeatmap(path, text.value(), report, base); !w) {
+      if (auto w = WriteHeatmap(path, text.Value(), report, base); !w) {
         err << "bantovelle-editor: solve: cannot write the heat map " << path.string() << ": "
-            << w.error() << "\n";
+            << w.Error() << "\n";
         status = 1;
       } else {
         heatmapFile = path.string();

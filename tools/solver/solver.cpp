@@ -209,22 +209,22 @@ LevelReport SolveLevel(const std::string& levelText, const SolveSettings& settin
   };
   platform::Result<LevelData> level = ReadLevel(levelText);
   if (!level) {
-    report.error = level.error();
+    report.error = level.Error();
     return finish();
   }
-  report.threshold = level.value().PercentToCompleteLevel;
-  report.moves = level.value().NumberOfMoves;
-  report.reflectObjects = static_cast<int>(level.value().ListReflectObjectData.size());
-  report.obstacles = static_cast<int>(level.value().ListObstacleData.size());
+  report.threshold = level.Value().PercentToCompleteLevel;
+  report.moves = level.Value().NumberOfMoves;
+  report.reflectObjects = static_cast<int>(level.Value().ListReflectObjectData.size());
+  report.obstacles = static_cast<int>(level.Value().ListObstacleData.size());
   platform::Result<std::string> endless = EndlessLevelText(levelText);
   if (!endless) {
-    report.error = endless.error();
+    report.error = endless.Error();
     return finish();
   }
 
   Timing timing;
   {
-    ShotEngine probe(endless.value(), base);
+    ShotEngine probe(endless.Value(), base);
     if (!probe.WaitUntilReady()) {
       report.error = "the level never got ready to play (it does not build)";
       return finish();
@@ -269,7 +269,7 @@ LevelReport SolveLevel(const std::string& levelText, const SolveSettings& settin
   auto tick = [&] {
     if (settings.progress) settings.progress(done.load(), planned);
   };
-  PlayTrials(trials, endless.value(), base, timing, threads, settings.engineSpanFrames, done, tick);
+  PlayTrials(trials, endless.Value(), base, timing, threads, settings.engineSpanFrames, done, tick);
 
   const int threshold = report.threshold;
   auto wins = [threshold](const Trial& t) {
@@ -314,7 +314,7 @@ LevelReport SolveLevel(const std::string& levelText, const SolveSettings& settin
         near.push_back({seed.at, seed.angle + a, phase, -1});
       }
     }
-    PlayTrials(near, endless.value(), base, timing, threads, settings.engineSpanFrames, done, tick);
+    PlayTrials(near, endless.Value(), base, timing, threads, settings.engineSpanFrames, done, tick);
     for (const Trial& t : near) {
       if (t.outcome.kind == ShotOutcome::Kind::kNotPlaced) continue;
       ++report.refined;

@@ -54,10 +54,10 @@ RunSetup MakeRun(std::string name, int level, std::string replay,
 std::vector<app::ReplayEvent> Input(const RunSetup& s) {
   if (s.options.replayFile.empty()) return {};
   auto text = platform::ReadTextFile(s.options.replayFile, app::kReplayFileLimit);
-  EXPECT_TRUE(text.ok()) << text.error();
-  auto parsed = app::ParseReplay(text.ok() ? text.value() : "");
-  EXPECT_TRUE(parsed.ok()) << s.name;
-  return parsed.ok() ? parsed.value() : std::vector<app::ReplayEvent>{};
+  EXPECT_TRUE(text.Ok()) << text.Error();
+  auto parsed = app::ParseReplay(text.Ok() ? text.Value() : "");
+  EXPECT_TRUE(parsed.Ok()) << s.name;
+  return parsed.Ok() ? parsed.Value() : std::vector<app::ReplayEvent>{};
 }
 
 // The five starter levels the fixture replays were recorded on.
@@ -71,7 +71,7 @@ fs::path StarterLevels() {
 class GameRun {
  public:
   GameRun(const RunSetup& setup, std::ostringstream& out)
-      : game_(setup.options, app::SceneSettingsFor(setup.options).value(),
+      : game_(setup.options, app::SceneSettingsFor(setup.options).Value(),
               app::StartSceneFor(setup.options), Input(setup), out) {
     platform::SetResourceRoot(game_.GetEngine(), StarterLevels());
     if (setup.savedLevel > 0) {

@@ -10,24 +10,24 @@ using Kind = platform::PointerEvent::Kind;
 
 TEST(Replay, ReadsEventsCommentsAndBlankLines) {
   auto r = ParseReplay("# a shot\n\n60 down 0.5 -2\n61 move 0.5 -3   # aim\n61 up 0.5 -3\r\n");
-  ASSERT_TRUE(r) << r.error();
+  ASSERT_TRUE(r) << r.Error();
   std::vector<ReplayEvent> expected = {
       {60, Kind::kDown, {0.5f, -2}}, {61, Kind::kMove, {0.5f, -3}}, {61, Kind::kUp, {0.5f, -3}}};
-  EXPECT_EQ(r.value(), expected);
+  EXPECT_EQ(r.Value(), expected);
   for (const ReplayEvent& e : expected) {
     auto back = ParseReplay(app::FormatReplayLine(e));
     ASSERT_TRUE(back);
-    EXPECT_EQ(back.value().at(0), e);
+    EXPECT_EQ(back.Value().at(0), e);
   }
 }
 
 TEST(Replay, ABackLinePressesTheBackKeyAndReadsBackAsWritten) {
   auto r = ParseReplay("12 back\n12 back   # twice\n");
-  ASSERT_TRUE(r) << r.error();
-  ASSERT_EQ(r.value().size(), 2u);
-  EXPECT_TRUE(r.value()[0].back);
-  EXPECT_FALSE(r.value()[0].IsClick());
-  EXPECT_EQ(app::FormatReplayLine(r.value()[0]), "12 back");
+  ASSERT_TRUE(r) << r.Error();
+  ASSERT_EQ(r.Value().size(), 2u);
+  EXPECT_TRUE(r.Value()[0].back);
+  EXPECT_FALSE(r.Value()[0].IsClick());
+  EXPECT_EQ(app::FormatReplayLine(r.Value()[0]), "12 back");
   EXPECT_FALSE(ParseReplay("12 back 3"));
 }
 
@@ -48,7 +48,7 @@ TEST(Replay, BadLinesNameTheirLineNumber) {
   for (const Case& c : cases) {
     auto r = ParseReplay(c.text);
     ASSERT_FALSE(r) << c.text;
-    EXPECT_NE(r.error().find(c.error), std::string::npos) << c.text << " gave: " << r.error();
+    EXPECT_NE(r.Error().find(c.error), std::string::npos) << c.text << " gave: " << r.Error();
   }
 }
 
@@ -65,9 +65,9 @@ TEST(Replay, ErrorsQuoteAShortExcerptOfWhatTheyRefuse) {
   for (const std::string& text : cases) {
     auto r = ParseReplay(text);
     ASSERT_FALSE(r);
-    EXPECT_LT(r.error().size(), 200u) << r.error().substr(0, 300);
-    for (char c : r.error()) {
-      ASSERT_TRUE(c >= 0x20 && c < 0x7f) << "unprintable byte in: " << r.error();
+    EXPECT_LT(r.Error().size(), 200u) << r.Error().substr(0, 300);
+    for (char c : r.Error()) {
+      ASSERT_TRUE(c >= 0x20 && c < 0x7f) << "unprintable byte in: " << r.Error();
     }
   }
   EXPECT_EQ(platform::Excerpt(std::string("ab\ncd", 5), 40), "'ab\\x0acd'");

@@ -67,8 +67,8 @@ std::vector<app::ReplayEvent> RandomReplay(std::mt19937& random) {
 std::vector<int> ShippedLevels() {
   std::vector<int> levels;
   auto names = platform::ListFolder(kLevelsFolder);
-  EXPECT_TRUE(names.ok()) << names.error();
-  for (const std::string& name : names.ok() ? names.value() : std::vector<std::string>{}) {
+  EXPECT_TRUE(names.Ok()) << names.Error();
+  for (const std::string& name : names.Ok() ? names.Value() : std::vector<std::string>{}) {
     int n = 0;
     const char* first = name.data() + kLevelsFolder.size() + 1;
     auto [end, error] = std::from_chars(first, name.data() + name.size(), n);
@@ -105,14 +105,14 @@ TEST(Soak, RandomReplaysOnEveryShippedLevelEndCleanly) {
     std::vector<app::ReplayEvent> input = RandomReplay(random);
     // What the replay reader makes of the replay is what runs: the text form is the one kept.
     auto parsed = app::ParseReplay(AsText(input));
-    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error();
     SCOPED_TRACE("replay " + std::to_string(r) + " on level " + std::to_string(options.level) +
                  ":\n" + AsText(input));
 
     std::ostringstream log;
     auto settings = app::SceneSettingsFor(options);
-    ASSERT_TRUE(settings.ok()) << settings.error();
-    app::HeadlessGame game(options, settings.value(), app::StartSceneFor(options), parsed.value(),
+    ASSERT_TRUE(settings.Ok()) << settings.Error();
+    app::HeadlessGame game(options, settings.Value(), app::StartSceneFor(options), parsed.Value(),
                            log);
     long long frames = 0;
     while (game.Step()) ASSERT_LE(++frames, kFramesEach);

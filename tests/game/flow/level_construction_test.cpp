@@ -50,7 +50,7 @@ struct LevelFolder {
   void Write(int n, const std::string& text) const {
     std::ofstream(root / "Levels" / (std::to_string(n) + ".json"), std::ios::binary) << text;
   }
-  void Write(int n, const LevelData& level) const { Write(n, WriteLevel(level).value()); }
+  void Write(int n, const LevelData& level) const { Write(n, WriteLevel(level).Value()); }
 };
 
 ReflectObjectData Reflect(std::string id, Vec3 position, std::string hex = "FF8000") {
@@ -240,7 +240,7 @@ TEST(LevelConstruction, ALevelThatCannotBeBuiltPlacesNothing) {
     Kind kind;
     std::string reasonHas;
   };
-  const std::string goodText = WriteLevel(good).value();
+  const std::string goodText = WriteLevel(good).Value();
   const Case cases[] = {
       {"a text that is not a level",
        {{1, "{\"NumberOfMoves\": \"three\"}"}},
@@ -250,19 +250,19 @@ TEST(LevelConstruction, ALevelThatCannotBeBuiltPlacesNothing) {
        "Levels/1: NumberOfMoves"},
       {"not JSON at all", {{1, "<level/>"}}, 1, 0, Kind::kFailed, ""},
       {"a colour that does not read",
-       {{1, WriteLevel(badColour).value()}},
+       {{1, WriteLevel(badColour).Value()}},
        1,
        0,
        Kind::kFailed,
        "ListReflectObjectData[3].HexColor"},
       {"a reflect object kind without a template",
-       {{1, WriteLevel(unknownReflect).value()}},
+       {{1, WriteLevel(unknownReflect).Value()}},
        1,
        0,
        Kind::kFailed,
        "ListReflectObjectData[2].ReflectObjectID"},
       {"an obstacle kind without a template",
-       {{1, WriteLevel(unknownObstacle).value()}},
+       {{1, WriteLevel(unknownObstacle).Value()}},
        1,
        0,
        Kind::kFailed,
@@ -313,7 +313,7 @@ TEST(LevelConstruction, ALevelGivenAsTextIsBuiltInsteadOfAResource) {
   w.levels.Write(1, "not a level");  // must not be read
   w.game->testingLevel = 12;
   auto builder =
-      LevelTextBuilder("\n  " + WriteLevel(ThreeOfAKindAndTwoObstacles()).value() + "\n");
+      LevelTextBuilder("\n  " + WriteLevel(ThreeOfAKindAndTwoObstacles()).Value() + "\n");
   const LevelBuildOutcome outcome = builder(*w.game);
   ASSERT_EQ(outcome.kind, Kind::kBuilt) << outcome.reason;
   EXPECT_EQ(outcome.level, 12);
@@ -437,7 +437,7 @@ TEST(IngameScene, BuildsALevelGivenAsTextOneSecondIn) {
   level.ListReflectObjectData[0].ReflectObjectID = "Reflect_Object_5";
   level.ListObstacleData[0].ObstacleID = "Obstacle_3";
   scenes::SceneSettings settings;
-  settings.testingLevelText = WriteLevel(level).value();
+  settings.testingLevelText = WriteLevel(level).Value();
   w.h.LoadScene(scenes::kIngame,
                 [settings](platform::Engine& e) { scenes::BuildIngameScene(e, settings); });
   w.h.Step();

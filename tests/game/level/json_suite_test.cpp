@@ -56,21 +56,21 @@ TEST(JsonSuiteTest, ReaderHandlesEveryCase) {
     platform::Result<LevelData> r = ReadLevel(text);
     switch (name[0]) {
       case 'n':
-        EXPECT_FALSE(r.ok());
-        EXPECT_FALSE(r.error().empty());
+        EXPECT_FALSE(r.Ok());
+        EXPECT_FALSE(r.Error().empty());
         break;
       case 'y':
         if (IsObjectText(text)) {
           ++objects;
-          EXPECT_TRUE(r.ok()) << r.error();
+          EXPECT_TRUE(r.Ok()) << r.Error();
         } else {
-          EXPECT_FALSE(r.ok());
-          EXPECT_NE(r.error().find("a level is a JSON object"), std::string::npos) << r.error();
+          EXPECT_FALSE(r.Ok());
+          EXPECT_NE(r.Error().find("a level is a JSON object"), std::string::npos) << r.Error();
         }
         break;
       default:  // i_: either answer, as long as a refusal says why
-        if (!r.ok()) {
-          EXPECT_FALSE(r.error().empty());
+        if (!r.Ok()) {
+          EXPECT_FALSE(r.Error().empty());
         }
         break;
     }

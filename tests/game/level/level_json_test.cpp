@@ -24,14 +24,14 @@ constexpr const char* kDefaultText =
 
 LevelData MustRead(const std::string& text) {
   platform::Result<LevelData> r = ReadLevel(text);
-  EXPECT_TRUE(r.ok()) << r.error() << "\n  text: " << text;
-  return r.ok() ? r.value() : LevelData{};
+  EXPECT_TRUE(r.Ok()) << r.Error() << "\n  text: " << text;
+  return r.Ok() ? r.Value() : LevelData{};
 }
 
 std::string MustWrite(const LevelData& level) {
   platform::Result<std::string> w = WriteLevel(level);
-  EXPECT_TRUE(w.ok()) << w.error();
-  return w.ok() ? w.value() : std::string();
+  EXPECT_TRUE(w.Ok()) << w.Error();
+  return w.Ok() ? w.Value() : std::string();
 }
 
 LevelData SampleLevel() {
@@ -233,20 +233,20 @@ TEST(LevelJsonTest, RefusesWhatDoesNotFitAndSaysWhere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     platform::Result<LevelData> r = ReadLevel(c.text);
-    ASSERT_FALSE(r.ok());
+    ASSERT_FALSE(r.Ok());
     std::string expected = c.error;
     if (expected.back() == '*') {
       expected.pop_back();
-      EXPECT_EQ(r.error().substr(0, expected.size()), expected) << r.error();
+      EXPECT_EQ(r.Error().substr(0, expected.size()), expected) << r.Error();
     } else {
-      EXPECT_EQ(r.error(), expected);
+      EXPECT_EQ(r.Error(), expected);
     }
   }
 }
 
 TEST(LevelJsonTest, RefusesHugeDeepOrNulTextsBeforeParsing) {
   std::string big = "{\"Pad\":\"" + std::string(kMaxLevelTextBytes, 'x') + "\"}";
-  EXPECT_EQ(ReadLevel(big).error(), "the text is " + std::to_string(big.size()) +
+  EXPECT_EQ(ReadLevel(big).Error(), "the text is " + std::to_string(big.size()) +
                                         " bytes long; a level text is at most 1 MiB");
 
   auto nested = [](int depth) {
@@ -256,15 +256,15 @@ TEST(LevelJsonTest, RefusesHugeDeepOrNulTextsBeforeParsing) {
     for (int i = 1; i < depth; ++i) s += "]";
     return s + "}";
   };
-  EXPECT_TRUE(ReadLevel(nested(kMaxLevelDepth)).ok()) << ReadLevel(nested(kMaxLevelDepth)).error();
-  EXPECT_EQ(ReadLevel(nested(kMaxLevelDepth + 1)).error(),
+  EXPECT_TRUE(ReadLevel(nested(kMaxLevelDepth)).Ok()) << ReadLevel(nested(kMaxLevelDepth)).Error();
+  EXPECT_EQ(ReadLevel(nested(kMaxLevelDepth + 1)).Error(),
             "line 1, column 69: nested deeper than 64 levels");
   // Brackets inside strings do not count; an unclosed text of a million brackets is refused.
-  EXPECT_TRUE(ReadLevel("{\"a\":\"" + std::string(100, '[') + "\\\"[\"}").ok());
-  EXPECT_FALSE(ReadLevel(std::string(1000000, '[')).ok());
+  EXPECT_TRUE(ReadLevel("{\"a\":\"" + std::string(100, '[') + "\\\"[\"}").Ok());
+  EXPECT_FALSE(ReadLevel(std::string(1000000, '[')).Ok());
 
   // The JSON library would end the text at a NUL and take no notice of what follows.
-  EXPECT_EQ(ReadLevel(std::string("{}\0{[", 5)).error(),
+  EXPECT_EQ(ReadLevel(std::string("{}\0{[", 5)).Error(),
             "line 1, column 3: a NUL byte, which a JSON text cannot hold");
 }
 
@@ -359,8 +359,8 @@ TEST(LevelJsonTest, WriterRefusesWhatNoFileCanHold) {
     LevelData level = SampleLevel();
     c.spoil(level);
     platform::Result<std::string> w = WriteLevel(level);
-    ASSERT_FALSE(w.ok());
-    EXPECT_EQ(w.error(), c.error);
+    ASSERT_FALSE(w.Ok());
+    EXPECT_EQ(w.Error(), c.error);
   }
 }
 
@@ -420,8 +420,8 @@ TEST(LevelJsonTest, ReadsEveryLayoutAndWritesItBackTheSame) {
   for (const char* text : refused) {
     SCOPED_TRACE(text);
     platform::Result<LevelData> r = ReadLevel(text);
-    ASSERT_FALSE(r.ok());
-    EXPECT_FALSE(r.error().empty());
+    ASSERT_FALSE(r.Ok());
+    EXPECT_FALSE(r.Error().empty());
   }
 }
 

@@ -47,8 +47,8 @@ TEST(UtilitiesTest, HexToColorReadsThreePairs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     platform::Result<Rgba> color = Utilities::HexToColor(c.text);
-    ASSERT_TRUE(color.ok()) << color.error();
-    EXPECT_EQ(color.value(), (Rgba{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f}));
+    ASSERT_TRUE(color.Ok()) << color.Error();
+    EXPECT_EQ(color.Value(), (Rgba{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f}));
   }
 }
 
@@ -79,8 +79,8 @@ TEST(UtilitiesTest, HexToColorRefusesWhatIsNotAColour) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     platform::Result<Rgba> color = Utilities::HexToColor(c.text);
-    ASSERT_FALSE(color.ok());
-    EXPECT_EQ(color.error(), c.error);
+    ASSERT_FALSE(color.Ok());
+    EXPECT_EQ(color.Error(), c.error);
   }
 }
 
@@ -89,9 +89,9 @@ TEST(UtilitiesTest, EveryChannelValueSurvivesTheRoundTrip) {
     auto c = static_cast<std::uint8_t>(v);
     std::string hex = Utilities::ColorToHex(c, 0, 255 - c, 0);
     platform::Result<Rgba> color = Utilities::HexToColor(hex);
-    ASSERT_TRUE(color.ok()) << hex;
-    EXPECT_EQ(color.value().a, 1.0f);
-    EXPECT_EQ(Utilities::ColorToHex(color.value()), hex);
+    ASSERT_TRUE(color.Ok()) << hex;
+    EXPECT_EQ(color.Value().a, 1.0f);
+    EXPECT_EQ(Utilities::ColorToHex(color.Value()), hex);
   }
 }
 

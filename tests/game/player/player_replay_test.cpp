@@ -73,9 +73,9 @@ struct ReplayRun : testing_support::GameFixture {
   // stopping when the attempt ends (the game then moves on to other views and scenes).
   void Play(const std::string& file, int level, int after = 240) {
     auto text = platform::ReadTextFile(ReplayFile(file), app::kReplayFileLimit);
-    ASSERT_TRUE(text) << text.error();
-    auto events = app::ParseReplay(text.value());
-    ASSERT_TRUE(events) << file << ": " << events.error();
+    ASSERT_TRUE(text) << text.Error();
+    auto events = app::ParseReplay(text.Value());
+    ASSERT_TRUE(events) << file << ": " << events.Error();
     platform::SetResourceRoot(h.engine, StarterLevels());
     scenes::SceneSettings settings;
     settings.testingLevel = level;
@@ -83,11 +83,11 @@ struct ReplayRun : testing_support::GameFixture {
     scenes::RegisterGameScenes(h.engine, settings);
     BuildRoot(settings);
     h.engine.LoadScene(scenes::kIngame);
-    const uint64_t last = events.value().empty() ? 0 : events.value().back().frame;
+    const uint64_t last = events.Value().empty() ? 0 : events.Value().back().frame;
     size_t next = 0;
     for (uint64_t frame = 0; frame <= last + static_cast<uint64_t>(after) && !ended; ++frame) {
-      for (; next < events.value().size() && events.value()[next].frame == frame; ++next) {
-        const app::ReplayEvent& e = events.value()[next];
+      for (; next < events.Value().size() && events.Value()[next].frame == frame; ++next) {
+        const app::ReplayEvent& e = events.Value()[next];
         platform::QueueWorldPointer(h.engine, e.kind, e.world);
       }
       h.Step();

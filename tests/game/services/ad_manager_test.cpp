@@ -107,10 +107,10 @@ namespace {
 
 TEST(AdSettings, TheShippedFileHoldsTheDefaultsAndRefusalsNameTheSetting) {
   auto shipped = platform::LoadText(std::string(Zendrix::kPublisherSettingsResource));
-  ASSERT_TRUE(shipped) << shipped.error();
-  auto read = Zendrix::ReadPublisherSettings(shipped.value());
-  ASSERT_TRUE(read) << read.error();
-  const Zendrix::AdSettings& ads = read.value().ads;
+  ASSERT_TRUE(shipped) << shipped.Error();
+  auto read = Zendrix::ReadPublisherSettings(shipped.Value());
+  ASSERT_TRUE(read) << read.Error();
+  const Zendrix::AdSettings& ads = read.Value().ads;
   EXPECT_EQ(ads.bannerAdType, Zendrix::BannerAdType::PRIMARY);
   ASSERT_EQ(ads.interstitialRules.size(), 1u);
   EXPECT_EQ(ads.interstitialRules[0].GameStateForShowingAd, IngameState::Ingame_GameOver);
@@ -121,12 +121,12 @@ TEST(AdSettings, TheShippedFileHoldsTheDefaultsAndRefusalsNameTheSetting) {
   auto changed = Zendrix::ReadPublisherSettings(
       R"({"ads":{"banner":"NONE","rewardedNetworks":[],"network":{"rewardedSeconds":2.5},
           "interstitials":[{"state":"Ingame_Playing","every":1,"networks":["SECONDARY"]}]}})");
-  ASSERT_TRUE(changed) << changed.error();
-  EXPECT_EQ(changed.value().ads.bannerAdType, Zendrix::BannerAdType::NONE);
-  EXPECT_TRUE(changed.value().ads.rewardedNetworks.empty());
-  EXPECT_EQ(changed.value().ads.network.rewardedSeconds, 2.5f);
-  EXPECT_EQ(changed.value().ads.network.rewardedLoadSeconds, 2.0f) << "left out: the default";
-  EXPECT_EQ(changed.value().ads.interstitialRules.at(0).ShowAdDelay, 0.2f);
+  ASSERT_TRUE(changed) << changed.Error();
+  EXPECT_EQ(changed.Value().ads.bannerAdType, Zendrix::BannerAdType::NONE);
+  EXPECT_TRUE(changed.Value().ads.rewardedNetworks.empty());
+  EXPECT_EQ(changed.Value().ads.network.rewardedSeconds, 2.5f);
+  EXPECT_EQ(changed.Value().ads.network.rewardedLoadSeconds, 2.0f) << "left out: the default";
+  EXPECT_EQ(changed.Value().ads.interstitialRules.at(0).ShowAdDelay, 0.2f);
 
   struct Case {
     const char* text;
@@ -149,7 +149,7 @@ TEST(AdSettings, TheShippedFileHoldsTheDefaultsAndRefusalsNameTheSetting) {
   for (const Case& c : cases) {
     auto r = Zendrix::ReadPublisherSettings(c.text);
     ASSERT_FALSE(r) << c.text;
-    EXPECT_NE(r.error().find(c.error), std::string::npos) << c.text << " gave: " << r.error();
+    EXPECT_NE(r.Error().find(c.error), std::string::npos) << c.text << " gave: " << r.Error();
   }
 }
 

@@ -46,10 +46,10 @@ platform::DecodedPng ReadPng(const std::string& path) {
   EXPECT_TRUE(bytes) << path;
   if (!bytes) return {};
   auto png = platform::DecodePng(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.value().data()), bytes.value().size()),
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.Value().data()), bytes.Value().size()),
       3);
   EXPECT_TRUE(png);
-  return png ? png.value() : platform::DecodedPng{};
+  return png ? png.Value() : platform::DecodedPng{};
 }
 
 TEST(ShareManager, TheTweetLinkEscapesTheDefaultText) {
@@ -93,8 +93,8 @@ TEST(ShareManager, TwoScreenshotsLeaveTheSecondFile) {
   Fixture f;
   // A window of its own shape (405 x 720 pixels), drawn by software, so the frame reads back.
   auto backend = platform::SdlRenderBackend::CreateSoftware(405, 720);
-  ASSERT_TRUE(backend) << backend.error();
-  platform::RenderSystem render(*backend.value());
+  ASSERT_TRUE(backend) << backend.Error();
+  platform::RenderSystem render(*backend.Value());
   render.Attach(f.h.engine);
   auto& sprite = f.h.engine.CreateObject("Fill").AddComponent<platform::Sprite>(
       platform::Sprite::Settings{.size = {20, 20}, .color = {1, 0, 0, 1}});
@@ -155,11 +155,11 @@ TEST(Share, MissingFilesAreLeftOutAndAnEmptyRequestShowsNothing) {
 
 TEST(PublisherSettings, TheShippedFileReadsAndRefusalsNameTheSetting) {
   auto shipped = platform::LoadText(std::string(Zendrix::kPublisherSettingsResource));
-  ASSERT_TRUE(shipped) << shipped.error();
-  auto read = Zendrix::ReadPublisherSettings(shipped.value());
-  ASSERT_TRUE(read) << read.error();
-  EXPECT_EQ(read.value().share.caption, "Check out My New Score: ");
-  EXPECT_EQ(read.value().share.appUrl.rfind("https://", 0), 0u);
+  ASSERT_TRUE(shipped) << shipped.Error();
+  auto read = Zendrix::ReadPublisherSettings(shipped.Value());
+  ASSERT_TRUE(read) << read.Error();
+  EXPECT_EQ(read.Value().share.caption, "Check out My New Score: ");
+  EXPECT_EQ(read.Value().share.appUrl.rfind("https://", 0), 0u);
 
   struct Case {
     const char* text;
@@ -178,7 +178,7 @@ TEST(PublisherSettings, TheShippedFileReadsAndRefusalsNameTheSetting) {
   for (const Case& c : cases) {
     auto r = Zendrix::ReadPublisherSettings(c.text);
     ASSERT_FALSE(r) << c.text;
-    EXPECT_NE(r.error().find(c.error), std::string::npos) << c.text << " gave: " << r.error();
+    EXPECT_NE(r.Error().find(c.error), std::string::npos) << c.text << " gave: " << r.Error();
   }
   // Names and values of any length are quoted short.
   const std::string huge(100000, 'x');
@@ -187,14 +187,14 @@ TEST(PublisherSettings, TheShippedFileReadsAndRefusalsNameTheSetting) {
         "{\"" + huge + "\":{}}"}) {
     auto r = Zendrix::ReadPublisherSettings(text);
     ASSERT_FALSE(r);
-    EXPECT_LT(r.error().size(), 200u) << r.error().substr(0, 300);
+    EXPECT_LT(r.Error().size(), 200u) << r.Error().substr(0, 300);
   }
   // "&" and "#" are fine where the value is escaped (the tweet) or not in a link at all.
   auto tweet = Zendrix::ReadPublisherSettings(
       R"({"share":{"tweetText":"Tom & Jerry #1: ","shareText":"a&b","pictureUrl":""}})");
-  ASSERT_TRUE(tweet) << tweet.error();
-  EXPECT_EQ(tweet.value().share.tweetText, "Tom & Jerry #1: ");
-  EXPECT_EQ(tweet.value().share.pictureUrl, "");
+  ASSERT_TRUE(tweet) << tweet.Error();
+  EXPECT_EQ(tweet.Value().share.tweetText, "Tom & Jerry #1: ");
+  EXPECT_EQ(tweet.Value().share.pictureUrl, "");
 }
 
 }  // namespace

@@ -51,8 +51,8 @@ void ExpectSame(const SynthesizedSounds& a, const SynthesizedSounds& b) {
 TEST(SoundFile, WhatIsStoredComesBackTheSame) {
   auto bytes = EncodeSoundFile(SmallSet(), "abc");
   auto back = DecodeSoundFile(bytes, "abc");
-  ASSERT_TRUE(back) << back.error();
-  ExpectSame(back.value(), SmallSet());
+  ASSERT_TRUE(back) << back.Error();
+  ExpectSame(back.Value(), SmallSet());
 }
 
 TEST(SoundFile, ADamagedOrForeignFileIsNeverTrusted) {
@@ -78,7 +78,7 @@ TEST(SoundFile, ADamagedOrForeignFileIsNeverTrusted) {
   for (const auto& c : cases) {
     auto back = DecodeSoundFile(c.bytes, c.recipe);
     ASSERT_FALSE(back) << c.name;
-    EXPECT_NE(back.error().find(c.says), std::string::npos) << c.name << ": " << back.error();
+    EXPECT_NE(back.Error().find(c.says), std::string::npos) << c.name << ": " << back.Error();
   }
 }
 

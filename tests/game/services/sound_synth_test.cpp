@@ -145,12 +145,12 @@ TEST_F(SoundSynthTest, WrittenFilesLoadBackAsTheSameClips) {
   fs::path folder = fs::temp_directory_path() / ("bantovelle_sounds_" + std::to_string(::getpid()));
   fs::create_directories(folder);
   auto written = WriteSoundsAsWav(*sounds, folder);
-  ASSERT_TRUE(written) << written.error();
+  ASSERT_TRUE(written) << written.Error();
   for (const auto& clip : sounds->All()) {
     auto back = platform::AudioClip::Load(folder / (clip->Name() + ".wav"));
-    ASSERT_TRUE(back) << back.error();
+    ASSERT_TRUE(back) << back.Error();
     EXPECT_TRUE(std::equal(clip->Samples().begin(), clip->Samples().end(),
-                           back.value()->Samples().begin(), back.value()->Samples().end()))
+                           back.Value()->Samples().begin(), back.Value()->Samples().end()))
         << clip->Name();
   }
   fs::remove_all(folder);

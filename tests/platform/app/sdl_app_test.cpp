@@ -41,8 +41,8 @@ class SdlAppTest : public ::testing::Test {
                               .onPointerEvent = [this](const PointerEvent& e, std::uint64_t frame) {
                                 recorded.push_back({e, frame});
                               }});
-    ASSERT_TRUE(opened) << opened.error();
-    app = std::move(opened.value());
+    ASSERT_TRUE(opened) << opened.Error();
+    app = std::move(opened.Value());
   }
   // The demo's button, in window pixels.
   Vec2 ButtonInWindow() {
@@ -100,11 +100,11 @@ TEST_F(SdlAppTest, OpensAPortraitWindowAndDrawsTheScreenIntoIt) {
   ASSERT_TRUE(app->RunFrame(1.0f / 60.0f));
   EXPECT_EQ(app->FrameCount(), 1u);
   auto frame = ReadBackFrame(engine);
-  ASSERT_TRUE(frame) << frame.error();
-  EXPECT_EQ(frame.value().width, 405);
-  EXPECT_EQ(frame.value().height, 720);
+  ASSERT_TRUE(frame) << frame.Error();
+  EXPECT_EQ(frame.Value().width, 405);
+  EXPECT_EQ(frame.Value().height, 720);
   // A corner shows the background colour.
-  const std::uint8_t* corner = frame.value().At(2, 700);
+  const std::uint8_t* corner = frame.Value().At(2, 700);
   EXPECT_NEAR(corner[0], 51, 2);
   EXPECT_NEAR(corner[1], 102, 2);
   EXPECT_NEAR(corner[2], 153, 2);
@@ -231,8 +231,8 @@ TEST_F(SdlAppTest, AHiddenWindowWaitsWithoutStepsOrSoundAndGoesOnWhereItWas) {
   Audio::Install(engine, audio);
   BuildRenderDemo(engine);
   auto opened = SdlApp::Open(engine, {.frameLimit = 3});
-  ASSERT_TRUE(opened) << opened.error();
-  app = std::move(opened.value());
+  ASSERT_TRUE(opened) << opened.Error();
+  app = std::move(opened.Value());
   const Uint32 window = SDL_GetWindowID(app->Window());
   auto windowEvent = [window](Uint8 what) {
     SDL_Event e{};
@@ -262,8 +262,8 @@ TEST_F(SdlAppTest, APictureThatStandsStillIsNotDrawnAgainUntilItChangesOrIsUncov
   SceneObject& square = engine.CreateObject("square");
   square.AddComponent<Sprite>(Sprite::Settings{.size = {2, 2}, .color = {1, 0, 0, 1}});
   auto opened = SdlApp::Open(engine, {.background = {0.2f, 0.4f, 0.6f, 1}});
-  ASSERT_TRUE(opened) << opened.error();
-  app = std::move(opened.value());
+  ASSERT_TRUE(opened) << opened.Error();
+  app = std::move(opened.Value());
   app->SetSkipsUnchangedFrames(true);
   auto skipped = [this] {
     const std::uint64_t before = app->SkippedFrames();
@@ -284,10 +284,10 @@ TEST_F(SdlAppTest, APictureThatStandsStillIsNotDrawnAgainUntilItChangesOrIsUncov
   // A frame not drawn again still reads back as the picture on show.
   EXPECT_TRUE(skipped());
   auto frame = ReadBackFrame(engine);
-  ASSERT_TRUE(frame) << frame.error();
-  const std::uint8_t* middle = frame.value().At(202 + 28, 360);
+  ASSERT_TRUE(frame) << frame.Error();
+  const std::uint8_t* middle = frame.Value().At(202 + 28, 360);
   EXPECT_EQ(middle[0], 255);
-  const std::uint8_t* corner = frame.value().At(2, 700);
+  const std::uint8_t* corner = frame.Value().At(2, 700);
   EXPECT_NEAR(corner[2], 153, 2);
 }
 
@@ -317,8 +317,8 @@ TEST_F(SdlAppTest, AToolSeesEventsFirstAndDrawsAtTheWindowsOwnPixels) {
                                   return e.type == SDL_QUIT;  // the tool asks before it closes
                                 },
                             .onFrameDrawn = [&drawn] { ++drawn; }});
-  ASSERT_TRUE(opened) << opened.error();
-  app = std::move(opened.value());
+  ASSERT_TRUE(opened) << opened.Error();
+  app = std::move(opened.Value());
   EXPECT_EQ(app->Backend().TargetSize(), (Vec2{500, 300}));
 
   Push(SDL_QUIT);

@@ -80,12 +80,12 @@ TEST(AudioClipTest, WavRoundTripKeepsEverySample) {
       samples.push_back(static_cast<std::int16_t>(i * 211 - 32768));
     AudioClipPtr clip = AudioClip::FromPcm("tone", samples, 22050, channels);
     auto back = AudioClip::FromWav("tone", clip->EncodeWav());
-    ASSERT_TRUE(back) << back.error();
-    EXPECT_EQ(back.value()->Channels(), channels);
-    EXPECT_EQ(back.value()->SampleRate(), 22050);
-    EXPECT_EQ(back.value()->FrameCount(), 300u);
-    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), back.value()->Samples().begin(),
-                           back.value()->Samples().end()));
+    ASSERT_TRUE(back) << back.Error();
+    EXPECT_EQ(back.Value()->Channels(), channels);
+    EXPECT_EQ(back.Value()->SampleRate(), 22050);
+    EXPECT_EQ(back.Value()->FrameCount(), 300u);
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), back.Value()->Samples().begin(),
+                           back.Value()->Samples().end()));
   }
 }
 
@@ -114,8 +114,8 @@ TEST(AudioClipTest, WavEncodingsDecodeTo16Bits) {
   };
   for (const auto& c : cases) {
     auto clip = AudioClip::FromWav("case", MakeWav(c.wav));
-    ASSERT_TRUE(clip) << c.name << ": " << clip.error();
-    std::vector<std::int16_t> got(clip.value()->Samples().begin(), clip.value()->Samples().end());
+    ASSERT_TRUE(clip) << c.name << ": " << clip.Error();
+    std::vector<std::int16_t> got(clip.Value()->Samples().begin(), clip.Value()->Samples().end());
     EXPECT_EQ(got, c.expected) << c.name;
   }
 }
@@ -139,8 +139,8 @@ TEST(AudioClipTest, DamagedWavSaysWhatIsWrong) {
   for (const auto& c : cases) {
     auto clip = AudioClip::FromWav("bad", c.bytes);
     ASSERT_FALSE(clip) << c.name;
-    EXPECT_NE(clip.error().find(c.message), std::string::npos) << c.name << ": " << clip.error();
-    EXPECT_NE(clip.error().find("\"bad\""), std::string::npos) << c.name << " names the sound";
+    EXPECT_NE(clip.Error().find(c.message), std::string::npos) << c.name << ": " << clip.Error();
+    EXPECT_NE(clip.Error().find("\"bad\""), std::string::npos) << c.name << " names the sound";
   }
 }
 
@@ -163,8 +163,8 @@ struct TempFolder {
 
 TEST(AudioClipTest, LoadsOggVorbis) {
   auto clip = AudioClip::Load(SourceDir() / "tests/platform/audio/data/tone_440hz_stereo.ogg");
-  ASSERT_TRUE(clip) << clip.error();
-  const AudioClip& c = *clip.value();
+  ASSERT_TRUE(clip) << clip.Error();
+  const AudioClip& c = *clip.Value();
   EXPECT_EQ(c.Name(), "tone_440hz_stereo");
   EXPECT_EQ(c.Channels(), 2);
   EXPECT_EQ(c.SampleRate(), 22050);
@@ -202,13 +202,13 @@ TEST(AudioClipTest, LoadFailuresNameTheFile) {
     std::ofstream(path, std::ios::binary) << c.content;
     auto clip = AudioClip::Load(path);
     ASSERT_FALSE(clip) << c.file;
-    EXPECT_NE(clip.error().find(c.message), std::string::npos) << c.file << ": " << clip.error();
-    EXPECT_NE(clip.error().find(path.string()), std::string::npos)
-        << c.file << ": " << clip.error();
+    EXPECT_NE(clip.Error().find(c.message), std::string::npos) << c.file << ": " << clip.Error();
+    EXPECT_NE(clip.Error().find(path.string()), std::string::npos)
+        << c.file << ": " << clip.Error();
   }
   auto missing = AudioClip::Load(temp.path / "missing.ogg");
   ASSERT_FALSE(missing);
-  EXPECT_NE(missing.error().find("missing.ogg"), std::string::npos) << missing.error();
+  EXPECT_NE(missing.Error().find("missing.ogg"), std::string::npos) << missing.Error();
 }
 
 TEST(AudioClipTest, WrittenWavLoadsBack) {
@@ -216,11 +216,11 @@ TEST(AudioClipTest, WrittenWavLoadsBack) {
   AudioClipPtr clip = AudioClip::FromPcm("blip", {0, 1000, -1000, 32767, -32768, 5}, 44100, 2);
   ASSERT_TRUE(clip->WriteWav(temp.path / "blip.wav"));
   auto back = AudioClip::Load(temp.path / "blip.wav");
-  ASSERT_TRUE(back) << back.error();
-  EXPECT_EQ(back.value()->Name(), "blip");
-  EXPECT_EQ(back.value()->FrameCount(), 3u);
+  ASSERT_TRUE(back) << back.Error();
+  EXPECT_EQ(back.Value()->Name(), "blip");
+  EXPECT_EQ(back.Value()->FrameCount(), 3u);
   EXPECT_TRUE(std::equal(clip->Samples().begin(), clip->Samples().end(),
-                         back.value()->Samples().begin(), back.value()->Samples().end()));
+                         back.Value()->Samples().begin(), back.Value()->Samples().end()));
   EXPECT_FALSE(clip->WriteWav(temp.path / "no_such_folder" / "blip.wav"));
 }
 

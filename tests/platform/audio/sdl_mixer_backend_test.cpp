@@ -23,8 +23,8 @@ class SdlMixerBackendTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // CTest sets it; a hand run may not
     auto opened = SdlMixerBackend::Open();
-    ASSERT_TRUE(opened) << opened.error();
-    mixer = opened.value();
+    ASSERT_TRUE(opened) << opened.Error();
+    mixer = opened.Value();
   }
 
   static int VolumeOf(int channel) { return Mix_Volume(channel, -1); }
@@ -157,10 +157,10 @@ TEST(SdlMixerOpenTest, OneAtATimeAndSilenceWithoutACard) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   {
     auto first = SdlMixerBackend::Open();
-    ASSERT_TRUE(first) << first.error();
+    ASSERT_TRUE(first) << first.Error();
     auto second = SdlMixerBackend::Open();
     ASSERT_FALSE(second);
-    EXPECT_NE(second.error().find("already open"), std::string::npos);
+    EXPECT_NE(second.Error().find("already open"), std::string::npos);
   }
 
   std::string driver = std::getenv("SDL_AUDIODRIVER");
@@ -219,7 +219,7 @@ TEST(SdlMixerBackendLater, NeverPlayedNeverOpens) {
   EXPECT_FALSE(mixer->IsOpen());
   // The card is free for another backend.
   auto other = SdlMixerBackend::Open();
-  EXPECT_TRUE(other) << other.error();
+  EXPECT_TRUE(other) << other.Error();
 }
 
 }  // namespace

@@ -9,10 +9,10 @@ namespace {
 TEST(AppIdentity, IsFixedOnceAndStartsEveryNote) {
   // The first set wins, unless a read came first and fixed the empty identity; either way it
   // never changes after.
-  const bool setFirst = platform::SetAppIdentity({.name = "core-test"}).ok();
+  const bool setFirst = platform::SetAppIdentity({.name = "core-test"}).Ok();
   const std::string name = platform::RunningApp().name;
   EXPECT_EQ(name, setFirst ? "core-test" : "");
-  EXPECT_FALSE(platform::SetAppIdentity({.name = "another"}).ok());
+  EXPECT_FALSE(platform::SetAppIdentity({.name = "another"}).Ok());
   EXPECT_EQ(platform::RunningApp().name, name);
 
   testing::internal::CaptureStderr();

@@ -66,16 +66,16 @@ TEST(WriteFileAtomically, ReplacesTheWholeFileAndLeavesNothingElse) {
 
   std::vector<std::uint8_t> all(256);
   for (int i = 0; i < 256; ++i) all[i] = static_cast<std::uint8_t>(i);
-  ASSERT_TRUE(platform::WriteFileAtomically(file, all).ok());
+  ASSERT_TRUE(platform::WriteFileAtomically(file, all).Ok());
   auto read = platform::ReadTextFile(file, kAnyText);
-  ASSERT_TRUE(read.ok()) << read.error();
-  EXPECT_EQ(read.value(), std::string(all.begin(), all.end()));
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  EXPECT_EQ(read.Value(), std::string(all.begin(), all.end()));
 
   // A shorter text over a longer file leaves exactly the new text.
-  ASSERT_TRUE(platform::WriteFileAtomically(file, std::string_view("short\r\n")).ok());
-  EXPECT_EQ(platform::ReadTextFile(file, kAnyText).value(), "short\r\n");
-  ASSERT_TRUE(platform::WriteFileAtomically(file, std::string_view()).ok());
-  EXPECT_EQ(platform::ReadTextFile(file, kAnyText).value(), "");
+  ASSERT_TRUE(platform::WriteFileAtomically(file, std::string_view("short\r\n")).Ok());
+  EXPECT_EQ(platform::ReadTextFile(file, kAnyText).Value(), "short\r\n");
+  ASSERT_TRUE(platform::WriteFileAtomically(file, std::string_view()).Ok());
+  EXPECT_EQ(platform::ReadTextFile(file, kAnyText).Value(), "");
 
   EXPECT_EQ(FolderEntries(dir.path), std::vector<std::string>{"data.bin"});
 }
@@ -95,9 +95,9 @@ TEST(WriteFileAtomically, FailuresNameTheFileAndKeepWhatWasThere) {
   };
   for (const Case& c : cases) {
     auto written = platform::WriteFileAtomically(c.target, std::string_view("text"));
-    ASSERT_FALSE(written.ok()) << c.name;
-    EXPECT_NE(written.error().find(c.target.string()), std::string::npos)
-        << c.name << ": " << written.error();
+    ASSERT_FALSE(written.Ok()) << c.name;
+    EXPECT_NE(written.Error().find(c.target.string()), std::string::npos)
+        << c.name << ": " << written.Error();
   }
   EXPECT_TRUE(fs::is_directory(dir.path / "folder" / "inside"));
   // No temporary file is left behind by the failed replace.
@@ -109,8 +109,8 @@ TEST(ReadTextFile, MissingFileOrFolderIsAnErrorNamingThePath) {
   TempFolder dir;
   for (const fs::path& path : {dir.path / "nope.txt", dir.path}) {
     auto read = platform::ReadTextFile(path, kAnyText);
-    ASSERT_FALSE(read.ok()) << path;
-    EXPECT_NE(read.error().find(path.string()), std::string::npos) << read.error();
+    ASSERT_FALSE(read.Ok()) << path;
+    EXPECT_NE(read.Error().find(path.string()), std::string::npos) << read.Error();
   }
 }
 
@@ -127,20 +127,20 @@ TEST(PersistentDataFolder, CommandLineBeatsEnvironmentBeatsPerUserFolder) {
 
   // The per-user folder of the program, created on the way.
   auto folder = platform::PersistentDataFolder({}, kApp);
-  ASSERT_TRUE(folder.ok()) << folder.error();
-  EXPECT_EQ(folder.value(), dir.path / "xdg" / "SomeStudio" / "SomeGame");
-  EXPECT_TRUE(fs::is_directory(folder.value()));
+  ASSERT_TRUE(folder.Ok()) << folder.Error();
+  EXPECT_EQ(folder.Value(), dir.path / "xdg" / "SomeStudio" / "SomeGame");
+  EXPECT_TRUE(fs::is_directory(folder.Value()));
 
   ScopedEnv set("SOME_GAME_DATA_DIR", (dir.path / "env" / "nested").c_str());
   folder = platform::PersistentDataFolder({}, kApp);
-  ASSERT_TRUE(folder.ok()) << folder.error();
-  EXPECT_EQ(folder.value(), dir.path / "env" / "nested");
-  EXPECT_TRUE(fs::is_directory(folder.value()));
+  ASSERT_TRUE(folder.Ok()) << folder.Error();
+  EXPECT_EQ(folder.Value(), dir.path / "env" / "nested");
+  EXPECT_TRUE(fs::is_directory(folder.Value()));
 
   folder = platform::PersistentDataFolder(dir.path / "cli", kApp);
-  ASSERT_TRUE(folder.ok()) << folder.error();
-  EXPECT_EQ(folder.value(), dir.path / "cli");
-  EXPECT_TRUE(fs::is_directory(folder.value()));
+  ASSERT_TRUE(folder.Ok()) << folder.Error();
+  EXPECT_EQ(folder.Value(), dir.path / "cli");
+  EXPECT_TRUE(fs::is_directory(folder.Value()));
 }
 
 TEST(PersistentDataFolder, OnlyTheProgramsOwnNamesCount) {
@@ -152,32 +152,32 @@ TEST(PersistentDataFolder, OnlyTheProgramsOwnNamesCount) {
   platform::AppIdentity noVariable = kApp;
   noVariable.dataFolderVariable.clear();
   auto folder = platform::PersistentDataFolder({}, noVariable);
-  ASSERT_TRUE(folder.ok()) << folder.error();
-  EXPECT_EQ(folder.value(), dir.path / "xdg" / "SomeStudio" / "SomeGame");
+  ASSERT_TRUE(folder.Ok()) << folder.Error();
+  EXPECT_EQ(folder.Value(), dir.path / "xdg" / "SomeStudio" / "SomeGame");
 
   // One that names no application has no per-user folder, and says how to name one.
   folder = platform::PersistentDataFolder({}, platform::AppIdentity{});
-  ASSERT_FALSE(folder.ok());
-  EXPECT_EQ(folder.error(), "the program names no per-user data folder; name one with --data-dir");
+  ASSERT_FALSE(folder.Ok());
+  EXPECT_EQ(folder.Error(), "the program names no per-user data folder; name one with --data-dir");
 }
 
 TEST(PersistentDataFolder, TheCommandLinesChoiceIsMadeOnceAndKept) {
   TempFolder dir;
   ScopedEnv env("SOME_GAME_DATA_DIR", nullptr);
-  ASSERT_TRUE(platform::SetDataFolderOverride(dir.path / "first").ok());
-  EXPECT_FALSE(platform::SetDataFolderOverride(dir.path / "second").ok());
+  ASSERT_TRUE(platform::SetDataFolderOverride(dir.path / "first").Ok());
+  EXPECT_FALSE(platform::SetDataFolderOverride(dir.path / "second").Ok());
   auto folder = platform::PersistentDataFolder();
-  ASSERT_TRUE(folder.ok()) << folder.error();
-  EXPECT_EQ(folder.value(), dir.path / "first");
+  ASSERT_TRUE(folder.Ok()) << folder.Error();
+  EXPECT_EQ(folder.Value(), dir.path / "first");
 }
 
 TEST(PersistentDataFolder, AFileInTheWayIsAnError) {
   TempFolder dir;
-  ASSERT_TRUE(platform::WriteFileAtomically(dir.path / "taken", std::string_view("x")).ok());
+  ASSERT_TRUE(platform::WriteFileAtomically(dir.path / "taken", std::string_view("x")).Ok());
   auto folder = platform::PersistentDataFolder(dir.path / "taken");
-  ASSERT_FALSE(folder.ok());
-  EXPECT_NE(folder.error().find((dir.path / "taken").string()), std::string::npos)
-      << folder.error();
+  ASSERT_FALSE(folder.Ok());
+  EXPECT_NE(folder.Error().find((dir.path / "taken").string()), std::string::npos)
+      << folder.Error();
 }
 
 // Only regular files within the stated limit are read; anything else is refused before a byte
@@ -187,8 +187,8 @@ TEST(ReadTextFile, RefusesWhatIsNotARegularFileWithinItsLimit) {
   TempFolder dir;
   constexpr platform::ReadLimit kLimit{"a test text", 1024};
   const fs::path exact = dir.path / "exact", over = dir.path / "over", sparse = dir.path / "sparse";
-  ASSERT_TRUE(platform::WriteFileAtomically(exact, std::string(1024, 'a')).ok());
-  ASSERT_TRUE(platform::WriteFileAtomically(over, std::string(1025, 'a')).ok());
+  ASSERT_TRUE(platform::WriteFileAtomically(exact, std::string(1024, 'a')).Ok());
+  ASSERT_TRUE(platform::WriteFileAtomically(over, std::string(1025, 'a')).Ok());
   // Two gigabytes that take no room: the refusal must come from the size, not from reading.
   std::ofstream{sparse};
   fs::resize_file(sparse, std::uintmax_t{2} << 30);
@@ -198,8 +198,8 @@ TEST(ReadTextFile, RefusesWhatIsNotARegularFileWithinItsLimit) {
   fs::create_symlink("/dev/zero", link);
 
   auto read = platform::ReadTextFile(exact, kLimit);
-  ASSERT_TRUE(read.ok()) << read.error();
-  EXPECT_EQ(read.value().size(), 1024u);
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  EXPECT_EQ(read.Value().size(), 1024u);
 
   struct Case {
     const char* name;
@@ -216,9 +216,9 @@ TEST(ReadTextFile, RefusesWhatIsNotARegularFileWithinItsLimit) {
   };
   for (const Case& c : cases) {
     auto refused = platform::ReadTextFile(c.path, kLimit);
-    ASSERT_FALSE(refused.ok()) << c.name;
-    EXPECT_NE(refused.error().find(c.path.string()), std::string::npos) << refused.error();
-    EXPECT_NE(refused.error().find(c.says), std::string::npos) << c.name << ": " << refused.error();
+    ASSERT_FALSE(refused.Ok()) << c.name;
+    EXPECT_NE(refused.Error().find(c.path.string()), std::string::npos) << refused.Error();
+    EXPECT_NE(refused.Error().find(c.says), std::string::npos) << c.name << ": " << refused.Error();
   }
 }
 
@@ -243,11 +243,11 @@ TEST(RemoveStaleTemporaries, RemovesOnlyDeadWritersLeftoversOfThatFile) {
       "prefs.json",
   };
   for (const auto& name : stale)
-    ASSERT_TRUE(platform::WriteFileAtomically(dir.path / name, "x").ok());
+    ASSERT_TRUE(platform::WriteFileAtomically(dir.path / name, "x").Ok());
   for (const auto& name : kept)
-    ASSERT_TRUE(platform::WriteFileAtomically(dir.path / name, "x").ok());
+    ASSERT_TRUE(platform::WriteFileAtomically(dir.path / name, "x").Ok());
   fs::create_directory(dir.path / "sub");
-  ASSERT_TRUE(platform::WriteFileAtomically(dir.path / "sub" / stale[0], "x").ok());
+  ASSERT_TRUE(platform::WriteFileAtomically(dir.path / "sub" / stale[0], "x").Ok());
 
   EXPECT_EQ(platform::RemoveStaleTemporaries(file), 2);
   std::vector<std::string> left = FolderEntries(dir.path);
@@ -269,8 +269,8 @@ TEST(WriteFileAtomically, NeverWritesIntoAnExistingTemporary) {
     leftovers.push_back(".data.txt.tmp-" + std::to_string(getpid()) + "-" + std::to_string(n));
     ASSERT_EQ(symlink("/nonexistent-target", (dir.path / leftovers.back()).c_str()), 0);
   }
-  ASSERT_TRUE(platform::WriteFileAtomically(file, "new").ok());
-  EXPECT_EQ(platform::ReadTextFile(file, kAnyText).value(), "new");
+  ASSERT_TRUE(platform::WriteFileAtomically(file, "new").Ok());
+  EXPECT_EQ(platform::ReadTextFile(file, kAnyText).Value(), "new");
   for (const auto& name : leftovers) {
     EXPECT_TRUE(fs::is_symlink(dir.path / name)) << name;
   }

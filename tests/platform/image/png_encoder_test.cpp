@@ -42,27 +42,27 @@ TEST(Png, EncodedPixelsDecodeToTheSamePixels) {
     std::vector<std::uint8_t> pixels = TestPixels(width, height, c.channels, c.padding);
     int stride = c.padding == 0 ? 0 : width * c.channels + c.padding;
     auto png = platform::EncodePng(width, height, c.channels, pixels, stride);
-    ASSERT_TRUE(png.ok()) << png.error();
+    ASSERT_TRUE(png.Ok()) << png.Error();
 
-    auto decoded = platform::DecodePng(png.value());
-    ASSERT_TRUE(decoded.ok()) << decoded.error();
-    EXPECT_EQ(decoded.value().width, width);
-    EXPECT_EQ(decoded.value().height, height);
-    EXPECT_EQ(decoded.value().channels, c.channels);
-    EXPECT_EQ(decoded.value().pixels, TestPixels(width, height, c.channels, 0));
+    auto decoded = platform::DecodePng(png.Value());
+    ASSERT_TRUE(decoded.Ok()) << decoded.Error();
+    EXPECT_EQ(decoded.Value().width, width);
+    EXPECT_EQ(decoded.Value().height, height);
+    EXPECT_EQ(decoded.Value().channels, c.channels);
+    EXPECT_EQ(decoded.Value().pixels, TestPixels(width, height, c.channels, 0));
   }
 }
 
 TEST(Png, DecodeCanAddOrDropAlpha) {
   std::vector<std::uint8_t> rgb = TestPixels(2, 2, 3, 0);
   auto png = platform::EncodePng(2, 2, 3, rgb);
-  ASSERT_TRUE(png.ok()) << png.error();
-  auto rgba = platform::DecodePng(png.value(), 4);
-  ASSERT_TRUE(rgba.ok()) << rgba.error();
-  ASSERT_EQ(rgba.value().pixels.size(), 16u);
+  ASSERT_TRUE(png.Ok()) << png.Error();
+  auto rgba = platform::DecodePng(png.Value(), 4);
+  ASSERT_TRUE(rgba.Ok()) << rgba.Error();
+  ASSERT_EQ(rgba.Value().pixels.size(), 16u);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(rgba.value().pixels[i * 4 + 0], rgb[i * 3 + 0]);
-    EXPECT_EQ(rgba.value().pixels[i * 4 + 3], 255);
+    EXPECT_EQ(rgba.Value().pixels[i * 4 + 0], rgb[i * 3 + 0]);
+    EXPECT_EQ(rgba.Value().pixels[i * 4 + 3], 255);
   }
 }
 
@@ -84,15 +84,15 @@ TEST(Png, BadInputIsAnErrorNotACrash) {
   for (const Case& c : cases) {
     auto png = platform::EncodePng(c.width, c.height, c.channels, std::span(pixels.data(), c.size),
                                    c.stride);
-    EXPECT_FALSE(png.ok()) << c.name;
-    EXPECT_FALSE(png.error().empty()) << c.name;
+    EXPECT_FALSE(png.Ok()) << c.name;
+    EXPECT_FALSE(png.Error().empty()) << c.name;
   }
 
   auto good = platform::EncodePng(4, 4, 4, pixels);
-  ASSERT_TRUE(good.ok());
-  std::vector<std::uint8_t> truncated(good.value().begin(), good.value().begin() + 40);
+  ASSERT_TRUE(good.Ok());
+  std::vector<std::uint8_t> truncated(good.Value().begin(), good.Value().begin() + 40);
   std::vector<std::uint8_t> garbage = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  EXPECT_FALSE(platform::DecodePng(truncated).ok());
-  EXPECT_FALSE(platform::DecodePng(garbage).ok());
-  EXPECT_FALSE(platform::DecodePng({}).ok());
+  EXPECT_FALSE(platform::DecodePng(truncated).Ok());
+  EXPECT_FALSE(platform::DecodePng(garbage).Ok());
+  EXPECT_FALSE(platform::DecodePng({}).Ok());
 }

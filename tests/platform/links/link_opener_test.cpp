@@ -47,7 +47,7 @@ TEST_F(OpenUrlTest, WebAddressesReachTheCurrentOpenerAndItsListener) {
   };
   for (const std::string& address : addresses) {
     auto opened = platform::OpenUrl(engine_, address);
-    EXPECT_TRUE(opened.ok()) << address << ": " << opened.error();
+    EXPECT_TRUE(opened.Ok()) << address << ": " << opened.Error();
   }
   EXPECT_EQ(recorder_.Opened(), addresses);
   EXPECT_EQ(heard, addresses);
@@ -65,8 +65,8 @@ TEST_F(OpenUrlTest, AnythingButAWebAddressIsRefusedAndNothingOpens) {
   };
   for (const std::string& address : refused) {
     auto opened = platform::OpenUrl(engine_, address);
-    EXPECT_FALSE(opened.ok()) << "opened \"" << address << "\"";
-    EXPECT_FALSE(opened.error().empty());
+    EXPECT_FALSE(opened.Ok()) << "opened \"" << address << "\"";
+    EXPECT_FALSE(opened.Error().empty());
   }
   EXPECT_TRUE(recorder_.Opened().empty());
 }
@@ -76,7 +76,7 @@ TEST(LinkOpenerOf, IsARecordingOneOfTheEngineUntilStartUpPicks) {
   auto* own = dynamic_cast<platform::RecordingLinkOpener*>(&platform::LinkOpenerOf(one));
   ASSERT_NE(own, nullptr);
   EXPECT_NE(&platform::LinkOpenerOf(two), own);
-  ASSERT_TRUE(platform::OpenUrl(one, "https://example.com/").ok());
+  ASSERT_TRUE(platform::OpenUrl(one, "https://example.com/").Ok());
   EXPECT_EQ(own->Opened().size(), 1u);
 
   platform::RecordingLinkOpener picked;

@@ -116,15 +116,15 @@ std::vector<MemoryFiles> DisksAfterPowerCut(const MemoryFiles& base,
 TEST(PreferencesPowerCut, EveryDiskACutCanLeaveLoadsWithTheLastConfirmedValueOrTheNext) {
   MemoryFiles files;
   Preferences store(kFolder, files);
-  ASSERT_TRUE(store.SetInt("other", 7).ok());
-  ASSERT_TRUE(store.SetInt("counter", 1).ok());
+  ASSERT_TRUE(store.SetInt("other", 7).Ok());
+  ASSERT_TRUE(store.SetInt("counter", 1).Ok());
   const MemoryFiles base = files;  // on the disk for good
   files.ForgetChanges();
 
   // After which change each value was confirmed (SetInt returned).
   std::vector<size_t> confirmedAt;
   for (int value = 2; value <= 4; ++value) {
-    ASSERT_TRUE(store.SetInt("counter", value).ok());
+    ASSERT_TRUE(store.SetInt("counter", value).Ok());
     confirmedAt.push_back(files.Changes().size());
   }
   const std::vector<Change> changes = files.Changes();

@@ -67,9 +67,9 @@ TEST(Preferences, ValuesUnderAnyKeySurviveReopening) {
     for (const auto& [key, value] : values) {
       EXPECT_FALSE(store.HasKey(key));
       EXPECT_EQ(store.GetInt(key, 42), 42);
-      ASSERT_TRUE(store.SetInt(key, value).ok()) << key;
+      ASSERT_TRUE(store.SetInt(key, value).Ok()) << key;
     }
-    ASSERT_TRUE(store.SetInt("SOUND_KEY", 1).ok());  // overwriting keeps one entry
+    ASSERT_TRUE(store.SetInt("SOUND_KEY", 1).Ok());  // overwriting keeps one entry
   }
   testing::internal::CaptureStderr();
   Preferences reopened(dir.path);
@@ -86,7 +86,7 @@ TEST(Preferences, KeyThatIsNotUtf8IsRefused) {
   TempFolder dir;
   Preferences store(dir.path);
   auto set = store.SetInt("bad \xFF key", 1);
-  EXPECT_FALSE(set.ok());
+  EXPECT_FALSE(set.Ok());
   EXPECT_FALSE(store.HasKey("bad \xFF key"));
   EXPECT_FALSE(fs::exists(store.FilePath()));
 }
@@ -111,7 +111,7 @@ TEST(Preferences, DamagedFileIsMovedAsideOnceAndTheStoreStartsEmpty) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
     const fs::path file = dir.path / Preferences::kFileName;
-    ASSERT_TRUE(platform::WriteFileAtomically(file, c.bytes).ok());
+    ASSERT_TRUE(platform::WriteFileAtomically(file, c.bytes).Ok());
 
     testing::internal::CaptureStderr();
     Preferences store(dir.path);
@@ -123,13 +123,13 @@ TEST(Preferences, DamagedFileIsMovedAsideOnceAndTheStoreStartsEmpty) {
     // The damaged bytes are kept, byte for byte, under a time-stamped name.
     std::vector<fs::path> aside = DamagedFiles(dir.path);
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(platform::ReadTextFile(aside[0], kAnyText).value(), c.bytes);
+    EXPECT_EQ(platform::ReadTextFile(aside[0], kAnyText).Value(), c.bytes);
     EXPECT_NE(said.find(aside[0].string()), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(file));
 
     // The store works as new, and the kept file is left alone.
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(store.SetInt("ZENDRIX_SAVED_LEVEL", 2).ok());
+    ASSERT_TRUE(store.SetInt("ZENDRIX_SAVED_LEVEL", 2).Ok());
     EXPECT_EQ(Preferences(dir.path).GetInt("ZENDRIX_SAVED_LEVEL"), 2);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(DamagedFiles(dir.path).size(), 1u);
@@ -153,7 +153,7 @@ TEST(Preferences, FileThatIsNotARegularFileIsMovedAside) {
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("must be a regular file"), std::string::npos) << said;
     EXPECT_EQ(DamagedFiles(dir.path).size(), 1u);
-    ASSERT_TRUE(store.SetInt("SOUND_KEY", 1).ok());
+    ASSERT_TRUE(store.SetInt("SOUND_KEY", 1).Ok());
     EXPECT_EQ(Preferences(dir.path).GetInt("SOUND_KEY"), 1);
   }
 }
@@ -162,14 +162,14 @@ TEST(Preferences, DamagedTwiceInOneSecondKeepsBothFiles) {
   TempFolder dir;
   const fs::path file = dir.path / Preferences::kFileName;
   for (const char* bytes : {"first", "second"}) {
-    ASSERT_TRUE(platform::WriteFileAtomically(file, std::string_view(bytes)).ok());
+    ASSERT_TRUE(platform::WriteFileAtomically(file, std::string_view(bytes)).Ok());
     testing::internal::CaptureStderr();
     Preferences store(dir.path);
     testing::internal::GetCapturedStderr();
   }
   std::vector<std::string> kept;
   for (const fs::path& p : DamagedFiles(dir.path))
-    kept.push_back(platform::ReadTextFile(p, kAnyText).value());
+    kept.push_back(platform::ReadTextFile(p, kAnyText).Value());
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(kept, (std::vector<std::string>{"first", "second"}));
 }
@@ -177,23 +177,23 @@ TEST(Preferences, DamagedTwiceInOneSecondKeepsBothFiles) {
 TEST(Preferences, FailedWriteKeepsTheValueForTheRunAndSaysSoOnce) {
   TempFolder dir;
   // A file where the store's folder should be: nothing can be written below it.
-  ASSERT_TRUE(platform::WriteFileAtomically(dir.path / "blocked", std::string_view("x")).ok());
+  ASSERT_TRUE(platform::WriteFileAtomically(dir.path / "blocked", std::string_view("x")).Ok());
   Preferences store(dir.path / "blocked");
 
   testing::internal::CaptureStderr();
   auto first = store.SetInt("MUSIC_KEY", 0);
   auto second = store.SetInt("MUSIC_KEY", 1);
   std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(first.ok());
-  EXPECT_FALSE(second.ok());
-  EXPECT_NE(first.error().find("blocked"), std::string::npos) << first.error();
+  EXPECT_FALSE(first.Ok());
+  EXPECT_FALSE(second.Ok());
+  EXPECT_NE(first.Error().find("blocked"), std::string::npos) << first.Error();
   EXPECT_EQ(CountLines(said), 1) << said;
   EXPECT_EQ(store.GetInt("MUSIC_KEY"), 1);
 }
 
 TEST(Preferences, InMemoryStoreWritesNothing) {
   Preferences store = Preferences::InMemory();
-  EXPECT_TRUE(store.SetInt("SOUND_KEY", 0).ok());
+  EXPECT_TRUE(store.SetInt("SOUND_KEY", 0).Ok());
   EXPECT_TRUE(store.HasKey("SOUND_KEY"));
   EXPECT_EQ(store.GetInt("SOUND_KEY", 1), 0);
   EXPECT_TRUE(store.FilePath().empty());
@@ -204,13 +204,13 @@ TEST(Preferences, EachEngineHasItsStoreInMemoryUnlessOneIsInstalled) {
   platform::Engine one, two;
   Preferences& own = Preferences::Of(one);
   EXPECT_TRUE(own.FilePath().empty()) << "an engine given no store writes nothing";
-  ASSERT_TRUE(own.SetInt("ZENDRIX_SAVED_LEVEL", 5).ok());
+  ASSERT_TRUE(own.SetInt("ZENDRIX_SAVED_LEVEL", 5).Ok());
   EXPECT_FALSE(Preferences::Of(two).HasKey("ZENDRIX_SAVED_LEVEL"));
 
   Preferences& file = Preferences::Install(two, Preferences(dir.path / "data"));
   EXPECT_EQ(&Preferences::Of(two), &file);
   EXPECT_EQ(file.FilePath(), dir.path / "data" / Preferences::kFileName);
-  ASSERT_TRUE(Preferences::Of(two).SetInt("ZENDRIX_SAVED_LEVEL", 2).ok());
+  ASSERT_TRUE(Preferences::Of(two).SetInt("ZENDRIX_SAVED_LEVEL", 2).Ok());
   EXPECT_EQ(Preferences(dir.path / "data").GetInt("ZENDRIX_SAVED_LEVEL"), 2);
   EXPECT_EQ(Preferences::Of(one).GetInt("ZENDRIX_SAVED_LEVEL"), 5);
 }
@@ -234,8 +234,8 @@ TEST(PreferencesCrashSafety, KilledWriterLeavesTheLastConfirmedValueOrTheNext) {
       Preferences store(dir.path);
       for (int value = store.GetInt("counter") + 1;; ++value) {
         // Two keys, so that a file mixing two writes would show.
-        if (!store.SetInt("counter", value).ok() ||
-            !store.SetInt("twice \"counter\"", 2 * value).ok())
+        if (!store.SetInt("counter", value).Ok() ||
+            !store.SetInt("twice \"counter\"", 2 * value).Ok())
           _exit(2);
         if (write(pipeFds[1], &value, sizeof value) != sizeof value) _exit(3);
       }

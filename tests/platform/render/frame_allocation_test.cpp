@@ -39,15 +39,15 @@ class Mover : public Component {
 void DrawSteadily(bool keepsFrames) {
   testing_support::Harness h;
   auto backend = SdlRenderBackend::CreateSoftware(72, 128);
-  ASSERT_TRUE(backend) << backend.error();
-  backend.value()->SetKeepsFrames(keepsFrames);
+  ASSERT_TRUE(backend) << backend.Error();
+  backend.Value()->SetKeepsFrames(keepsFrames);
   auto step = [&](int frames = 1) {
     for (int i = 0; i < frames; ++i) {
       h.Step();
-      backend.value()->FinishFrame();
+      backend.Value()->FinishFrame();
     }
   };
-  RenderSystem render(*backend.value());
+  RenderSystem render(*backend.Value());
   render.Attach(h.engine);
   for (int i = 0; i < 60; ++i) {
     SceneObject& o = h.engine.CreateObject("s");

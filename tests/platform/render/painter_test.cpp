@@ -78,8 +78,8 @@ TEST(Painter, GroupsPiecesOfOneTextureUnlessSomethingBetweenOverlapsThem) {
 TEST(Painter, GroupedDrawingGivesThePictureOfDrawingInOrder) {
   auto draw = [](bool oneByOne) {
     auto backend = SdlRenderBackend::CreateSoftware(180, 320);
-    EXPECT_TRUE(backend) << backend.error();
-    SdlRenderBackend& b = *backend.value();
+    EXPECT_TRUE(backend) << backend.Error();
+    SdlRenderBackend& b = *backend.Value();
     const TexturePtr textures[3] = {ShapeTexture(Shape::kCircle), ShapeTexture(Shape::kBar),
                                     ShapeTexture(Shape::kRoundedSquare)};
     std::mt19937 random(7);
@@ -101,8 +101,8 @@ TEST(Painter, GroupedDrawingGivesThePictureOfDrawingInOrder) {
     }
     painter.Flush();
     auto pixels = b.ReadPixels(4);
-    EXPECT_TRUE(pixels) << pixels.error();
-    return pixels.value().pixels;
+    EXPECT_TRUE(pixels) << pixels.Error();
+    return pixels.Value().pixels;
   };
   const std::vector<std::uint8_t> grouped = draw(false), inOrder = draw(true);
   ASSERT_EQ(grouped.size(), inOrder.size());

@@ -98,10 +98,10 @@ TEST(RenderSystem, OffscreenRenderingFillsTheTargetWithTheCamerasHeight) {
   d.AddSprite("s", {1, 5, 0}, Red(1));  // the top edge of the view, one unit right
   d.Step();
   auto shot = d.render.RenderOffscreen(d.engine, 300, 400);
-  ASSERT_TRUE(shot) << shot.error();
-  EXPECT_EQ(shot.value().width, 300);
-  EXPECT_EQ(shot.value().height, 400);
-  EXPECT_EQ(shot.value().channels, 4);
+  ASSERT_TRUE(shot) << shot.Error();
+  EXPECT_EQ(shot.Value().width, 300);
+  EXPECT_EQ(shot.Value().height, 400);
+  EXPECT_EQ(shot.Value().channels, 4);
   // 40 pixels a unit: the sprite's centre lands one unit right of the middle, on the top edge.
   const Vertex* v = d.backend.Vertices().data();
   Vec2 centre = (v[0].position + v[2].position) * 0.5f;

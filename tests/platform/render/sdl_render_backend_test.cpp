@@ -44,8 +44,8 @@ struct KnownScene : testing_support::Harness {
 
   explicit KnownScene(int width, int height, Vec2 logical = {kScreenWidth, kScreenHeight}) {
     auto made = SdlRenderBackend::CreateSoftware(width, height, logical);
-    EXPECT_TRUE(made) << made.error();
-    backend = std::move(made.value());
+    EXPECT_TRUE(made) << made.Error();
+    backend = std::move(made.Value());
     backend->SetLetterboxColor({0, 0, 0, 1});
     render = std::make_unique<RenderSystem>(*backend);
     render->SetClearColor(kGreen);
@@ -63,8 +63,8 @@ TEST(SdlRenderBackend, DrawsTheKnownSceneWhereTheCameraPutsIt) {
   KnownScene s(72, 128);  // a tenth of the logical screen: 12.8 pixels a world unit
   s.Step();
   auto frame = ReadBackFrame(s.engine);
-  ASSERT_TRUE(frame) << frame.error();
-  const Image& f = frame.value();
+  ASSERT_TRUE(frame) << frame.Error();
+  const Image& f = frame.Value();
   ASSERT_EQ(f.width, 72);
   ASSERT_EQ(f.height, 128);
   ASSERT_EQ(f.channels, 3);
@@ -80,38 +80,38 @@ TEST(SdlRenderBackend, TheFrameReadBackIsTheLetterboxedScreenAtOutputSize) {
   KnownScene s(100, 128);  // wider than the screen: bars of 14 pixels on each side
   s.Step();
   auto frame = s.render->ReadFrame(3);
-  ASSERT_TRUE(frame) << frame.error();
-  EXPECT_EQ(frame.value().width, 72);
-  EXPECT_EQ(frame.value().height, 128);
-  ExpectNear(PixelAt(frame.value(), 1, 1), {0, 255, 0}, "the screen starts past the bar");
-  ExpectNear(PixelAt(frame.value(), 36, 64), {255, 0, 0}, "middle");
+  ASSERT_TRUE(frame) << frame.Error();
+  EXPECT_EQ(frame.Value().width, 72);
+  EXPECT_EQ(frame.Value().height, 128);
+  ExpectNear(PixelAt(frame.Value(), 1, 1), {0, 255, 0}, "the screen starts past the bar");
+  ExpectNear(PixelAt(frame.Value(), 36, 64), {255, 0, 0}, "middle");
 }
 
 TEST(SdlRenderBackend, RendersOffscreenAtAnySizeAndTheResultEncodesAsPng) {
   KnownScene s(72, 128);
   s.Step();
   auto shot = RenderOffscreen(s.engine, 90, 160);  // 16 pixels a unit
-  ASSERT_TRUE(shot) << shot.error();
-  const Image& img = shot.value();
+  ASSERT_TRUE(shot) << shot.Error();
+  const Image& img = shot.Value();
   ASSERT_EQ(img.channels, 4);
   EXPECT_EQ(img.At(45, 80)[0], 255);
   EXPECT_EQ(img.At(45, 80)[3], 255);
   EXPECT_EQ(img.At(45, 80 - 48)[2], 255);
 
   auto png = EncodeImagePng(img);
-  ASSERT_TRUE(png) << png.error();
-  auto decoded = DecodePng(png.value(), 4);
-  ASSERT_TRUE(decoded) << decoded.error();
-  EXPECT_EQ(decoded.value().width, 90);
-  EXPECT_EQ(decoded.value().height, 160);
-  EXPECT_EQ(decoded.value().pixels[(80 * 90 + 45) * 4 + 0], 255);
+  ASSERT_TRUE(png) << png.Error();
+  auto decoded = DecodePng(png.Value(), 4);
+  ASSERT_TRUE(decoded) << decoded.Error();
+  EXPECT_EQ(decoded.Value().width, 90);
+  EXPECT_EQ(decoded.Value().height, 160);
+  EXPECT_EQ(decoded.Value().pixels[(80 * 90 + 45) * 4 + 0], 255);
 
   // The window's frame is drawn as before afterwards.
   s.Step();
   auto frame = s.render->ReadFrame(3);
   ASSERT_TRUE(frame);
-  EXPECT_EQ(frame.value().width, 72);
-  ExpectNear(PixelAt(frame.value(), 36, 64), {255, 0, 0}, "middle after the off-screen pass");
+  EXPECT_EQ(frame.Value().width, 72);
+  ExpectNear(PixelAt(frame.Value(), 36, 64), {255, 0, 0}, "middle after the off-screen pass");
 }
 
 TEST(SdlRenderBackend, ChangedPixelsAreUploadedAgainAndDeadTexturesLetGo) {
@@ -122,13 +122,13 @@ TEST(SdlRenderBackend, ChangedPixelsAreUploadedAgainAndDeadTexturesLetGo) {
   o.GetTransform().SetPosition({0, -3, 0});
   auto& sprite = o.AddComponent<Sprite>(Sprite::Settings{.texture = texture, .size = {2, 2}});
   s.Step();
-  ExpectNear(PixelAt(s.render->ReadFrame().value(), 36, 64 + 38), {255, 255, 255}, "white texture");
+  ExpectNear(PixelAt(s.render->ReadFrame().Value(), 36, 64 + 38), {255, 255, 255}, "white texture");
 
   std::vector<std::uint8_t> yellow(4 * 4 * 4, 255);
   for (size_t i = 2; i < yellow.size(); i += 4) yellow[i] = 0;
   texture->SetPixels(4, 4, yellow);
   s.Step();
-  ExpectNear(PixelAt(s.render->ReadFrame().value(), 36, 64 + 38), {255, 255, 0}, "new pixels");
+  ExpectNear(PixelAt(s.render->ReadFrame().Value(), 36, 64 + 38), {255, 255, 0}, "new pixels");
 
   sprite.SetTexture(nullptr);
   texture.reset();
@@ -145,11 +145,11 @@ TEST(SdlRenderBackend, WithoutALogicalSizeTheTargetIsTheWholeOutput) {
   EXPECT_EQ(s.backend->TargetSize(), (Vec2{200, 160}));
   s.Step();
   auto frame = s.render->ReadFrame(3);
-  ASSERT_TRUE(frame) << frame.error();
-  EXPECT_EQ(frame.value().width, 200);
-  ExpectNear(PixelAt(frame.value(), 100, 80), {255, 0, 0}, "middle");
-  ExpectNear(PixelAt(frame.value(), 100 + 20, 80), {0, 255, 0}, "beside the square");
-  ExpectNear(PixelAt(frame.value(), 2, 2), {0, 255, 0}, "no bars");
+  ASSERT_TRUE(frame) << frame.Error();
+  EXPECT_EQ(frame.Value().width, 200);
+  ExpectNear(PixelAt(frame.Value(), 100, 80), {255, 0, 0}, "middle");
+  ExpectNear(PixelAt(frame.Value(), 100 + 20, 80), {0, 255, 0}, "beside the square");
+  ExpectNear(PixelAt(frame.Value(), 2, 2), {0, 255, 0}, "no bars");
 }
 
 TEST(SdlRenderBackend, RefusesBadSizes) {
@@ -165,18 +165,18 @@ TEST(SdlRenderBackend, RefusesBadSizes) {
 TEST(SdlRenderBackend, ARenderTextureKeepsThePictureOfACameraOfItsOwn) {
   KnownScene s(72, 128);
   auto texture = s.backend->CreateRenderTexture(40, 40);
-  ASSERT_TRUE(texture) << texture.error();
-  ASSERT_NE(SdlRenderBackend::NativeTexture(*texture.value()), nullptr);
+  ASSERT_TRUE(texture) << texture.Error();
+  ASSERT_NE(SdlRenderBackend::NativeTexture(*texture.Value()), nullptr);
   const Camera before = Camera::Main(s.engine);
   Camera closeUp;
   closeUp.center = {0.0f, 3.0f};  // on the blue circle, 2 units across the whole texture
   closeUp.orthographicSize = 1.0f;
-  ASSERT_TRUE(s.render->RenderToTexture(s.engine, closeUp, *texture.value()));
+  ASSERT_TRUE(s.render->RenderToTexture(s.engine, closeUp, *texture.Value()));
   EXPECT_EQ(Camera::Main(s.engine).center, before.center);
 
   // Read the kept texture back by pointing the renderer at it again.
   SDL_Renderer* r = s.backend->Renderer();
-  ASSERT_EQ(SDL_SetRenderTarget(r, SdlRenderBackend::NativeTexture(*texture.value())), 0);
+  ASSERT_EQ(SDL_SetRenderTarget(r, SdlRenderBackend::NativeTexture(*texture.Value())), 0);
   std::uint8_t centre[4] = {}, corner[4] = {};
   SDL_Rect middle{20, 20, 1, 1}, edge{1, 1, 1, 1};
   SDL_RenderReadPixels(r, &middle, SDL_PIXELFORMAT_RGBA32, centre, 4);
@@ -263,20 +263,20 @@ TEST(SdlRenderBackend, AKeptFrameIsDrawnForAReadBackOrAnOffscreenPass) {
   Scribble(*s.backend);
   s.Step();
   auto frame = s.render->ReadFrame();
-  ASSERT_TRUE(frame) << frame.error();
-  ExpectNear(PixelAt(frame.value(), 36, 64), {255, 0, 0}, "read back: the square");
-  ExpectNear(PixelAt(frame.value(), 5, 5), {0, 255, 0}, "read back: the background");
+  ASSERT_TRUE(frame) << frame.Error();
+  ExpectNear(PixelAt(frame.Value(), 36, 64), {255, 0, 0}, "read back: the square");
+  ExpectNear(PixelAt(frame.Value(), 5, 5), {0, 255, 0}, "read back: the background");
   EXPECT_TRUE(s.backend->FinishFrame()) << "drawn for the read-back, so shown";
 
   // The same picture again, with an off-screen pass in the frame.
   Scribble(*s.backend);
   s.Step();
   auto offscreen = s.render->RenderOffscreen(s.engine, 36, 64);
-  ASSERT_TRUE(offscreen) << offscreen.error();
-  ExpectNear(PixelAt(offscreen.value(), 18, 32), {255, 0, 0}, "off screen: the square");
+  ASSERT_TRUE(offscreen) << offscreen.Error();
+  ExpectNear(PixelAt(offscreen.Value(), 18, 32), {255, 0, 0}, "off screen: the square");
   frame = s.render->ReadFrame();
-  ASSERT_TRUE(frame) << frame.error();
-  ExpectNear(PixelAt(frame.value(), 5, 5), {0, 255, 0}, "the window after the pass");
+  ASSERT_TRUE(frame) << frame.Error();
+  ExpectNear(PixelAt(frame.Value(), 5, 5), {0, 255, 0}, "the window after the pass");
   EXPECT_TRUE(s.backend->FinishFrame());
   Scribble(*s.backend);
   s.Step();

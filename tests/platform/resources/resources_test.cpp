@@ -33,7 +33,7 @@ class ResourcesTest : public testing::Test {
   void TearDown() override { fs::remove_all(root_); }
   void Write(const fs::path& name, const std::string& text) {
     fs::create_directories((root_ / name).parent_path());
-    ASSERT_TRUE(platform::WriteFileAtomically(root_ / name, text).ok());
+    ASSERT_TRUE(platform::WriteFileAtomically(root_ / name, text).Ok());
   }
 
   fs::path root_;
@@ -58,23 +58,23 @@ TEST_F(ResourcesTest, LoadsByNameTryingJsonThenTxt) {
   };
   for (const Case& c : cases) {
     auto text = platform::LoadText(c.name, root_);
-    ASSERT_TRUE(text.ok()) << c.name << ": " << text.error();
-    EXPECT_EQ(text.value(), c.text) << c.name;
+    ASSERT_TRUE(text.Ok()) << c.name << ": " << text.Error();
+    EXPECT_EQ(text.Value(), c.text) << c.name;
   }
 }
 
 TEST_F(ResourcesTest, MissingResourceNamesItAndTheFilesTried) {
   auto text = platform::LoadText("Levels/99", root_);
-  ASSERT_FALSE(text.ok());
-  EXPECT_NE(text.error().find("\"Levels/99\""), std::string::npos) << text.error();
-  EXPECT_NE(text.error().find((root_ / "Levels/99.json").string()), std::string::npos)
-      << text.error();
-  EXPECT_NE(text.error().find((root_ / "Levels/99.txt").string()), std::string::npos)
-      << text.error();
+  ASSERT_FALSE(text.Ok());
+  EXPECT_NE(text.Error().find("\"Levels/99\""), std::string::npos) << text.Error();
+  EXPECT_NE(text.Error().find((root_ / "Levels/99.json").string()), std::string::npos)
+      << text.Error();
+  EXPECT_NE(text.Error().find((root_ / "Levels/99.txt").string()), std::string::npos)
+      << text.Error();
 
   // A folder or an unknown extension is not a text resource.
-  EXPECT_FALSE(platform::LoadText("Levels/sub", root_).ok());
-  EXPECT_FALSE(platform::LoadText("Levels/notes", root_).ok());
+  EXPECT_FALSE(platform::LoadText("Levels/sub", root_).Ok());
+  EXPECT_FALSE(platform::LoadText("Levels/notes", root_).Ok());
 }
 
 TEST_F(ResourcesTest, NamesThatLeaveTheRootAreRefused) {
@@ -84,12 +84,12 @@ TEST_F(ResourcesTest, NamesThatLeaveTheRootAreRefused) {
                          "./Levels/1", "Levels/.."};
   for (const char* name : names) {
     auto text = platform::LoadText(name, root_);
-    ASSERT_FALSE(text.ok()) << "accepted \"" << name << "\"";
-    EXPECT_NE(text.error().find("\"" + std::string(name) + "\""), std::string::npos)
-        << text.error();
+    ASSERT_FALSE(text.Ok()) << "accepted \"" << name << "\"";
+    EXPECT_NE(text.Error().find("\"" + std::string(name) + "\""), std::string::npos)
+        << text.Error();
   }
   for (const char* folder : {"..", "/", "Levels/../..", "/Levels"}) {
-    EXPECT_FALSE(platform::ListFolder(folder, root_).ok()) << "listed \"" << folder << "\"";
+    EXPECT_FALSE(platform::ListFolder(folder, root_).Ok()) << "listed \"" << folder << "\"";
   }
   fs::remove(root_.parent_path() / "outside.json");
 }
@@ -99,17 +99,17 @@ TEST_F(ResourcesTest, ListsEveryResourceBelowAFolderInNaturalOrder) {
                                            "Levels/11", "Levels/100", "Levels/sub/5"};
   for (const char* folder : {"Levels", "Levels/"}) {
     auto names = platform::ListFolder(folder, root_);
-    ASSERT_TRUE(names.ok()) << names.error();
-    EXPECT_EQ(names.value(), levels) << folder;
+    ASSERT_TRUE(names.Ok()) << names.Error();
+    EXPECT_EQ(names.Value(), levels) << folder;
   }
   auto everything = platform::ListFolder("", root_);
-  ASSERT_TRUE(everything.ok()) << everything.error();
-  EXPECT_EQ(everything.value().size(), levels.size() + 1);
-  EXPECT_EQ(everything.value().back(), "Other/readme");
+  ASSERT_TRUE(everything.Ok()) << everything.Error();
+  EXPECT_EQ(everything.Value().size(), levels.size() + 1);
+  EXPECT_EQ(everything.Value().back(), "Other/readme");
 
   auto missing = platform::ListFolder("Nothing", root_);
-  ASSERT_FALSE(missing.ok());
-  EXPECT_NE(missing.error().find("\"Nothing\""), std::string::npos) << missing.error();
+  ASSERT_FALSE(missing.Ok());
+  EXPECT_NE(missing.Error().find("\"Nothing\""), std::string::npos) << missing.Error();
 }
 
 TEST(ResourceRoot, DefaultsToTheSourceTreesResourceFolderAndIsFixedOnceRead) {
@@ -119,7 +119,7 @@ TEST(ResourceRoot, DefaultsToTheSourceTreesResourceFolderAndIsFixedOnceRead) {
   EXPECT_EQ(fs::weakly_canonical(root),
             fs::weakly_canonical(fs::path(source) / "Assets/_Bantovelle/Resources"));
   auto set = platform::SetResourceRoot(fs::temp_directory_path());
-  ASSERT_FALSE(set.ok()) << "the root changed after it was read";
-  EXPECT_NE(set.error().find(root.string()), std::string::npos) << set.error();
+  ASSERT_FALSE(set.Ok()) << "the root changed after it was read";
+  EXPECT_NE(set.Error().find(root.string()), std::string::npos) << set.Error();
   EXPECT_EQ(platform::ResourceRoot(), root);
 }

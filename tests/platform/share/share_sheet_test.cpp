@@ -55,7 +55,7 @@ struct Sheet : testing_support::Harness {
     std::vector<std::uint8_t> px(8 * 16 * 3, 200);
     auto png = EncodePng(8, 16, 3, px);
     std::filesystem::path path = folder / "shot.png";
-    EXPECT_TRUE(WriteFileAtomically(path, png.value()));
+    EXPECT_TRUE(WriteFileAtomically(path, png.Value()));
     return path.string();
   }
   // The centre of the active button named `name`, or nothing.

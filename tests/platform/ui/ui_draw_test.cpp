@@ -23,8 +23,8 @@ struct Screen : testing_support::Harness {
 
   Screen() {
     auto made = SdlRenderBackend::CreateSoftware(180, 320);  // a quarter of the screen
-    EXPECT_TRUE(made) << made.error();
-    backend = std::move(made.value());
+    EXPECT_TRUE(made) << made.Error();
+    backend = std::move(made.Value());
     render = std::make_unique<RenderSystem>(*backend);
     render->Attach(engine);
     ui.Attach(engine, render.get());
@@ -37,8 +37,8 @@ struct Screen : testing_support::Harness {
   Image Frame() {
     Step();
     auto f = render->ReadFrame(3);
-    EXPECT_TRUE(f) << f.error();
-    return f.value();
+    EXPECT_TRUE(f) << f.Error();
+    return f.Value();
   }
 };
 
@@ -127,8 +127,8 @@ TEST(UiDraw, TheInterfaceIsDrawnOverTheWorldInHierarchyOrder) {
 
 TEST(UiDraw, TheInterfaceFontIsFoundThroughFontconfig) {
   auto font = FindInterfaceFont();
-  ASSERT_TRUE(font) << font.error();
-  EXPECT_TRUE(std::filesystem::is_regular_file(font.value())) << font.value();
+  ASSERT_TRUE(font) << font.Error();
+  EXPECT_TRUE(std::filesystem::is_regular_file(font.Value())) << font.Value();
 }
 
 TEST(UiDraw, TextIsDrawnInItsRectAndRedrawnOnlyWhenItOrItsSizeChanges) {

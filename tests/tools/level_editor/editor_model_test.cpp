@@ -265,8 +265,8 @@ TEST_F(EditorModelTest, PlayStartsTheGameOnATemporaryLevelFile) {
   EXPECT_FALSE(std::filesystem::exists(file)) << "the temporary file goes with the game";
   auto played = platform::ReadTextFile(copy, {"a level file", 1 << 20});
   ASSERT_TRUE(played);
-  EXPECT_NE(played.value().find("\"HintData\":{\"Position\":{\"x\":0,\"y\":-3"), std::string::npos)
-      << played.value();
+  EXPECT_NE(played.Value().find("\"HintData\":{\"Position\":{\"x\":0,\"y\":-3"), std::string::npos)
+      << played.Value();
 }
 
 }  // namespace

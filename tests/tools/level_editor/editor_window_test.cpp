@@ -22,8 +22,8 @@ class EditorWindowTest : public ::testing::Test {
 
   void SetUp() override {
     auto opened = EditorApp::Open({.project = project.path, .width = 540, .height = 960});
-    ASSERT_TRUE(opened) << opened.error();
-    editor = std::move(opened.value());
+    ASSERT_TRUE(opened) << opened.Error();
+    editor = std::move(opened.Value());
     editor->beforeNewFrame = [this](ImGuiIO& io) {
       io.MousePos = mouse;
       io.MouseDown[0] = down;
@@ -93,12 +93,12 @@ TEST_F(EditorWindowTest, PlaceFromThePaletteDragAndSave) {
   Frames();  // the screenshot is written at the end of the frame
   auto text =
       platform::ReadTextFile(project.path / LevelManager::JsonPath(1), {"a level file", 1 << 20});
-  ASSERT_TRUE(text) << text.error() << "\nstatus: " << model.Status();
-  auto level = ReadLevel(text.value());
-  ASSERT_TRUE(level) << level.error();
-  ASSERT_EQ(level.value().ListReflectObjectData.size(), 1u);
-  EXPECT_EQ(level.value().ListReflectObjectData[0].Position, (platform::Vec3{-1.0f, -1.5f, 0.0f}));
-  EXPECT_EQ(level.value().HintData.Position, (platform::Vec3{0.0f, -4.0f, 0.0f}));
+  ASSERT_TRUE(text) << text.Error() << "\nstatus: " << model.Status();
+  auto level = ReadLevel(text.Value());
+  ASSERT_TRUE(level) << level.Error();
+  ASSERT_EQ(level.Value().ListReflectObjectData.size(), 1u);
+  EXPECT_EQ(level.Value().ListReflectObjectData[0].Position, (platform::Vec3{-1.0f, -1.5f, 0.0f}));
+  EXPECT_EQ(level.Value().HintData.Position, (platform::Vec3{0.0f, -4.0f, 0.0f}));
   EXPECT_TRUE(std::filesystem::exists(project.path / LevelManager::ScreenshotPath(1)));
   EXPECT_FALSE(model.HasUnsavedChanges());
   EXPECT_FALSE(model.StatusIsError()) << model.Status();
@@ -163,9 +163,9 @@ TEST_F(EditorWindowTest, TheCloseButtonAsksAndAStopFromOutsideKeepsTheChanges) {
   EXPECT_FALSE(editor->RunFrame(1.0f / 60.0f));
   auto kept = platform::ReadTextFile(project.path / "bantovelle-editor-unsaved-level-1.json",
                                      {"a level file", 1 << 20});
-  ASSERT_TRUE(kept) << kept.error();
-  EXPECT_NE(kept.value().find("\"HintData\":{\"Position\":{\"x\":0,\"y\":1"), std::string::npos)
-      << kept.value();
+  ASSERT_TRUE(kept) << kept.Error();
+  EXPECT_NE(kept.Value().find("\"HintData\":{\"Position\":{\"x\":0,\"y\":1"), std::string::npos)
+      << kept.Value();
 }
 
 }  // namespace

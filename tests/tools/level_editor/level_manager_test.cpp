@@ -31,7 +31,7 @@ class LevelManagerTest : public ::testing::Test {
 
   std::string LevelText(int n) {
     auto text = platform::ReadTextFile(project.path / LevelManager::JsonPath(n), kLevelFile);
-    return text ? text.value() : "<missing>";
+    return text ? text.Value() : "<missing>";
   }
   void WriteLevelText(int n, const std::string& text) {
     fs::create_directories((project.path / LevelManager::JsonPath(n)).parent_path());
@@ -95,7 +95,7 @@ TEST_F(LevelManagerTest, SaveThenLoadReproducesTheLayout) {
   manager.numberOfMoves = 9;
   ASSERT_EQ(manager.ReadLayout().reflectObjects.size(), 0u);
   auto loaded = manager.LoadLevel(7);
-  ASSERT_TRUE(loaded) << loaded.error();
+  ASSERT_TRUE(loaded) << loaded.Error();
 
   EXPECT_EQ(manager.ReadLayout(), before);
   EXPECT_EQ(manager.numberOfMoves, 4);
@@ -137,8 +137,8 @@ TEST_F(LevelManagerTest, SavingWithoutAHintLeavesTheFileButWritesTheScreenshot) 
 
   auto saved = manager.SaveLevel(2);
   ASSERT_FALSE(saved);
-  EXPECT_NE(saved.error().find("hint marker"), std::string::npos) << saved.error();
-  EXPECT_NE(saved.error().find("Levels/2.json"), std::string::npos) << saved.error();
+  EXPECT_NE(saved.Error().find("hint marker"), std::string::npos) << saved.Error();
+  EXPECT_NE(saved.Error().find("Levels/2.json"), std::string::npos) << saved.Error();
   EXPECT_EQ(LevelText(2), "{\"NumberOfMoves\":5}");
   scene.Step();
   EXPECT_TRUE(fs::exists(project.path / LevelManager::ScreenshotPath(2)));
@@ -150,23 +150,23 @@ TEST_F(LevelManagerTest, CreateLevelMakesTheNextEmptyLevel) {
   WriteLevelText(0, "");
   fs::rename(project.path / LevelManager::JsonPath(0),
              project.path / "Assets/_Bantovelle/Resources/Levels/.3.json.tmp-1-2");
-  ASSERT_EQ(manager.GetTotalLevel().value(), 12);
+  ASSERT_EQ(manager.GetTotalLevel().Value(), 12);
 
   auto made = manager.CreateLevel();
-  ASSERT_TRUE(made) << made.error();
-  EXPECT_EQ(made.value(), 13);
-  EXPECT_EQ(manager.GetTotalLevel().value(), 13);
-  EXPECT_TRUE(manager.IsLevelNullData(13).value());
-  EXPECT_FALSE(manager.IsLevelNullData(12).value());
+  ASSERT_TRUE(made) << made.Error();
+  EXPECT_EQ(made.Value(), 13);
+  EXPECT_EQ(manager.GetTotalLevel().Value(), 13);
+  EXPECT_TRUE(manager.IsLevelNullData(13).Value());
+  EXPECT_FALSE(manager.IsLevelNullData(12).Value());
 
   manager.PlaceHint({});
   ASSERT_TRUE(manager.SaveLevel(13));
-  EXPECT_FALSE(manager.IsLevelNullData(13).value());
+  EXPECT_FALSE(manager.IsLevelNullData(13).Value());
 }
 
 TEST_F(LevelManagerTest, CreateLevelInAnEmptyProjectMakesItsFolders) {
-  EXPECT_EQ(manager.GetTotalLevel().value(), 0);
-  EXPECT_EQ(manager.CreateLevel().value(), 1);
+  EXPECT_EQ(manager.GetTotalLevel().Value(), 0);
+  EXPECT_EQ(manager.CreateLevel().Value(), 1);
   EXPECT_EQ(LevelText(1), "");
 }
 
@@ -175,16 +175,16 @@ TEST_F(LevelManagerTest, CreateLevelNeverEmptiesALayoutBehindAGap) {
   WriteLevelText(3, "{\"NumberOfMoves\":8}");  // level 2 is missing: two levels, next is 3
   auto made = manager.CreateLevel();
   ASSERT_FALSE(made);
-  EXPECT_NE(made.error().find("Levels/3.json"), std::string::npos) << made.error();
+  EXPECT_NE(made.Error().find("Levels/3.json"), std::string::npos) << made.Error();
   EXPECT_EQ(LevelText(3), "{\"NumberOfMoves\":8}");
 }
 
 TEST_F(LevelManagerTest, IsLevelNullDataOfAMissingFileIsAnError) {
   WriteLevelText(1, " \n\t ");
-  EXPECT_TRUE(manager.IsLevelNullData(1).value());
+  EXPECT_TRUE(manager.IsLevelNullData(1).Value());
   auto missing = manager.IsLevelNullData(4);
   ASSERT_FALSE(missing);
-  EXPECT_NE(missing.error().find("Levels/4.json"), std::string::npos) << missing.error();
+  EXPECT_NE(missing.Error().find("Levels/4.json"), std::string::npos) << missing.Error();
 }
 
 TEST_F(LevelManagerTest, ClearSceneOnAnEmptySceneDoesNothing) {
@@ -227,8 +227,8 @@ TEST_F(LevelManagerTest, ALevelThatCannotBeLoadedLeavesTheSceneAsItWas) {
   for (const Case& c : cases) {
     auto loaded = manager.LoadLevel(c.level);
     ASSERT_FALSE(loaded) << "level " << c.level;
-    EXPECT_NE(loaded.error().find(c.says), std::string::npos)
-        << "level " << c.level << ": " << loaded.error();
+    EXPECT_NE(loaded.Error().find(c.says), std::string::npos)
+        << "level " << c.level << ": " << loaded.Error();
     EXPECT_EQ(manager.ReadLayout(), before) << "level " << c.level;
   }
 }
@@ -248,20 +248,20 @@ TEST_F(LevelManagerTest, TheScreenshotShowsTheLevelThroughTheGamesCamera) {
   manager.TakeScreenshot(9);
   EXPECT_FALSE(written) << "the picture is taken at the end of the frame";
   scene.Step();
-  ASSERT_TRUE(written && *written) << (written ? written->error() : "no screenshot");
+  ASSERT_TRUE(written && *written) << (written ? written->Error() : "no screenshot");
 
   auto bytes = platform::ReadTextFile(project.path / LevelManager::ScreenshotPath(9),
                                       {"a picture", 1 << 26});
   ASSERT_TRUE(bytes);
   auto png = platform::DecodePng(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.value().data()), bytes.value().size()),
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.Value().data()), bytes.Value().size()),
       3);
-  ASSERT_TRUE(png) << png.error();
-  EXPECT_EQ(png.value().width, 340);
-  EXPECT_EQ(png.value().height, 500);
+  ASSERT_TRUE(png) << png.Error();
+  EXPECT_EQ(png.Value().width, 340);
+  EXPECT_EQ(png.Value().height, 500);
   // 10 world units fill the 500 rows: 50 pixels a unit about the centre (170, 250).
   auto at = [&](int x, int y) {
-    const std::uint8_t* p = &png.value().pixels[(static_cast<size_t>(y) * 340 + x) * 3];
+    const std::uint8_t* p = &png.Value().pixels[(static_cast<size_t>(y) * 340 + x) * 3];
     return std::array<int, 3>{p[0], p[1], p[2]};
   };
   EXPECT_EQ(at(170 + 50, 250 - 100), (std::array<int, 3>{255, 0, 0}));
@@ -271,7 +271,7 @@ TEST_F(LevelManagerTest, TheScreenshotShowsTheLevelThroughTheGamesCamera) {
 TEST_F(LevelManagerTest, AScreenshotWithoutARendererFailsClearly) {
   manager.PlaceHint({});
   std::string error;
-  manager.onScreenshot = [&](int, const platform::Result<void>& r) { error = r.error(); };
+  manager.onScreenshot = [&](int, const platform::Result<void>& r) { error = r.Error(); };
   EXPECT_TRUE(manager.SaveLevel(1));  // the level is written all the same
   scene.Step();
   EXPECT_NE(error.find("level 1"), std::string::npos) << error;

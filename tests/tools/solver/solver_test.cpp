@@ -11,7 +11,7 @@ namespace {
 std::string Fixture(const std::string& name) {
   auto text = platform::ReadTextFile("tests/fixtures/solver/" + name, {"a level file", 1 << 20});
   EXPECT_TRUE(text) << name;
-  return text ? text.value() : std::string();
+  return text ? text.Value() : std::string();
 }
 
 solver::SolveSettings Coarse(int jobs) {
