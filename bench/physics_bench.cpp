@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/physics/physics.h"
+#include "platform/physics/collision_world.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "game/app/event_log.h"
-#include "game/app/headless_run.h"
+#include "game/app/headless_game.h"
 #include "game/app/window_run.h"
 #include "game/flow/level_construction.h"
 #include "game/scenes/game_scenes.h"

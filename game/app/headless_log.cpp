@@ -12,8 +12,8 @@
 #include "game/services/share_manager.h"
 #include "game/views/view_controller.h"
 #include "game/views/view_trace.h"
+#include "platform/share/desktop_share_sheet.h"
 #include "platform/share/share.h"
-#include "platform/share/share_sheet.h"
 
 namespace app {
 

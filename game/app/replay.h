@@ -20,7 +20,7 @@
 
 #include "platform/files/files.h"
 #include "platform/files/result.h"
-#include "platform/input/pointer.h"
+#include "platform/input/pointer_state.h"
 #include "platform/math/math.h"
 
 namespace app {

@@ -2,7 +2,7 @@
 // ball's casts tell reflect objects from obstacles by layer alone.
 #pragma once
 
-#include "platform/physics/physics.h"
+#include "platform/physics/collision_world.h"
 
 namespace layers {
 

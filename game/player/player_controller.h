@@ -26,7 +26,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/single_instance.h"
 #include "platform/math/math.h"
-#include "platform/physics/physics.h"
+#include "platform/physics/collision_world.h"
 #include "platform/render/sprite.h"
 #include "platform/render/trail.h"
 

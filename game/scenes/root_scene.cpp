@@ -20,7 +20,7 @@
 #include "game/views/view_manager.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/audio/audio.h"
-#include "platform/share/share_sheet.h"
+#include "platform/share/desktop_share_sheet.h"
 #include "platform/ui/ui_modal_layer.h"
 
 namespace scenes {

@@ -29,7 +29,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/files/result.h"
-#include "platform/input/pointer.h"
+#include "platform/input/pointer_state.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_render_backend.h"
 #include "platform/ui/ui.h"

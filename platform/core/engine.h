@@ -28,7 +28,7 @@
 
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
-#include "platform/input/pointer.h"
+#include "platform/input/pointer_state.h"
 #include "platform/math/math.h"
 
 namespace platform {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/physics/physics.h"
+#include "platform/physics/collision_world.h"
 
 namespace platform {
 

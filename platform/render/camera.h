@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
-#include "platform/input/pointer.h"
+#include "platform/input/pointer_state.h"
 #include "platform/math/math.h"
 
 namespace platform {

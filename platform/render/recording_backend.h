@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/input/pointer.h"
+#include "platform/input/pointer_state.h"
 #include "platform/render/render_backend.h"
 
 namespace platform {

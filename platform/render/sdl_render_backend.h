@@ -24,7 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/input/pointer.h"
+#include "platform/input/pointer_state.h"
 #include "platform/render/render_backend.h"
 
 struct SDL_Renderer;

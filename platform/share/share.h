@@ -5,8 +5,8 @@
 // stderr naming it, and a request left with no file, no subject and no text shows nothing and
 // logs a warning. What remains is announced through ShareRequested (the headless event log
 // writes it) and shown on the engine's share sheet, when one is installed: the desktop sheet
-// of share_sheet.h in the game's window and in headless runs alike (a headless one is never
-// drawn, but its buttons can still be pressed by a replay).
+// of desktop_share_sheet.h in the game's window and in headless runs alike (a headless one is
+// never drawn, but its buttons can still be pressed by a replay).
 //
 //   ShareRequest request;
 //   request.AddFile(shotPath).SetSubject("Share With").SetText("Can you beat my score!!!0");

@@ -21,7 +21,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
-#include "platform/input/pointer.h"
+#include "platform/input/pointer_state.h"
 #include "platform/math/math.h"
 
 namespace platform {

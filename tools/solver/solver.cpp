@@ -9,7 +9,7 @@
 #include <streambuf>
 #include <thread>
 
-#include "game/app/headless_run.h"
+#include "game/app/headless_game.h"
 #include "game/app/launch_options.h"
 #include "game/flow/ingame_manager.h"
 #include "game/level/level_json.h"

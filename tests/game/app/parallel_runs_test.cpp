@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/app/game_app.h"
-#include "game/app/headless_run.h"
+#include "game/app/headless_game.h"
 #include "game/app/replay.h"
 #include "game/flow/ingame_manager.h"
 #include "game/objects/score_script.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/app/game_app.h"
-#include "game/app/headless_run.h"
+#include "game/app/headless_game.h"
 #include "game/app/replay.h"
 #include "game/flow/level_construction.h"
 #include "platform/resources/resources.h"

@@ -1,6 +1,6 @@
 // Collision queries against hand-worked geometry, and against an independent
 // exact reference for many random casts.
-#include "platform/physics/physics.h"
+#include "platform/physics/collision_world.h"
 
 #include <gtest/gtest.h>
 

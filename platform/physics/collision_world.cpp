@@ -1,4 +1,4 @@
-#include "platform/physics/physics.h"
+#include "platform/physics/collision_world.h"
 
 #include <box2d/b2_collision.h>
 #include <box2d/b2_distance.h>  // not pulled in by box2d.h

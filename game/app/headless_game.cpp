@@ -1,4 +1,4 @@
-#include "game/app/headless_run.h"
+#include "game/app/headless_game.h"
 
 #include <cmath>
 #include <iostream>

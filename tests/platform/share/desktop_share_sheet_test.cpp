@@ -1,5 +1,5 @@
 // The desktop share sheet on a modal layer, driven by presses on its named buttons.
-#include "platform/share/share_sheet.h"
+#include "platform/share/desktop_share_sheet.h"
 
 #include <gtest/gtest.h>
 

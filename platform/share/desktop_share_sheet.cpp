@@ -1,4 +1,4 @@
-#include "platform/share/share_sheet.h"
+#include "platform/share/desktop_share_sheet.h"
 
 #include <cstdio>
 #include <string_view>
