@@ -10,7 +10,7 @@
 #include "platform/core/engine.h"
 
 struct LevelChoice {
-  /// The engine's choice.
+  /// One per engine, made on first use.
   static LevelChoice& Of(platform::Engine& engine) { return engine.Service<LevelChoice>(); }
 
   /// True once a level was picked in the level select: the game scene then plays

@@ -46,17 +46,17 @@ class TimedActions : public platform::Component {
   int levelIndex = -1;
 
   // Read accessors of the six settings (the level editor saves a level through them).
-  /// actionType.
+  /// Which action runs once the object has appeared.
   Zendrix::ActionType ActionType() const { return actionType; }
-  /// rotatingType.
+  /// How ROTATE turns: on by endValue each leg, or back and forth.
   Zendrix::RotatingType RotatingType() const { return rotatingType; }
-  /// endValue.
+  /// The target: position (x, y), Euler angles in degrees, or scale (x, y).
   platform::Vec3 EndValue() const { return endValue; }
-  /// actionTime, seconds.
+  /// Seconds of one leg.
   float ActionTime() const { return actionTime; }
-  /// actionDelay, seconds.
+  /// Seconds of the pause after every leg.
   float ActionDelay() const { return actionDelay; }
-  /// lerpType.
+  /// Easing curve of every leg.
   ::LerpType LerpType() const { return lerpType; }
 
   /// Copies the record's six action values into the settings; starts nothing.

@@ -26,11 +26,11 @@ class LevelsFinishedViewController;
 class IngameViewController : public ViewController {
  public:
   // --- set by the scene ----------------------------------------------------------
-  /// The playing view.
+  /// The heads-up display during play.
   PlayingViewController* playingViewControl = nullptr;
-  /// The revive view.
+  /// The offer to continue a lost attempt for a rewarded video.
   ReviveViewController* reviveViewControl = nullptr;
-  /// The end-game view.
+  /// Closes an attempt: the next level after a win, or share, replay and home.
   EndGameViewController* endGameViewControl = nullptr;
   /// The pause view, on the modal layer.
   PauseViewController* pauseViewControl = nullptr;

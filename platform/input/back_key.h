@@ -14,7 +14,7 @@ namespace platform {
 
 class BackKey {
  public:
-  /// The engine's back key.
+  /// One per engine, made on first use.
   static BackKey& Of(Engine& engine) { return engine.Service<BackKey>(); }
 
   /// A press, from the window or a replay; taken during the next frame.

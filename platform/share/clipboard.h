@@ -46,7 +46,7 @@ class RecordingClipboard final : public Clipboard {
 
 /// Installs `clipboard` (not owned; nullptr goes back to the engine's own recording one).
 void SetClipboard(Engine& engine, Clipboard* clipboard);
-/// The engine's clipboard.
+/// The one SetClipboard installed, else the engine's own recording one.
 Clipboard& ClipboardOf(Engine& engine);
 
 }  // namespace platform
