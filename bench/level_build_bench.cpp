@@ -25,6 +25,8 @@
 #include "platform/physics/collider.h"
 #include "tests/support/game/level_world.h"
 
+namespace Zendrix {
+
 namespace {
 
 using platform::Vec3;
@@ -196,5 +198,7 @@ void BM_FrameWithProbe(benchmark::State& state) {
 BENCHMARK(BM_FrameWithProbe)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace Zendrix
 
 BENCHMARK_MAIN();

@@ -22,6 +22,8 @@
 #include "platform/render/sdl_render_backend.h"
 #include "platform/ui/ui.h"
 
+namespace Zendrix {
+
 namespace {
 
 using namespace platform;
@@ -131,5 +133,7 @@ void BM_DrawLevelWindow(benchmark::State& state) {
 BENCHMARK(BM_DrawLevelWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace Zendrix
 
 BENCHMARK_MAIN();

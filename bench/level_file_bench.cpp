@@ -5,6 +5,8 @@
 
 #include "game/level/level_json.h"
 
+namespace Zendrix {
+
 namespace {
 
 LevelData BusyLevel() {
@@ -63,5 +65,7 @@ void BM_WriteLevel(benchmark::State& state) {
 BENCHMARK(BM_WriteLevel);
 
 }  // namespace
+
+}  // namespace Zendrix
 
 BENCHMARK_MAIN();

@@ -18,6 +18,8 @@
 #include "tests/support/allocation_counter.h"
 #include "tests/support/game/player_world.h"
 
+namespace Zendrix {
+
 namespace {
 
 using platform::Vec2;
@@ -189,5 +191,7 @@ void BM_FlightFrame(benchmark::State& state) {
 BENCHMARK(BM_FlightFrame)->UseManualTime();
 
 }  // namespace
+
+}  // namespace Zendrix
 
 BENCHMARK_MAIN();

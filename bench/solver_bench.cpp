@@ -15,6 +15,8 @@
 #include "platform/files/files.h"
 #include "tools/solver/shot_engine.h"
 
+namespace Zendrix {
+
 namespace {
 
 std::string BenchLevel() {
@@ -59,5 +61,7 @@ void BM_ShotsPerSecond(benchmark::State& state) {
 BENCHMARK(BM_ShotsPerSecond)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
+
+}  // namespace Zendrix
 
 BENCHMARK_MAIN();

@@ -11,6 +11,8 @@
 #include "game/level/level_json.h"
 #include "game/level/utilities.h"
 
+namespace Zendrix {
+
 namespace {
 
 [[noreturn]] void Fail(const char* what, const std::string& detail) {
@@ -42,3 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+}  // namespace Zendrix

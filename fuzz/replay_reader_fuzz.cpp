@@ -9,6 +9,8 @@
 
 #include "game/app/replay.h"
 
+namespace Zendrix {
+
 namespace {
 
 [[noreturn]] void Fail(const char* what, const std::string& detail) {
@@ -47,3 +49,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (Written(again.Value()) != written) Fail("writing again gives another text", written);
   return 0;
 }
+
+}  // namespace Zendrix

@@ -6,8 +6,8 @@
 #include "game/app/launch_options.h"
 
 int main(int argc, char** argv) {
-  platform::SetAppIdentity(app::GameIdentity());
-  app::ParsedLaunch parsed = app::ParseLaunchOptions(argc, argv);
+  platform::SetAppIdentity(Zendrix::app::GameIdentity());
+  Zendrix::app::ParsedLaunch parsed = Zendrix::app::ParseLaunchOptions(argc, argv);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
-  return app::RunGame(std::get<app::LaunchOptions>(parsed));
+  return Zendrix::app::RunGame(std::get<Zendrix::app::LaunchOptions>(parsed));
 }

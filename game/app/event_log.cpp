@@ -7,7 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/text/float_text.h"
 
-namespace app {
+namespace Zendrix::app {
 namespace {
 // The engine's log (a service of the engine).
 struct EventLogSlot {
@@ -122,4 +122,4 @@ void LogEvent(platform::Engine& engine, std::string_view event,
   log->Write(line);
 }
 
-}  // namespace app
+}  // namespace Zendrix::app

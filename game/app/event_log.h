@@ -15,7 +15,7 @@ namespace platform {
 class Engine;
 }
 
-namespace app {
+namespace Zendrix::app {
 
 /// One line being written; fields appear in the order they are added.
 class EventLine {
@@ -64,4 +64,4 @@ void AppendJsonString(std::string& out, std::string_view text);
 /// become null).
 std::string ShortestFloat(float value);
 
-}  // namespace app
+}  // namespace Zendrix::app

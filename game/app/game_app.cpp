@@ -14,7 +14,7 @@
 #include "platform/files/files.h"
 #include "platform/resources/resources.h"
 
-namespace app {
+namespace Zendrix::app {
 
 platform::AppIdentity GameIdentity(std::string name) {
   return {.name = std::move(name),
@@ -69,4 +69,4 @@ int RunGame(const LaunchOptions& o) {
                     : RunWindow(o, settings.Value(), startScene);
 }
 
-}  // namespace app
+}  // namespace Zendrix::app

@@ -8,7 +8,7 @@
 #include "platform/core/app_identity.h"
 #include "platform/files/result.h"
 
-namespace app {
+namespace Zendrix::app {
 
 /// The scenes' settings that the options ask for (a --level-file is read here).
 platform::Result<scenes::SceneSettings> SceneSettingsFor(const LaunchOptions& options);
@@ -23,4 +23,4 @@ platform::AppIdentity GameIdentity(std::string name = "bantovelle");
 /// Runs the game as the options say; returns the process's exit status.
 int RunGame(const LaunchOptions& options);
 
-}  // namespace app
+}  // namespace Zendrix::app

@@ -24,7 +24,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_button.h"
 
-namespace app {
+namespace Zendrix::app {
 namespace {
 
 // With no stop asked for and no attempt that ends, a run stops after ten minutes of game time.
@@ -180,4 +180,4 @@ int RunHeadless(const LaunchOptions& o, const scenes::SceneSettings& settings,
   return status;
 }
 
-}  // namespace app
+}  // namespace Zendrix::app

@@ -24,7 +24,7 @@
 #include "platform/share/clipboard.h"
 #include "platform/ui/ui.h"
 
-namespace app {
+namespace Zendrix::app {
 
 class HeadlessGame {
  public:
@@ -74,4 +74,4 @@ class HeadlessGame {
 int RunHeadless(const LaunchOptions& options, const scenes::SceneSettings& settings,
                 const std::string& startScene);
 
-}  // namespace app
+}  // namespace Zendrix::app

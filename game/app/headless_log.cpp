@@ -15,7 +15,7 @@
 #include "platform/share/desktop_share_sheet.h"
 #include "platform/share/share.h"
 
-namespace app {
+namespace Zendrix::app {
 
 using Zendrix::IngameState;
 
@@ -182,4 +182,4 @@ void HeadlessLog::OnLink(const std::string& address) {
   LogEvent(engine_, "link", [&](EventLine& l) { l.Str("url", address); });
 }
 
-}  // namespace app
+}  // namespace Zendrix::app

@@ -10,7 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
 
-namespace app {
+namespace Zendrix::app {
 
 class HeadlessLog {
  public:
@@ -36,4 +36,4 @@ class HeadlessLog {
   bool attemptEnded_ = false;
 };
 
-}  // namespace app
+}  // namespace Zendrix::app

@@ -8,7 +8,7 @@
 
 #include "game/app/option_checks.h"
 
-namespace app {
+namespace Zendrix::app {
 
 ParsedLaunch ParseLaunchOptions(int argc, char** argv) {
   LaunchOptions o;
@@ -94,4 +94,4 @@ ParsedLaunch ParseLaunchOptions(int argc, char** argv) {
   return o;
 }
 
-}  // namespace app
+}  // namespace Zendrix::app

@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-namespace app {
+namespace Zendrix::app {
 
 /// What the player (or a test) asked for on the command line.
 struct LaunchOptions {
@@ -48,4 +48,4 @@ using ParsedLaunch = std::variant<LaunchOptions, int>;
 /// Parses argv; prints help, version or the usage error itself.
 ParsedLaunch ParseLaunchOptions(int argc, char** argv);
 
-}  // namespace app
+}  // namespace Zendrix::app

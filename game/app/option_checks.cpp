@@ -10,7 +10,7 @@
 #include "platform/files/result.h"
 #include "platform/text/float_text.h"
 
-namespace app {
+namespace Zendrix::app {
 namespace {
 
 constexpr std::size_t kWordChars = 40;
@@ -162,4 +162,4 @@ std::string FailureMessage(const CLI::App* app, const CLI::Error& error) {
   return tool->get_name() + ": " + message + "\nRun with --help for more information.\n";
 }
 
-}  // namespace app
+}  // namespace Zendrix::app

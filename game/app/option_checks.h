@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
+namespace Zendrix::app {
 
 /// "ACCEPTS, got VALUE": VALUE as it stands when it is a short printable word, else a quoted
 /// excerpt; "nothing" for an empty value.
@@ -38,4 +38,4 @@ CLI::Validator ExistingFolder(std::string accepts);
 /// out told in the same form as a refused one, then a pointer to --help.
 std::string FailureMessage(const CLI::App* app, const CLI::Error& error);
 
-}  // namespace app
+}  // namespace Zendrix::app

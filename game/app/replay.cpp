@@ -5,7 +5,7 @@
 
 #include "platform/text/float_text.h"
 
-namespace app {
+namespace Zendrix::app {
 namespace {
 
 std::string_view Trim(std::string_view s) {
@@ -111,4 +111,4 @@ std::string FormatReplayLine(const ReplayEvent& e) {
          FloatText(e.world.y);
 }
 
-}  // namespace app
+}  // namespace Zendrix::app

@@ -23,7 +23,7 @@
 #include "platform/input/pointer_state.h"
 #include "platform/math/math.h"
 
-namespace app {
+namespace Zendrix::app {
 
 struct ReplayEvent {
   uint64_t frame = 0;
@@ -53,4 +53,4 @@ platform::Result<std::vector<ReplayEvent>> ParseReplay(std::string_view text);
 /// One replay line for an event (no newline), as ParseReplay reads it back.
 std::string FormatReplayLine(const ReplayEvent& event);
 
-}  // namespace app
+}  // namespace Zendrix::app

@@ -22,7 +22,7 @@
 #include "platform/share/clipboard.h"
 #include "platform/share/system_share_sheet.h"
 
-namespace app {
+namespace Zendrix::app {
 namespace {
 
 // Writes the window's pointer input as a replay, a line per event, flushed as it goes so that
@@ -175,4 +175,4 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
   return platform::RunAppFrames(running, std::move(session));
 }
 
-}  // namespace app
+}  // namespace Zendrix::app

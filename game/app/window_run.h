@@ -6,9 +6,9 @@
 #include "game/app/launch_options.h"
 #include "game/scenes/game_scenes.h"
 
-namespace app {
+namespace Zendrix::app {
 
 int RunWindow(const LaunchOptions& options, const scenes::SceneSettings& settings,
               const std::string& startScene);
 
-}  // namespace app
+}  // namespace Zendrix::app

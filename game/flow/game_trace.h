@@ -9,6 +9,8 @@
 #include "platform/core/event.h"
 #include "platform/math/math.h"
 
+namespace Zendrix {
+
 /// The ball was launched.
 struct LaunchTrace {
   platform::Vec2 position;
@@ -89,3 +91,5 @@ struct GameTrace {
   platform::Event<const SaveFailedTrace&> saveFailed;
   platform::Event<const StarsTrace&> starsEarned;
 };
+
+}  // namespace Zendrix

@@ -24,6 +24,8 @@
 #include "platform/math/math.h"
 #include "platform/prefs/preferences.h"
 
+namespace Zendrix {
+
 using Zendrix::IngameState;
 using Zendrix::PreferenceKeys;
 
@@ -266,3 +268,5 @@ platform::Routine IngameManager::CRResumeBGMusic(float delay) {
   co_await platform::WaitSeconds{delay};
   if (Zendrix::SoundManager* sound = Sound(GetEngine())) sound->ResumeMusic();
 }
+
+}  // namespace Zendrix

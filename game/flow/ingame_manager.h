@@ -23,6 +23,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/single_instance.h"
 
+namespace Zendrix {
+
 class HintController;
 class ReflectObjectController;
 
@@ -134,3 +136,5 @@ class IngameManager : public platform::Component, public platform::SceneInstance
   std::optional<LevelBuildOutcome> lastBuildOutcome_;
   int earnedStars_ = 0;
 };
+
+}  // namespace Zendrix

@@ -9,6 +9,8 @@
 
 #include "platform/core/engine.h"
 
+namespace Zendrix {
+
 struct LevelChoice {
   /// One per engine, made on first use.
   static LevelChoice& Of(platform::Engine& engine) { return engine.Service<LevelChoice>(); }
@@ -33,3 +35,5 @@ struct LevelChoice {
     replayLevel = level + 1 < savedLevel ? level + 1 : 0;
   }
 };
+
+}  // namespace Zendrix

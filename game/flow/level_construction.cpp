@@ -20,6 +20,8 @@
 #include "platform/prefs/preferences.h"
 #include "platform/resources/resources.h"
 
+namespace Zendrix {
+
 namespace {
 
 using Kind = LevelBuildOutcome::Kind;
@@ -151,3 +153,5 @@ std::function<LevelBuildOutcome(IngameManager&)> LevelTextBuilder(std::string te
     return BuildLevelFromText(manager, text, manager.testingLevel);
   };
 }
+
+}  // namespace Zendrix

@@ -17,6 +17,8 @@
 #include "game/level/level_json.h"
 #include "platform/files/files.h"
 
+namespace Zendrix {
+
 class IngameManager;
 
 /// What became of a level build: built, failed (with the reason), or every level completed.
@@ -46,3 +48,5 @@ LevelBuildOutcome BuildLevelFromText(IngameManager& manager, std::string_view te
 
 /// A level builder for the manager that builds `text` instead of a level resource.
 std::function<LevelBuildOutcome(IngameManager&)> LevelTextBuilder(std::string text);
+
+}  // namespace Zendrix

@@ -6,6 +6,8 @@
 #include "game/services/saved_settings.h"
 #include "platform/prefs/preferences.h"
 
+namespace Zendrix {
+
 int StarsFor(const StarAttempt& a) {
   if (a.revived) return 1;
   const bool cleared = a.unfaded <= 0;
@@ -36,3 +38,5 @@ int TotalStars(platform::Engine& engine, int lastLevel) {
   for (int level = 1; level <= lastLevel; ++level) total += BestStars(engine, level);
   return total;
 }
+
+}  // namespace Zendrix

@@ -13,6 +13,8 @@
 
 #include "platform/core/engine.h"
 
+namespace Zendrix {
+
 /// The most stars a level can earn.
 inline constexpr int kMaxStars = 3;
 
@@ -42,3 +44,5 @@ int BestStars(platform::Engine& engine, int level);
 int RecordStars(platform::Engine& engine, int level, int stars);
 /// The best stars of levels 1 to `lastLevel`, added up.
 int TotalStars(platform::Engine& engine, int lastLevel);
+
+}  // namespace Zendrix

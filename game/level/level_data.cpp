@@ -4,6 +4,8 @@
 
 #include "game/level/utilities.h"
 
+namespace Zendrix {
+
 namespace {
 
 std::string Element(const char* list, std::size_t index, const char* field) {
@@ -43,3 +45,5 @@ std::optional<std::string> CheckLevel(const LevelData& level, const LevelCheckOp
   }
   return std::nullopt;
 }
+
+}  // namespace Zendrix

@@ -18,6 +18,8 @@
 // Several fields carry the name of their own type, as the file's members do; inside these
 // records the type is therefore spelled with a leading `::` or `Zendrix::`.
 
+namespace Zendrix {
+
 /// Pose of the level's hint marker.
 struct HintData {
   /// World position.
@@ -41,7 +43,7 @@ struct ActionData {
   /// Pause after every leg, seconds.
   float ActionDelay = 0.0f;
   /// Easing curve of every leg; any int32 is kept.
-  ::LerpType LerpType = ::LerpType::Liner;
+  Zendrix::LerpType LerpType = Zendrix::LerpType::Liner;
 
   friend bool operator==(const ActionData&, const ActionData&) = default;
 };
@@ -59,7 +61,7 @@ struct ReflectObjectData {
   /// Sprite colour as six hex digits RRGGBB (see Zendrix::Utilities::HexToColor).
   std::string HexColor;
   /// The object's timed action.
-  ::ActionData ActionData;
+  Zendrix::ActionData ActionData;
 
   friend bool operator==(const ReflectObjectData&, const ReflectObjectData&) = default;
 };
@@ -75,7 +77,7 @@ struct ObstacleData {
   /// Local scale.
   platform::Vec3 Scale{1.0f, 1.0f, 1.0f};
   /// The obstacle's timed action.
-  ::ActionData ActionData;
+  Zendrix::ActionData ActionData;
 
   friend bool operator==(const ObstacleData&, const ObstacleData&) = default;
 };
@@ -89,7 +91,7 @@ struct LevelData {
   /// Largest whole percentage of reflect objects that may stay unfaded for the level to pass.
   std::int32_t PercentToCompleteLevel = 50;
   /// Pose of the hint marker.
-  ::HintData HintData;
+  Zendrix::HintData HintData;
   /// Reflect objects, in the order they are built.
   std::vector<ReflectObjectData> ListReflectObjectData;
   /// Obstacles, in the order they are built.
@@ -110,3 +112,5 @@ struct LevelCheckOptions {
 /// (e.g. `ListReflectObjectData[1].HexColor: ...`); nullopt when it can be built.
 std::optional<std::string> CheckLevel(const LevelData& level,
                                       const LevelCheckOptions& options = {});
+
+}  // namespace Zendrix

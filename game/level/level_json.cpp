@@ -24,6 +24,8 @@
 
 #include "platform/text/float_text.h"
 
+namespace Zendrix {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -718,3 +720,5 @@ platform::Result<std::string> WriteLevel(const LevelData& level) {
     return platform::Failure{"out of memory while writing the level"};
   }
 }
+
+}  // namespace Zendrix

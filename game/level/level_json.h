@@ -18,6 +18,8 @@
 #include "game/level/level_data.h"
 #include "platform/files/result.h"
 
+namespace Zendrix {
+
 /// Longest level text that ReadLevel looks at, in bytes (1 MiB).
 inline constexpr std::size_t kMaxLevelTextBytes = std::size_t{1} << 20;
 /// Deepest nesting of objects and arrays that ReadLevel looks at; the root object is level 1.
@@ -31,3 +33,5 @@ platform::Result<LevelData> ReadLevel(std::string_view text);
 /// The compact JSON text of `level`, on one line. Fails, naming the field, on a float that is
 /// not finite or a string that is not UTF-8, which no file can hold.
 platform::Result<std::string> WriteLevel(const LevelData& level);
+
+}  // namespace Zendrix

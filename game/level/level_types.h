@@ -15,8 +15,6 @@ enum class ActionType : std::int32_t { NONE = 0, MOVE = 1, ROTATE = 2, SCALE = 3
 /// How a rotation repeats; every value but CONTINUOUS acts as REVERSE.
 enum class RotatingType : std::int32_t { REVERSE = 0, CONTINUOUS = 1 };
 
-}  // namespace Zendrix
-
 /// The easing curve of an action; values outside 1..15 give the identity curve.
 enum class LerpType : std::int32_t {
   Liner = 0,  // spelled so in the level files' history; it is the identity curve
@@ -36,3 +34,5 @@ enum class LerpType : std::int32_t {
   EaseOutElastic = 14,
   EaseInOutElastic = 15,
 };
+
+}  // namespace Zendrix

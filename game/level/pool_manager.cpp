@@ -6,6 +6,8 @@
 #include "game/objects/reflect_object_controller.h"
 #include "platform/core/engine.h"
 
+namespace Zendrix {
+
 namespace {
 
 // A clone made inactive before its creation steps run: it joins the collision world, and its
@@ -83,3 +85,5 @@ ObstacleController* PoolManager::GetObstacleControl(std::string_view id) {
   listObstacleControl.push_back(made);
   return made;
 }
+
+}  // namespace Zendrix

@@ -16,6 +16,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/single_instance.h"
 
+namespace Zendrix {
+
 class ReflectObjectController;
 class ObstacleController;
 
@@ -52,3 +54,5 @@ class PoolManager : public platform::Component, public platform::SceneInstance<P
   void OnCreated() override { ClaimInstance(this); }
   void OnDestroyed() override { ReleaseInstance(this); }
 };
+
+}  // namespace Zendrix

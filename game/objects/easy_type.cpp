@@ -7,6 +7,8 @@
 // final sum in double, rounding once at the end; levels were tuned against exactly these
 // values, so the mix is kept as it is.
 
+namespace Zendrix {
+
 namespace {
 
 // Each elastic formula is 0 × ∞ at one point (and overflows within a float's reach of it); there
@@ -134,3 +136,5 @@ float EasyType::MatchedLerpType(LerpType lerpType, float t) {
       return t;  // Liner and every value without a curve
   }
 }
+
+}  // namespace Zendrix

@@ -7,6 +7,8 @@
 
 #include "game/level/level_types.h"
 
+namespace Zendrix {
+
 /// The sixteen easing curves and the dispatcher that picks one by its LerpType.
 class EasyType {
  public:
@@ -49,3 +51,5 @@ class EasyType {
   /// The curve that `lerpType` names, at t; any value outside 1..15 gives t itself.
   static float MatchedLerpType(LerpType lerpType, float t);
 };
+
+}  // namespace Zendrix

@@ -2,6 +2,8 @@
 
 #include "platform/render/sprite.h"
 
+namespace Zendrix {
+
 using platform::NextFrame;
 using platform::Rgba;
 
@@ -40,3 +42,5 @@ void HintController::DisableThisObject() {
   if (spriteRenderer) spriteRenderer->SetColor(spriteRenderer->Color().WithAlpha(1.0f));
   Object().SetActive(false);
 }
+
+}  // namespace Zendrix

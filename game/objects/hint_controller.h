@@ -13,6 +13,8 @@ namespace platform {
 class Sprite;
 }
 
+namespace Zendrix {
+
 class HintController : public platform::Component {
  public:
   /// The marker's sprite, whose colour the blink changes; set on the template.
@@ -25,3 +27,5 @@ class HintController : public platform::Component {
   /// Puts the marker away: alpha back to 1, then the object inactive, which stops the blink.
   void DisableThisObject();
 };
+
+}  // namespace Zendrix

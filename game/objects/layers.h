@@ -4,7 +4,7 @@
 
 #include "platform/physics/collision_world.h"
 
-namespace layers {
+namespace Zendrix::layers {
 
 /// Layer of every reflect object's collider.
 inline constexpr int kReflectLayer = 8;
@@ -16,4 +16,4 @@ inline constexpr platform::LayerMask kReflectMask = platform::LayerMask{1} << kR
 /// Mask of the obstacle layer (the player's obstacle mask).
 inline constexpr platform::LayerMask kObstacleMask = platform::LayerMask{1} << kObstacleLayer;
 
-}  // namespace layers
+}  // namespace Zendrix::layers

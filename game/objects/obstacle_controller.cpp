@@ -1,5 +1,7 @@
 #include "game/objects/obstacle_controller.h"
 
+namespace Zendrix {
+
 using platform::NextFrame;
 using platform::Vec2;
 using platform::Vec3;
@@ -52,3 +54,5 @@ platform::Routine ObstacleController::CRBouncing() {
   }
   if (obstacleCollider) obstacleCollider->SetEnabled(true);
 }
+
+}  // namespace Zendrix

@@ -12,6 +12,8 @@
 #include "platform/math/math.h"
 #include "platform/physics/collider.h"
 
+namespace Zendrix {
+
 class ObstacleController : public TimedActions {
  public:
   /// The template's identifier; level records name their kind of obstacle by it.
@@ -36,3 +38,5 @@ class ObstacleController : public TimedActions {
   /// Swells by 0.25 on each axis over 0.15 s and back; switches the collider on at the end.
   platform::Routine CRBouncing();
 };
+
+}  // namespace Zendrix

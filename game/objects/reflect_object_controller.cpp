@@ -6,6 +6,8 @@
 #include "game/objects/score_script.h"
 #include "platform/render/sprite.h"
 
+namespace Zendrix {
+
 using platform::NextFrame;
 using platform::Rgba;
 using platform::Vec2;
@@ -102,3 +104,5 @@ platform::Routine ReflectObjectController::CRFading() {
     co_await NextFrame{};
   }
 }
+
+}  // namespace Zendrix

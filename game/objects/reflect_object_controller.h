@@ -18,6 +18,8 @@ namespace platform {
 class Sprite;
 }
 
+namespace Zendrix {
+
 class ReflectObjectController : public TimedActions {
  public:
   /// The template's identifier; level records name their kind of reflect object by it.
@@ -64,3 +66,5 @@ class ReflectObjectController : public TimedActions {
   /// once, writing nothing, on a reset.
   platform::Routine CRFading();
 };
+
+}  // namespace Zendrix

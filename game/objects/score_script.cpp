@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace Zendrix {
+
 namespace {
 // The engine's score counter (a service of the engine).
 struct ScoreCounter {
@@ -21,3 +23,5 @@ void ScoreScript::Refresh() {
   length_ =
       n < 0 ? 0 : (n < static_cast<int>(sizeof text_) ? n : static_cast<int>(sizeof text_) - 1);
 }
+
+}  // namespace Zendrix

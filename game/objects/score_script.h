@@ -12,6 +12,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 
+namespace Zendrix {
+
 class ScoreScript : public platform::Component {
  public:
   /// Points scored in `engine` since it started; +10 per hit on a reflect object. Shared by
@@ -33,3 +35,5 @@ class ScoreScript : public platform::Component {
   int length_ = 8;
   int32_t shown_ = 0;
 };
+
+}  // namespace Zendrix

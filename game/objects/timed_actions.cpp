@@ -3,6 +3,8 @@
 #include "game/flow/ingame_manager.h"
 #include "game/objects/easy_type.h"
 
+namespace Zendrix {
+
 using platform::NextFrame;
 using platform::Quat;
 using platform::Vec2;
@@ -16,7 +18,7 @@ float CurrentObjectShowUpTime(const platform::Engine& engine) {
   return game ? game->ObjectShowUpTime() : kDefaultObjectShowUpTime;
 }
 
-void TimedActions::OnSetupActionData(const ::ActionData& data) {
+void TimedActions::OnSetupActionData(const Zendrix::ActionData& data) {
   actionType = data.ActionType;
   rotatingType = data.RotatingType;
   endValue = data.EndValue;
@@ -60,7 +62,7 @@ void TimedActions::StartAction() {
 
 namespace {
 
-float Eased(::LerpType lerpType, float t, float actionTime) {
+float Eased(Zendrix::LerpType lerpType, float t, float actionTime) {
   return EasyType::MatchedLerpType(lerpType, t / actionTime);
 }
 
@@ -143,3 +145,5 @@ platform::Routine TimedActions::CRRotatingAction() {
     startQuater = transform.Rotation();
   }
 }
+
+}  // namespace Zendrix

@@ -15,6 +15,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/math/math.h"
 
+namespace Zendrix {
+
 /// Seconds a level object grows in when no game state controller says otherwise (the level
 /// editor lays objects out without one); the controller's own default.
 inline constexpr float kDefaultObjectShowUpTime = 0.35f;
@@ -40,7 +42,7 @@ class TimedActions : public platform::Component {
   /// Seconds of the pause after every leg.
   float actionDelay = 0.0f;
   /// Easing curve of every leg.
-  ::LerpType lerpType = ::LerpType::Liner;
+  Zendrix::LerpType lerpType = Zendrix::LerpType::Liner;
   /// The object's place in its list of the level file (for the event log); -1 when it was not
   /// built from a level.
   int levelIndex = -1;
@@ -57,10 +59,10 @@ class TimedActions : public platform::Component {
   /// Seconds of the pause after every leg.
   float ActionDelay() const { return actionDelay; }
   /// Easing curve of every leg.
-  ::LerpType LerpType() const { return lerpType; }
+  Zendrix::LerpType LerpType() const { return lerpType; }
 
   /// Copies the record's six action values into the settings; starts nothing.
-  void OnSetupActionData(const ::ActionData& data);
+  void OnSetupActionData(const Zendrix::ActionData& data);
 
   /// Moves between the position at the start and endValue (x, y), at z 0, back and forth.
   platform::Routine CRMovingAction();
@@ -79,3 +81,5 @@ class TimedActions : public platform::Component {
   /// 1 or more, has set the end scale exactly.
   platform::Routine CRGrowIn(platform::Vec2 end);
 };
+
+}  // namespace Zendrix

@@ -18,6 +18,8 @@
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
 
+namespace Zendrix {
+
 using platform::Vec2;
 using platform::Vec3;
 using Zendrix::IngameState;
@@ -400,3 +402,5 @@ float PlayerController::BallWidth() const {
   assert(spriteRenderer && "PlayerController::spriteRenderer is not set: it gives the ball's size");
   return spriteRenderer ? spriteRenderer->Width() : 0.0f;
 }
+
+}  // namespace Zendrix

@@ -55,8 +55,6 @@ constexpr std::string_view ToString(PlayerState state) {
   return "Player_Unknown";
 }
 
-}  // namespace Zendrix
-
 class PlayerController : public platform::Component,
                          public platform::SceneInstance<PlayerController> {
  public:
@@ -162,3 +160,5 @@ class PlayerController : public platform::Component,
   HitTrace hitTrace_;
   platform::Subscription gameStateSubscription_;
 };
+
+}  // namespace Zendrix

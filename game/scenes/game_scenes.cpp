@@ -1,6 +1,6 @@
 #include "game/scenes/game_scenes.h"
 
-namespace scenes {
+namespace Zendrix::scenes {
 
 void RegisterGameScenes(platform::Engine& engine, const SceneSettings& settings) {
   engine.RegisterScene(kHome, [](platform::Engine& e) { BuildHomeScene(e); });
@@ -8,4 +8,4 @@ void RegisterGameScenes(platform::Engine& engine, const SceneSettings& settings)
   engine.RegisterScene(kIngame, [settings](platform::Engine& e) { BuildIngameScene(e, settings); });
 }
 
-}  // namespace scenes
+}  // namespace Zendrix::scenes

@@ -14,13 +14,14 @@
 #include "game/services/sound_synth.h"
 #include "platform/core/engine.h"
 
-class ViewManager;
-namespace Zendrix {
-class ServicesManager;
-}
 namespace platform {
 class SimulatedAdNetwork;
 }
+
+namespace Zendrix {
+
+class ViewManager;
+class ServicesManager;
 
 namespace scenes {
 
@@ -65,3 +66,5 @@ void BuildLoadingScene(platform::Engine& engine);
 void BuildIngameScene(platform::Engine& engine, const SceneSettings& settings);
 
 }  // namespace scenes
+
+}  // namespace Zendrix

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <span>
 
-namespace scenes {
+namespace Zendrix::scenes {
 namespace {
 
 using platform::Vec2;
@@ -206,4 +206,4 @@ platform::TexturePtr GlowTexture(int side) {
   });
 }
 
-}  // namespace scenes
+}  // namespace Zendrix::scenes

@@ -9,7 +9,7 @@
 #include "platform/math/math.h"
 #include "platform/render/texture.h"
 
-namespace scenes {
+namespace Zendrix::scenes {
 
 enum class Icon { kSoundOn, kSoundOff, kMusicOn, kMusicOff, kStar, kLetterF, kBird, kPlay };
 
@@ -22,4 +22,4 @@ platform::TexturePtr GradientTexture(platform::Rgba top, platform::Rgba bottom, 
 /// A soft round glow: full at the centre, fading to nothing at the edge.
 platform::TexturePtr GlowTexture(int side = 128);
 
-}  // namespace scenes
+}  // namespace Zendrix::scenes

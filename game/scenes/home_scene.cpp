@@ -10,7 +10,7 @@
 #include "platform/render/shapes.h"
 #include "platform/render/sprite.h"
 
-namespace scenes {
+namespace Zendrix::scenes {
 namespace {
 
 using platform::Rgba;
@@ -111,4 +111,4 @@ void BuildHomeScene(platform::Engine& engine) {
   manager.movingDir = Vec2{0.52f, 1.0f}.Normalized();
 }
 
-}  // namespace scenes
+}  // namespace Zendrix::scenes

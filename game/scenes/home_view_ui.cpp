@@ -13,7 +13,7 @@
 #include "platform/render/shapes.h"
 #include "platform/ui/ui_button.h"
 
-namespace scenes {
+namespace Zendrix::scenes {
 namespace {
 
 using platform::Rgba;
@@ -134,4 +134,4 @@ HomeViewController& BuildHomeView(SceneObject& parent) {
   return home;
 }
 
-}  // namespace scenes
+}  // namespace Zendrix::scenes

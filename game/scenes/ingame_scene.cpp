@@ -15,7 +15,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/trail.h"
 
-namespace scenes {
+namespace Zendrix::scenes {
 namespace {
 
 // A level file given on the command line plays as a testing level (the saved level stays as it
@@ -64,4 +64,4 @@ void BuildIngameScene(platform::Engine& engine, const SceneSettings& settings) {
   }
 }
 
-}  // namespace scenes
+}  // namespace Zendrix::scenes

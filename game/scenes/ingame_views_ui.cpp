@@ -15,7 +15,7 @@
 #include "platform/render/shapes.h"
 #include "platform/ui/ui_button.h"
 
-namespace scenes {
+namespace Zendrix::scenes {
 namespace {
 
 using platform::Rgba;
@@ -309,4 +309,4 @@ IngameViewController& BuildIngameView(SceneObject& parent, SceneObject& modalLay
   return ingame;
 }
 
-}  // namespace scenes
+}  // namespace Zendrix::scenes

@@ -5,6 +5,8 @@
 
 #include "platform/core/scene_object.h"
 
+namespace Zendrix {
+
 class IngameViewController;
 
 namespace scenes {
@@ -15,3 +17,5 @@ IngameViewController& BuildIngameView(platform::SceneObject& parent,
                                       platform::SceneObject& modalLayer);
 
 }  // namespace scenes
+
+}  // namespace Zendrix

@@ -16,7 +16,7 @@
 #include "platform/render/shapes.h"
 #include "platform/ui/ui_button.h"
 
-namespace scenes {
+namespace Zendrix::scenes {
 namespace {
 
 using platform::Rgba;
@@ -129,4 +129,4 @@ LevelSelectViewController& BuildLevelSelect(SceneObject& homeView,
   return select;
 }
 
-}  // namespace scenes
+}  // namespace Zendrix::scenes

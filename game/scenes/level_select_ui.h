@@ -4,12 +4,14 @@
 
 #include "platform/core/scene_object.h"
 
-class LevelSelectViewController;
-class StarsRow;
-
 namespace platform {
 class SimulatedAdNetwork;
 }  // namespace platform
+
+namespace Zendrix {
+
+class LevelSelectViewController;
+class StarsRow;
 
 namespace scenes {
 
@@ -24,3 +26,5 @@ LevelSelectViewController& BuildLevelSelect(platform::SceneObject& homeView,
                                             platform::SimulatedAdNetwork& network);
 
 }  // namespace scenes
+
+}  // namespace Zendrix

@@ -1,10 +1,10 @@
 #include "game/scenes/game_scenes.h"
 #include "game/views/scene_loader.h"
 
-namespace scenes {
+namespace Zendrix::scenes {
 
 void BuildLoadingScene(platform::Engine& engine) {
   engine.CreateObject("SceneLoader").AddComponent<SceneLoader>();
 }
 
-}  // namespace scenes
+}  // namespace Zendrix::scenes

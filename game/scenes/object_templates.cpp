@@ -15,7 +15,7 @@
 #include "platform/render/shapes.h"
 #include "platform/render/sprite.h"
 
-namespace scenes {
+namespace Zendrix::scenes {
 namespace {
 
 using platform::Collider;
@@ -194,4 +194,4 @@ HintController& BuildHintMarker(SceneObject& object) {
   return hint;
 }
 
-}  // namespace scenes
+}  // namespace Zendrix::scenes

@@ -12,6 +12,8 @@
 
 #include "platform/core/engine.h"
 
+namespace Zendrix {
+
 class ReflectObjectController;
 class ObstacleController;
 class HintController;
@@ -43,3 +45,5 @@ inline constexpr platform::Rgba kBackgroundColor{0.06f, 0.07f, 0.11f, 1.0f};
 inline constexpr float kBallDiameter = 0.45f;
 
 }  // namespace scenes
+
+}  // namespace Zendrix

@@ -23,7 +23,7 @@
 #include "platform/share/desktop_share_sheet.h"
 #include "platform/ui/ui_modal_layer.h"
 
-namespace scenes {
+namespace Zendrix::scenes {
 namespace {
 
 using platform::SceneObject;
@@ -127,4 +127,4 @@ Root BuildRoot(platform::Engine& engine, const SceneSettings& settings) {
   return root;
 }
 
-}  // namespace scenes
+}  // namespace Zendrix::scenes

@@ -7,7 +7,7 @@
 #include "game/scenes/ui_parts.h"
 #include "game/views/stars_row.h"
 
-namespace scenes {
+namespace Zendrix::scenes {
 namespace {
 
 using platform::Rgba;
@@ -44,4 +44,4 @@ StarsRow& BuildStarsRow(SceneObject& parent) {
   return row;
 }
 
-}  // namespace scenes
+}  // namespace Zendrix::scenes

@@ -11,6 +11,8 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
+namespace Zendrix {
+
 class HomeViewController;
 class LoadingViewController;
 
@@ -68,3 +70,5 @@ HomeViewController& BuildHomeView(platform::SceneObject& parent);
 LoadingViewController& BuildLoadingView(platform::SceneObject& parent);
 
 }  // namespace scenes
+
+}  // namespace Zendrix

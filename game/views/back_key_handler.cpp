@@ -6,6 +6,8 @@
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/input/back_key.h"
 
+namespace Zendrix {
+
 void BackKeyHandler::OnFrame() {
   platform::BackKey& back = platform::BackKey::Of(GetEngine());
   if (!back.TakePress()) return;
@@ -30,3 +32,5 @@ void BackKeyHandler::OnFrame() {
     back.RequestQuit();
   }
 }
+
+}  // namespace Zendrix

@@ -12,6 +12,8 @@ namespace platform {
 class SimulatedAdNetwork;
 }
 
+namespace Zendrix {
+
 class ViewManager;
 
 class BackKeyHandler : public platform::Component {
@@ -26,3 +28,5 @@ class BackKeyHandler : public platform::Component {
  protected:
   void OnFrame() override;
 };
+
+}  // namespace Zendrix

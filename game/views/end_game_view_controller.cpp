@@ -7,6 +7,8 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 
+namespace Zendrix {
+
 using platform::Vec2;
 using platform::Vec3;
 using Zendrix::IngameState;
@@ -91,3 +93,5 @@ void EndGameViewController::OnDeactivated() {
   }
   outOfMovesText->SetLocalScale(Vec3{0, 0, 0});
 }
+
+}  // namespace Zendrix

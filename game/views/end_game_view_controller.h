@@ -16,6 +16,8 @@ class UiImage;
 class UiRect;
 }  // namespace platform
 
+namespace Zendrix {
+
 class EndGameViewController : public ViewController {
  public:
   // --- set by the scene ----------------------------------------------------------
@@ -53,3 +55,5 @@ class EndGameViewController : public ViewController {
   platform::Rgba startColor{};
   platform::Rgba endColor{};
 };
+
+}  // namespace Zendrix

@@ -9,6 +9,8 @@
 
 #include "platform/math/math.h"
 
+namespace Zendrix {
+
 namespace {
 
 using platform::Vec2;
@@ -139,3 +141,5 @@ const platform::TexturePtr& GlyphTexture(Glyph glyph) {
   }();
   return glyphs[static_cast<size_t>(glyph)];
 }
+
+}  // namespace Zendrix

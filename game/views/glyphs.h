@@ -7,8 +7,12 @@
 
 #include "platform/render/texture.h"
 
+namespace Zendrix {
+
 enum class Glyph { kBulb, kVideo, kPause, kPlay, kReplay, kHome, kShare, kClose };
 inline constexpr int kGlyphCount = 8;
 
 /// The shared texture of a glyph (square, with smaller copies), made on the first call.
 const platform::TexturePtr& GlyphTexture(Glyph glyph);
+
+}  // namespace Zendrix

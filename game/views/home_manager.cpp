@@ -7,6 +7,8 @@
 #include "platform/physics/collider.h"
 #include "platform/render/sprite.h"
 
+namespace Zendrix {
+
 using platform::Vec2;
 
 void HomeManager::OnFirstFrame() {
@@ -31,3 +33,5 @@ void HomeManager::OnFrame() {
   }
   movingDir = Vec2::Reflect(d, n).Normalized();
 }
+
+}  // namespace Zendrix

@@ -14,6 +14,8 @@ class Sprite;
 class Transform;
 }  // namespace platform
 
+namespace Zendrix {
+
 class HomeManager : public platform::Component {
  public:
   /// World units a second.
@@ -33,3 +35,5 @@ class HomeManager : public platform::Component {
   /// Moves the character one frame and turns it off what it runs into.
   void OnFrame() override;
 };
+
+}  // namespace Zendrix

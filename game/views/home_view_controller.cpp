@@ -13,6 +13,8 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 
+namespace Zendrix {
+
 using platform::Vec2;
 
 namespace {
@@ -135,3 +137,5 @@ void HomeViewController::RateAppBtn() {
     std::fprintf(stderr, "bantovelle: %s\n", opened.Error().c_str());
   }
 }
+
+}  // namespace Zendrix

@@ -18,6 +18,8 @@ class UiImage;
 class UiRect;
 }  // namespace platform
 
+namespace Zendrix {
+
 class HomeViewController : public ViewController {
  public:
   // --- set by the scene ----------------------------------------------------------
@@ -80,3 +82,5 @@ class HomeViewController : public ViewController {
   platform::Rgba startColor{};
   platform::Rgba endColor{};
 };
+
+}  // namespace Zendrix

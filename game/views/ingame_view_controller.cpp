@@ -8,6 +8,8 @@
 #include "game/views/pause_view_controller.h"
 #include "game/views/revive_view_controller.h"
 
+namespace Zendrix {
+
 using Zendrix::IngameState;
 
 void IngameViewController::OnShow() {
@@ -101,3 +103,5 @@ void IngameViewController::ResumeFromPause() {
 bool IngameViewController::IsPaused() const {
   return pauseViewControl && pauseViewControl->IsOpen();
 }
+
+}  // namespace Zendrix

@@ -17,6 +17,8 @@
 #include "platform/core/event.h"
 #include "platform/core/routine.h"
 
+namespace Zendrix {
+
 class ReviveViewController;
 class EndGameViewController;
 class PauseViewController;
@@ -71,3 +73,5 @@ class IngameViewController : public ViewController {
   platform::Subscription stateSubscription_;
   platform::Subscription buildSubscription_;
 };
+
+}  // namespace Zendrix

@@ -6,6 +6,8 @@
 #include "platform/prefs/preferences.h"
 #include "platform/ui/ui_text.h"
 
+namespace Zendrix {
+
 namespace {
 // Breaks a text into lines of at most `width` characters at spaces (a longer word stays whole).
 std::string Wrap(const std::string& text, size_t width) {
@@ -47,3 +49,5 @@ void LevelsFinishedViewController::HomeBtn() {
   ViewManager::Of(GetEngine()).PlayClickButtonSound();
   ViewManager::Of(GetEngine()).LoadScene("Home", 0.25f);
 }
+
+}  // namespace Zendrix

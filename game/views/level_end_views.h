@@ -13,6 +13,8 @@ namespace platform {
 class UiText;
 }  // namespace platform
 
+namespace Zendrix {
+
 class LevelFailedViewController : public ViewController {
  public:
   /// Shows the reason; set by the scene.
@@ -31,3 +33,5 @@ class LevelsFinishedViewController : public ViewController {
   /// The home screen, through "Loading".
   void HomeBtn();
 };
+
+}  // namespace Zendrix

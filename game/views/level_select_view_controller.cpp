@@ -19,6 +19,8 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
+namespace Zendrix {
+
 using platform::Vec2;
 
 namespace {
@@ -168,3 +170,5 @@ void LevelSelectViewController::OnDeactivated() {
 void StarTotalText::OnActivated() {
   if (text) text->SetText(std::to_string(TotalStars(GetEngine(), LevelCountOf(GetEngine()))));
 }
+
+}  // namespace Zendrix

@@ -27,6 +27,8 @@ class UiRect;
 class UiText;
 }  // namespace platform
 
+namespace Zendrix {
+
 class LevelSelectViewController : public ViewController {
  public:
   /// One level's cell, as the scene authors it; the controller names its object "level_N".
@@ -120,3 +122,5 @@ class StarTotalText : public platform::Component {
  protected:
   void OnActivated() override;
 };
+
+}  // namespace Zendrix

@@ -4,6 +4,8 @@
 
 #include "platform/ui/ui_image.h"
 
+namespace Zendrix {
+
 void LoadingViewController::OnShow() {
   assert(blackPanelImg && "LoadingViewController::blackPanelImg is not set");
   blackPanelImg->Object().SetActive(true);
@@ -14,3 +16,5 @@ void LoadingViewController::OnDeactivated() {
   assert(blackPanelImg && "LoadingViewController::blackPanelImg is not set");
   blackPanelImg->Object().SetActive(false);
 }
+
+}  // namespace Zendrix

@@ -7,6 +7,8 @@ namespace platform {
 class UiImage;
 }
 
+namespace Zendrix {
+
 class LoadingViewController : public ViewController {
  public:
   /// The view's black panel; set by the scene.
@@ -19,3 +21,5 @@ class LoadingViewController : public ViewController {
   /// Hides the black panel.
   void OnDeactivated() override;
 };
+
+}  // namespace Zendrix

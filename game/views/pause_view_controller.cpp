@@ -2,6 +2,8 @@
 
 #include "game/views/view_manager.h"
 
+namespace Zendrix {
+
 void PauseViewController::Open() {
   if (IsOpen()) return;
   freeze_ = platform::TimeFreeze::Of(GetEngine()).Freeze();
@@ -34,3 +36,5 @@ void PauseViewController::HomeBtn() {
   Close();
   ViewManager::Of(GetEngine()).LoadScene("Home", 0.25f);
 }
+
+}  // namespace Zendrix

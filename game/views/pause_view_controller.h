@@ -7,6 +7,8 @@
 #include "game/views/view_controller.h"
 #include "platform/core/time_freeze.h"
 
+namespace Zendrix {
+
 class PauseViewController : public ViewController {
  public:
   /// Shows the view and freezes game time.
@@ -28,3 +30,5 @@ class PauseViewController : public ViewController {
  private:
   platform::TimeFreeze::Hold freeze_;
 };
+
+}  // namespace Zendrix

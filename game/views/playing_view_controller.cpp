@@ -15,6 +15,8 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
+namespace Zendrix {
+
 using platform::Vec2;
 
 namespace {
@@ -91,3 +93,5 @@ void PlayingViewController::OnDeactivated() {
   SetY(numberOfMovesTxtTrans, kTopHiddenY);
   SetY(hintBtnTrans, kTopHiddenY);
 }
+
+}  // namespace Zendrix

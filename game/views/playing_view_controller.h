@@ -14,6 +14,8 @@ class UiRect;
 class UiText;
 }  // namespace platform
 
+namespace Zendrix {
+
 class IngameViewController;
 
 class PlayingViewController : public ViewController {
@@ -55,3 +57,5 @@ class PlayingViewController : public ViewController {
  protected:
   void OnDeactivated() override;
 };
+
+}  // namespace Zendrix

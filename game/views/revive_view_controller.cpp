@@ -15,6 +15,8 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
+namespace Zendrix {
+
 using platform::Vec2;
 using platform::Vec3;
 using Zendrix::IngameState;
@@ -126,3 +128,5 @@ void ReviveViewController::OnDeactivated() {
   reviveSliderViewTrans->SetLocalScale(Vec3{0, 0, 0});
   closeReviveViewBtnTrans->SetLocalScale(Vec3{0, 0, 0});
 }
+
+}  // namespace Zendrix

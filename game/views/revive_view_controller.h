@@ -16,6 +16,8 @@ class UiRect;
 class UiText;
 }  // namespace platform
 
+namespace Zendrix {
+
 class ReviveViewController : public ViewController {
  public:
   // --- set by the scene ----------------------------------------------------------
@@ -63,3 +65,5 @@ class ReviveViewController : public ViewController {
   platform::Vec2 startScale{1.0f, 1.0f};
   platform::Vec2 endScale = platform::Vec2{1.0f, 1.0f} * 1.15f;
 };
+
+}  // namespace Zendrix

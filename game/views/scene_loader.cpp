@@ -5,6 +5,8 @@
 
 #include "game/views/view_manager.h"
 
+namespace Zendrix {
+
 namespace {
 struct TargetSceneSlot {
   std::string name;
@@ -35,3 +37,5 @@ platform::Routine SceneLoader::LoadingScene() {
   std::shared_ptr<const platform::SceneLoadStatus> status = engine.LoadSceneInBackground(target);
   while (!status->isDone) co_await platform::NextFrame{};
 }
+
+}  // namespace Zendrix

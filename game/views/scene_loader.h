@@ -11,6 +11,8 @@
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
 
+namespace Zendrix {
+
 class SceneLoader : public platform::Component {
  public:
   /// The scene that the loading scene is to load; empty until first set. One per engine.
@@ -24,3 +26,5 @@ class SceneLoader : public platform::Component {
  protected:
   void OnFirstFrame() override;
 };
+
+}  // namespace Zendrix

@@ -7,6 +7,8 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
+namespace Zendrix {
+
 using platform::Vec3;
 
 namespace {
@@ -58,3 +60,5 @@ platform::Routine StarsRow::CRFillingStars(int stars) {
     filled_ = i + 1;
   }
 }
+
+}  // namespace Zendrix

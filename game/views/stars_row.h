@@ -16,6 +16,8 @@ class UiRect;
 class UiText;
 }  // namespace platform
 
+namespace Zendrix {
+
 class StarsRow : public platform::Component {
  public:
   // --- set by the scene ----------------------------------------------------------
@@ -43,3 +45,5 @@ class StarsRow : public platform::Component {
   void HideStars();
   int filled_ = 0;
 };
+
+}  // namespace Zendrix

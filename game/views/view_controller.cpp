@@ -1,5 +1,7 @@
 #include "game/views/view_controller.h"
 
+namespace Zendrix {
+
 namespace {
 struct ViewEvents {
   platform::Event<const ViewVisibility&> visibilityChanged;
@@ -18,3 +20,5 @@ void ViewController::OnActivated() {
 void ViewController::OnDeactivated() {
   VisibilityChanged(GetEngine()).Raise({viewName, false});
 }
+
+}  // namespace Zendrix

@@ -12,6 +12,8 @@
 #include "platform/core/event.h"
 #include "platform/core/scene_object.h"
 
+namespace Zendrix {
+
 /// A view was shown or hidden.
 struct ViewVisibility {
   /// The view's name: "home", "loading", "ingame", or a sub-view's own.
@@ -34,3 +36,5 @@ class ViewController : public platform::Component {
   void OnActivated() override;
   void OnDeactivated() override;
 };
+
+}  // namespace Zendrix

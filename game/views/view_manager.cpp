@@ -13,6 +13,8 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 
+namespace Zendrix {
+
 using platform::Vec2;
 
 ViewManager& ViewManager::Of(const platform::Engine& engine) {
@@ -153,3 +155,5 @@ void ViewManager::PlayClickButtonSound() {
   Zendrix::SoundManager& sound = hub->GetSoundManager();
   sound.PlayOneSound(sound.button);
 }
+
+}  // namespace Zendrix

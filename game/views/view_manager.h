@@ -21,15 +21,17 @@
 #include "platform/core/single_instance.h"
 #include "platform/math/math.h"
 
-class HomeViewController;
-class LoadingViewController;
-class IngameViewController;
-class PlayingViewController;
-
 namespace platform {
 class UiRect;
 class UiImage;
 }  // namespace platform
+
+namespace Zendrix {
+
+class HomeViewController;
+class LoadingViewController;
+class IngameViewController;
+class PlayingViewController;
 
 class ViewManager : public platform::Component, public platform::LongLivedInstance<ViewManager> {
  public:
@@ -99,3 +101,5 @@ class ViewManager : public platform::Component, public platform::LongLivedInstan
  private:
   std::vector<std::string> loadedSceneNames_;
 };
+
+}  // namespace Zendrix

@@ -1,5 +1,7 @@
 #include "game/views/view_trace.h"
 
+namespace Zendrix {
+
 namespace {
 struct ViewTraceEvents {
   platform::Event<float> reviveCount;
@@ -14,3 +16,5 @@ platform::Event<float>& ViewTrace::ReviveCountWritten(platform::Engine& engine) 
 platform::Event<bool>& ViewTrace::HintVisibilityChanged(platform::Engine& engine) {
   return engine.Service<ViewTraceEvents>().hint;
 }
+
+}  // namespace Zendrix

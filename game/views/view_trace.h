@@ -5,9 +5,13 @@
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
 
+namespace Zendrix {
+
 struct ViewTrace {
   /// The revive view wrote its count: the seconds shown.
   static platform::Event<float>& ReviveCountWritten(platform::Engine& engine);
   /// The hint marker showed (true) or was put away (false).
   static platform::Event<bool>& HintVisibilityChanged(platform::Engine& engine);
 };
+
+}  // namespace Zendrix

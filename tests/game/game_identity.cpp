@@ -3,8 +3,12 @@
 // folder, set by CTest). Set before main, so before anything reads it.
 #include "game/app/game_app.h"
 
+namespace Zendrix {
+
 namespace {
 
 const bool kIdentitySet = platform::SetAppIdentity(app::GameIdentity()).Ok();
 
 }  // namespace
+
+}  // namespace Zendrix

@@ -13,6 +13,8 @@
 #include "platform/core/engine.h"
 #include "platform/files/files.h"
 
+namespace Zendrix::editor {
+
 namespace {
 
 // A level file is a regular file of at most what the level reader takes.
@@ -66,3 +68,5 @@ int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostr
   out.flush();
   return status;
 }
+
+}  // namespace Zendrix::editor

@@ -10,6 +10,8 @@
 
 #include "platform/ui/font.h"
 
+namespace Zendrix::editor {
+
 namespace {
 
 constexpr int kLargestWidth = 1280, kLargestHeight = 1000;
@@ -160,3 +162,5 @@ int RunEditorWindow(const EditorOptions& options) {
   }
   return editor.Value()->Run();
 }
+
+}  // namespace Zendrix::editor

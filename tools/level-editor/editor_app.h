@@ -18,6 +18,8 @@
 #include "tools/level-editor/editor_scene.h"
 #include "tools/level-editor/editor_window.h"
 
+namespace Zendrix::editor {
+
 struct EditorOptions {
   /// The project folder every path is relative to.
   std::filesystem::path project = ".";
@@ -69,3 +71,5 @@ class EditorApp {
 
 /// `bantovelle-editor` without a subcommand: the editor window. Returns the exit status.
 int RunEditorWindow(const EditorOptions& options);
+
+}  // namespace Zendrix::editor

@@ -11,6 +11,8 @@
 #include "platform/files/files.h"
 #include "platform/render/sprite.h"
 
+namespace Zendrix::editor {
+
 using platform::SceneObject;
 using platform::Vec2;
 using platform::Vec3;
@@ -512,3 +514,5 @@ void EditorModel::Play() {
   SetStatus("Playing the layout in the game (" + launcher_.LevelFile().string() + ")" +
             (noHint ? "; it has no hint marker, so the game's is at the centre." : "."));
 }
+
+}  // namespace Zendrix::editor

@@ -19,7 +19,11 @@
 #include "tools/level-editor/editor_scene.h"
 #include "tools/level-editor/play_launcher.h"
 
+namespace Zendrix {
 class TimedActions;
+}  // namespace Zendrix
+
+namespace Zendrix::editor {
 
 /// The kinds of object a level has.
 enum class ObjectKind { kHint, kReflect, kObstacle };
@@ -166,3 +170,5 @@ class EditorModel {
   int screenshotsWritten_ = 0;
   PlayLauncher launcher_;
 };
+
+}  // namespace Zendrix::editor

@@ -3,6 +3,8 @@
 #include "platform/app/headless.h"
 #include "platform/render/shapes.h"
 
+namespace Zendrix::editor {
+
 EditorScene::EditorScene(const std::filesystem::path& projectRoot)
     : templates_(scenes::CreateObjectTemplates(engine_)) {
   platform::SceneObject& tool = engine_.CreateObject("Level Manager");
@@ -35,3 +37,5 @@ platform::Result<void> EditorScene::AttachSoftwareRenderer() {
 void EditorScene::Step() {
   engine_.Step(platform::kHeadlessStep);
 }
+
+}  // namespace Zendrix::editor

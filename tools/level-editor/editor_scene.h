@@ -13,6 +13,8 @@
 #include "platform/render/sdl_render_backend.h"
 #include "tools/level-editor/level_manager.h"
 
+namespace Zendrix::editor {
+
 class EditorScene {
  public:
   /// The templates and the tool, with every path relative to `projectRoot`.
@@ -38,3 +40,5 @@ class EditorScene {
   std::unique_ptr<platform::SdlRenderBackend> softwareBackend_;
   std::unique_ptr<platform::RenderSystem> softwareRender_;
 };
+
+}  // namespace Zendrix::editor

@@ -16,6 +16,8 @@
 #include "platform/render/sprite.h"
 #include "tools/level-editor/layout_warnings.h"
 
+namespace Zendrix::editor {
+
 using platform::Vec2;
 using platform::Vec3;
 
@@ -785,7 +787,8 @@ void EditorWindow::Inspector() {
     ImGui::DragFloat("Delay", &a->actionDelay, 0.01f, 0.0f, 60.0f, "%.2f s");
     int lerp = static_cast<int>(a->lerpType);
     if (lerp < 0 || lerp > 15) lerp = 0;
-    if (ImGui::Combo("Easing", &lerp, kLerpNames, 16)) a->lerpType = static_cast<::LerpType>(lerp);
+    if (ImGui::Combo("Easing", &lerp, kLerpNames, 16))
+      a->lerpType = static_cast<Zendrix::LerpType>(lerp);
     bool on = previewing;
     if (ImGui::Checkbox("Preview action", &on)) model_->SetPreview(on);
     Remember("check:Preview");
@@ -888,3 +891,5 @@ void EditorWindow::ConfirmPopup() {
   Remember("confirm:cancel");
   ImGui::EndPopup();
 }
+
+}  // namespace Zendrix::editor

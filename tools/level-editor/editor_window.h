@@ -29,6 +29,8 @@
 #include "platform/render/render_system.h"
 #include "tools/level-editor/editor_model.h"
 
+namespace Zendrix::editor {
+
 class EditorWindow {
  public:
   /// Draws with `render` (the window's render system) and loads thumbnails with `renderer`.
@@ -113,3 +115,5 @@ class EditorWindow {
   bool openConfirm_ = false;
   bool shouldClose_ = false;
 };
+
+}  // namespace Zendrix::editor

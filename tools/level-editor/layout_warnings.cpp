@@ -11,6 +11,8 @@
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 
+namespace Zendrix::editor {
+
 using platform::Vec2;
 
 namespace {
@@ -190,3 +192,5 @@ std::vector<LayoutWarning> FindLayoutWarnings(const LevelManager& manager) {
   }
   return warnings;
 }
+
+}  // namespace Zendrix::editor

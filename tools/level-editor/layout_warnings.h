@@ -10,6 +10,8 @@
 #include "platform/core/engine.h"
 #include "tools/level-editor/level_manager.h"
 
+namespace Zendrix::editor {
+
 /// One warning, with the objects it is about ("Reflect 2", "Obstacle 1", "Hint") in its text.
 struct LayoutWarning {
   std::string text;
@@ -25,3 +27,5 @@ std::vector<platform::Vec2> ColliderOutline(const platform::SceneObject& object)
 
 /// True when two convex polygons overlap by more than a hair (touching is not overlapping).
 bool ConvexOverlap(const std::vector<platform::Vec2>& a, const std::vector<platform::Vec2>& b);
+
+}  // namespace Zendrix::editor

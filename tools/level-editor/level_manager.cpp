@@ -19,6 +19,8 @@
 #include "platform/render/sprite.h"
 #include "platform/resources/resources.h"
 
+namespace Zendrix::editor {
+
 namespace fs = std::filesystem;
 using platform::Failure;
 using platform::Result;
@@ -326,3 +328,5 @@ ObstacleController* LevelManager::PlaceObstacle(const ObstacleData& data) {
   placed->OnSetupActionData(data.ActionData);
   return placed;
 }
+
+}  // namespace Zendrix::editor

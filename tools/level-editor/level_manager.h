@@ -29,9 +29,13 @@
 #include "platform/core/engine.h"
 #include "platform/files/result.h"
 
+namespace Zendrix {
 class HintController;
 class ReflectObjectController;
 class ObstacleController;
+}  // namespace Zendrix
+
+namespace Zendrix::editor {
 
 /// What of a level stands in the editor's scene, in the order the scene search finds it; the
 /// unit of undo and of "has anything changed since the last save".
@@ -141,3 +145,5 @@ class LevelManager : public platform::Component {
 ReflectObjectData RecordOf(const ReflectObjectController& object);
 /// Record of an obstacle as it stands in the scene.
 ObstacleData RecordOf(const ObstacleController& object);
+
+}  // namespace Zendrix::editor

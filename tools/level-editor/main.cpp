@@ -18,6 +18,8 @@
 #include "tools/level-editor/project_commands.h"
 #include "tools/solver/solve_command.h"
 
+namespace Zendrix::editor {
+
 namespace {
 
 // Exit status of a command line that cannot be run as given.
@@ -31,7 +33,11 @@ struct Command {
 
 }  // namespace
 
+}  // namespace Zendrix::editor
+
 int main(int argc, char** argv) {
+  using namespace Zendrix;
+  using namespace Zendrix::editor;
   platform::SetAppIdentity(app::GameIdentity("bantovelle-editor"));
   CLI::App app{
       "Bantovelle level editor: lays out, checks and edits the game's levels. Without a\n"

@@ -13,6 +13,8 @@
 
 extern char** environ;
 
+namespace Zendrix::editor {
+
 namespace fs = std::filesystem;
 using platform::Failure;
 
@@ -69,3 +71,5 @@ platform::Result<fs::path> GameBesideEditor() {
   if (!folder) return Failure{folder.Error()};
   return folder.Value() / "bantovelle";
 }
+
+}  // namespace Zendrix::editor

@@ -11,6 +11,8 @@
 
 #include "platform/files/result.h"
 
+namespace Zendrix::editor {
+
 class PlayLauncher {
  public:
   /// Starts `game` (the game binary) with `--level-file` on a temporary file holding `levelText`.
@@ -37,3 +39,5 @@ class PlayLauncher {
 
 /// The game binary beside the running editor ("bantovelle" in the same folder).
 platform::Result<std::filesystem::path> GameBesideEditor();
+
+}  // namespace Zendrix::editor

@@ -7,6 +7,8 @@
 
 #include "tools/level-editor/editor_scene.h"
 
+namespace Zendrix::editor {
+
 namespace {
 
 // Lays level `level` out in `scene` and writes its screenshot at the end of one frame.
@@ -92,3 +94,5 @@ int RunScreenshotAll(const std::filesystem::path& project, std::ostream& out, st
   }
   return status;
 }
+
+}  // namespace Zendrix::editor

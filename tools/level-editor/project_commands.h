@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <ostream>
 
+namespace Zendrix::editor {
+
 /// Prints the number of levels.
 int RunCount(const std::filesystem::path& project, std::ostream& out, std::ostream& err);
 /// Creates the next new level's empty file and prints its number.
@@ -19,3 +21,5 @@ int RunScreenshot(const std::filesystem::path& project, int level, std::ostream&
 /// Writes the screenshot of every level that holds a layout; prints each path. Empty (new)
 /// levels are skipped with a note; a level that cannot be read makes the status 1.
 int RunScreenshotAll(const std::filesystem::path& project, std::ostream& out, std::ostream& err);
+
+}  // namespace Zendrix::editor

@@ -15,7 +15,7 @@
 #include "platform/share/clipboard.h"
 #include "platform/ui/ui.h"
 
-namespace solver {
+namespace Zendrix::solver {
 
 platform::Vec2 Shot::Direction() const {
   return {std::cos(angle), std::sin(angle)};
@@ -129,4 +129,4 @@ ShotOutcome ShotEngine::Fire(const Shot& shot, long long* launchedAt) {
   return {ShotOutcome::Kind::kJudged, r.percent};
 }
 
-}  // namespace solver
+}  // namespace Zendrix::solver

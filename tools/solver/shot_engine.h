@@ -21,7 +21,7 @@
 #include "game/scenes/game_scenes.h"
 #include "platform/math/math.h"
 
-namespace solver {
+namespace Zendrix::solver {
 
 /// Frames of game time after which a ball still in play counts as trapped (a minute).
 inline constexpr long long kTrappedFrames = 60LL * 60;
@@ -90,4 +90,4 @@ class ShotEngine {
 /// Ten seconds of frames: a level that is not ready by then never will be.
 inline constexpr long long kReadyLimitFrames = 600;
 
-}  // namespace solver
+}  // namespace Zendrix::solver

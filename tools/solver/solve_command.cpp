@@ -18,6 +18,8 @@
 #include "platform/image/image.h"
 #include "tools/level-editor/level_manager.h"
 
+namespace Zendrix {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,7 +35,7 @@ struct NamedLevel {
 NamedLevel Resolve(const std::string& arg, const fs::path& project) {
   const bool number = !arg.empty() && std::all_of(arg.begin(), arg.end(),
                                                   [](char c) { return c >= '0' && c <= '9'; });
-  if (number) return {arg, project / LevelManager::JsonPath(std::stoi(arg))};
+  if (number) return {arg, project / editor::LevelManager::JsonPath(std::stoi(arg))};
   return {fs::path(arg).stem().string(), fs::path(arg)};
 }
 
@@ -219,3 +221,5 @@ int RunSolve(const SolveOptions& o, std::ostream& out, std::ostream& err) {
   }
   return status;
 }
+
+}  // namespace Zendrix

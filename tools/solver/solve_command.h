@@ -10,6 +10,8 @@
 
 #include "tools/solver/solver.h"
 
+namespace Zendrix {
+
 /// What `solve` was asked.
 struct SolveOptions {
   /// Level numbers of the project, or level files.
@@ -31,3 +33,5 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err);
 
 /// The replay file's text of a winning shot, with a comment naming the level.
 std::string ReplayText(const std::string& levelName, const solver::LevelReport& report);
+
+}  // namespace Zendrix

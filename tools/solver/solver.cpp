@@ -17,7 +17,7 @@
 #include "game/objects/reflect_object_controller.h"
 #include "platform/render/camera.h"
 
-namespace solver {
+namespace Zendrix::solver {
 namespace {
 
 using platform::Vec2;
@@ -354,4 +354,4 @@ LevelReport SolveLevel(const std::string& levelText, const SolveSettings& settin
   return finish();
 }
 
-}  // namespace solver
+}  // namespace Zendrix::solver

@@ -20,7 +20,7 @@
 #include "game/scenes/game_scenes.h"
 #include "tools/solver/shot_engine.h"
 
-namespace solver {
+namespace Zendrix::solver {
 
 /// How wide the search is.
 struct SolveSettings {
@@ -102,4 +102,4 @@ bool ReplayCompletes(const std::string& levelText, const std::vector<app::Replay
 /// The threads `jobs` asks for: itself when positive, else every core (at least 1).
 int ThreadsFor(int jobs);
 
-}  // namespace solver
+}  // namespace Zendrix::solver

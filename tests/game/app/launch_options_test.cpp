@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace Zendrix {
+
 namespace {
 
 // Parses `args` (after the program's name); the exit status and what was said on stderr when
@@ -95,3 +97,5 @@ TEST(LaunchOptions, ValuesAtTheEdgesOfTheirRangeAreTaken) {
   ASSERT_TRUE(p.options) << p.said;
   EXPECT_EQ(p.options->seconds, 0.0);
 }
+
+}  // namespace Zendrix

@@ -22,6 +22,8 @@
 #include "platform/prefs/preferences.h"
 #include "platform/resources/resources.h"
 
+namespace Zendrix {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -183,3 +185,5 @@ TEST(ParallelRuns, TwoEnginesSteppedInTurnOnOneThreadKeepTheirOwnEverything) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

@@ -4,6 +4,8 @@
 #include "game/app/replay.h"
 #include "platform/core/engine.h"
 
+namespace Zendrix {
+
 using app::ParseReplay;
 using app::ReplayEvent;
 using Kind = platform::PointerEvent::Kind;
@@ -95,3 +97,5 @@ TEST(EventLog, LinesAreCompactJsonWithShortestFloats) {
   EXPECT_EQ(app::ShortestFloat(-0.0f), "0");
   EXPECT_EQ(app::ShortestFloat(1e-7f), "1e-07");
 }
+
+}  // namespace Zendrix

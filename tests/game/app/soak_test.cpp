@@ -17,6 +17,8 @@
 #include "game/flow/level_construction.h"
 #include "platform/resources/resources.h"
 
+namespace Zendrix {
+
 namespace {
 
 using Kind = platform::PointerEvent::Kind;
@@ -135,3 +137,5 @@ TEST(Soak, RandomReplaysOnEveryShippedLevelEndCleanly) {
   EXPECT_GT(launches, kReplays / 3);
   EXPECT_GT(farLaunches, 0);
 }
+
+}  // namespace Zendrix

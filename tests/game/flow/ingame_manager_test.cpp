@@ -24,6 +24,8 @@
 #include "tests/support/game/game_fixture.h"
 #include "tests/support/memory_files.h"
 
+namespace Zendrix {
+
 using platform::AudioCall;
 using platform::AudioClip;
 using platform::AudioRecord;
@@ -446,3 +448,5 @@ TEST(IngameManager, ShowHintActivatesTheMarkerAndAReviveHidesIt) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

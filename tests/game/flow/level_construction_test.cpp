@@ -23,6 +23,8 @@
 #include "platform/ui/ui_rect.h"
 #include "tests/support/game/level_world.h"
 
+namespace Zendrix {
+
 namespace fs = std::filesystem;
 using Kind = LevelBuildOutcome::Kind;
 using platform::Vec3;
@@ -479,3 +481,5 @@ TEST(IngameScene, AnEmptyLevelTextIsALevelThatCannotBeBuilt) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

@@ -8,6 +8,8 @@
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
 
+namespace Zendrix {
+
 namespace {
 
 TEST(StarRating, TheRuleInOneTable) {
@@ -110,3 +112,5 @@ TEST(LevelChoice, AReplayedLevelHandsOverToTheNextUntilTheSavedLevel) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

@@ -12,6 +12,8 @@
 
 #include "game/level/level_json.h"
 
+namespace Zendrix {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -79,3 +81,5 @@ TEST(JsonSuiteTest, ReaderHandlesEveryCase) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

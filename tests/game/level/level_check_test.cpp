@@ -5,6 +5,8 @@
 
 #include "game/level/level_data.h"
 
+namespace Zendrix {
+
 namespace {
 
 LevelData TwoByTwo() {
@@ -76,3 +78,5 @@ TEST(LevelCheckTest, FindsTheFirstFaultByPath) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace Zendrix {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -426,3 +428,5 @@ TEST(LevelJsonTest, ReadsEveryLayoutAndWritesItBackTheSame) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

@@ -8,6 +8,8 @@
 #include "game/objects/reflect_object_controller.h"
 #include "tests/support/harness.h"
 
+namespace Zendrix {
+
 using platform::Quat;
 using platform::SceneObject;
 using platform::Vec3;
@@ -115,3 +117,5 @@ TEST(PoolManager, ANewerPoolReplacesTheOlder) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

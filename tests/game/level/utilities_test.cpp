@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace Zendrix {
+
 namespace {
 
 using platform::Rgba;
@@ -96,3 +98,5 @@ TEST(UtilitiesTest, EveryChannelValueSurvivesTheRoundTrip) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

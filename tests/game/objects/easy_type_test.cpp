@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace Zendrix {
+
 namespace {
 
 using Curve = float (*)(float);
@@ -172,3 +174,5 @@ TEST(EasyTypeTest, MatchedLerpTypePicksTheCurveOfItsValue) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

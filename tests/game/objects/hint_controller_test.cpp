@@ -8,6 +8,8 @@
 #include "platform/render/sprite.h"
 #include "tests/support/harness.h"
 
+namespace Zendrix {
+
 namespace {
 
 struct HintRig {
@@ -89,3 +91,5 @@ TEST(HintMarker, LoopFadeStartsTheBlinkOnItself) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

@@ -17,6 +17,8 @@
 #include "platform/render/sprite.h"
 #include "tests/support/harness.h"
 
+namespace Zendrix {
+
 using platform::ColliderShape;
 using platform::Vec2;
 
@@ -140,3 +142,5 @@ TEST(ObjectTemplates, ClonesAreWiredToTheirOwnParts) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

@@ -8,6 +8,8 @@
 #include "game/objects/layers.h"
 #include "tests/support/game/level_world.h"
 
+namespace Zendrix {
+
 using platform::Vec2;
 using platform::Vec3;
 using Zendrix::ActionType;
@@ -123,3 +125,5 @@ TEST(Obstacle, ZeroShowUpTimeLeavesItAtScaleZeroAndStartsTheActionAFrameLater) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

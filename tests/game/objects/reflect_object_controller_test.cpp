@@ -8,6 +8,8 @@
 #include "game/objects/score_script.h"
 #include "tests/support/game/level_world.h"
 
+namespace Zendrix {
+
 using platform::Rgba;
 using platform::Vec3;
 using Zendrix::ActionType;
@@ -218,3 +220,5 @@ TEST(ScoreScript, ShowsTheCounterOfItsOwnEngine) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

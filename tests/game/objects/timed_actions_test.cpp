@@ -12,6 +12,8 @@
 #include "game/objects/obstacle_controller.h"
 #include "tests/support/harness.h"
 
+namespace Zendrix {
+
 using platform::Transform;
 using platform::Vec3;
 using Zendrix::ActionType;
@@ -199,3 +201,5 @@ TEST(TimedActions, AnActionStopsWithItsObject) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

@@ -12,6 +12,8 @@
 #include "platform/ui/ui_rect.h"
 #include "tests/support/game/player_world.h"
 
+namespace Zendrix {
+
 using platform::Vec2;
 using player_world::Obstacle;
 using player_world::Plain;
@@ -621,3 +623,5 @@ TEST(PlayerController, TheShotIsJudgedWhenTheBallLeaves) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

@@ -19,6 +19,8 @@
 #include "tests/support/game/game_fixture.h"
 #include "tests/support/game/player_world.h"
 
+namespace Zendrix {
+
 namespace {
 
 using platform::Vec2;
@@ -164,3 +166,5 @@ TEST(PlayerReplay, EveryStarterLevelIsWonByOneRealShot) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

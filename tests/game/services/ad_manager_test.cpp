@@ -16,6 +16,8 @@
 #include "platform/resources/resources.h"
 #include "tests/support/game/game_fixture.h"
 
+namespace Zendrix {
+
 using Zendrix::IngameState;
 using Zendrix::RewardedAdType;
 
@@ -154,3 +156,5 @@ TEST(AdSettings, TheShippedFileHoldsTheDefaultsAndRefusalsNameTheSetting) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

@@ -20,6 +20,8 @@
 #include "platform/share/share.h"
 #include "tests/support/harness.h"
 
+namespace Zendrix {
+
 using Zendrix::ShareManager;
 
 namespace {
@@ -198,3 +200,5 @@ TEST(PublisherSettings, TheShippedFileReadsAndRefusalsNameTheSetting) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

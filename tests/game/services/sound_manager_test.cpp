@@ -11,6 +11,8 @@
 #include "platform/math/math.h"
 #include "tests/support/game/game_fixture.h"
 
+namespace Zendrix {
+
 using platform::AudioCall;
 using platform::AudioRecord;
 using Zendrix::PreferenceKeys;
@@ -237,3 +239,5 @@ TEST(ServicesManager, TheFirstHubStaysAndALaterOneDestroysItself) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

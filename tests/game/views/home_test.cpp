@@ -16,6 +16,8 @@
 #include "platform/ui/ui_rect.h"
 #include "tests/support/game/game_fixture.h"
 
+namespace Zendrix {
+
 using platform::Vec2;
 
 namespace {
@@ -155,3 +157,5 @@ TEST(HomeManager, TheWallsKeepTheCharacterOnScreenForTenMinutes) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

@@ -20,6 +20,8 @@
 #include "platform/ui/ui_text.h"
 #include "tests/support/game/game_fixture.h"
 
+namespace Zendrix {
+
 using Zendrix::IngameState;
 
 namespace {
@@ -148,3 +150,5 @@ TEST(IngameViews, ThePauseViewFreezesGameTimeUntilResumed) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

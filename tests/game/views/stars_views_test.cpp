@@ -27,6 +27,8 @@
 #include "platform/ui/ui_text.h"
 #include "tests/support/game/game_fixture.h"
 
+namespace Zendrix {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -237,3 +239,5 @@ TEST(LevelSelect, ADragScrollsWithoutPickingAndATapPicks) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

@@ -16,6 +16,8 @@
 #include "platform/ui/ui_rect.h"
 #include "tests/support/game/game_fixture.h"
 
+namespace Zendrix {
+
 using platform::UiRect;
 using platform::Vec2;
 
@@ -173,3 +175,5 @@ TEST(ViewManager, ASecondViewManagerIsDestroyedAtOnceWithItsViewsNeverShown) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix

@@ -26,8 +26,8 @@ namespace testing_support {
 
 /// The scene settings of a test root: the game's defaults, but an ad network that loads nothing
 /// by itself (tests make placements ready by hand). Its clips are silent and named by role.
-inline scenes::SceneSettings TestSceneSettings() {
-  scenes::SceneSettings settings;
+inline Zendrix::scenes::SceneSettings TestSceneSettings() {
+  Zendrix::scenes::SceneSettings settings;
   settings.ads.network.mode = platform::AdNetworkMode::kNever;
   return settings;
 }
@@ -48,8 +48,8 @@ struct GameFixture {
   Zendrix::ShareManager* share = nullptr;
   Zendrix::AdManager* ads = nullptr;
   platform::SimulatedAdNetwork* adNetwork = nullptr;
-  ViewManager* views = nullptr;
-  PlayingViewController* playingView = nullptr;
+  Zendrix::ViewManager* views = nullptr;
+  Zendrix::PlayingViewController* playingView = nullptr;
 
   /// Plays into `output`, or into `audio` when none is given.
   explicit GameFixture(std::shared_ptr<platform::AudioBackend> output = nullptr)
@@ -59,9 +59,9 @@ struct GameFixture {
 
   /// Builds the game's long-lived root now, with `settings`. Scenes the views move on to by
   /// themselves ("Loading", "Home") are registered empty unless the test registered them.
-  void BuildRoot(const scenes::SceneSettings& settings = TestSceneSettings()) {
-    const scenes::Root root = scenes::BuildRoot(h.engine, settings);
-    for (const char* name : {scenes::kLoading, scenes::kHome}) {
+  void BuildRoot(const Zendrix::scenes::SceneSettings& settings = TestSceneSettings()) {
+    const Zendrix::scenes::Root root = Zendrix::scenes::BuildRoot(h.engine, settings);
+    for (const char* name : {Zendrix::scenes::kLoading, Zendrix::scenes::kHome}) {
       if (!h.engine.HasScene(name)) h.engine.RegisterScene(name, [](platform::Engine&) {});
     }
     hub = root.hub;
@@ -75,7 +75,7 @@ struct GameFixture {
 };
 
 /// The count the playing view's moves text shows ("Number Of Moves: 3" gives 3), or -1.
-inline int ShownMoves(const PlayingViewController& view) {
+inline int ShownMoves(const Zendrix::PlayingViewController& view) {
   const std::string& text = view.numberOfMovesTxt->Text();
   const std::string prefix = "Number Of Moves: ";
   return text.rfind(prefix, 0) == 0 ? std::stoi(text.substr(prefix.size())) : -1;

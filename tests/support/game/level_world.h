@@ -11,7 +11,7 @@
 #include "platform/render/sprite.h"
 #include "tests/support/game/game_fixture.h"
 
-namespace level_world {
+namespace Zendrix::level_world {
 
 /// A controller that stays out of the way: no start-up, no music, no timed level build.
 class QuietIngameManager : public IngameManager {
@@ -43,4 +43,4 @@ struct LevelWorld : testing_support::GameFixture {
   }
 };
 
-}  // namespace level_world
+}  // namespace Zendrix::level_world

@@ -28,7 +28,7 @@
 #include "platform/render/trail.h"
 #include "tests/support/game/game_fixture.h"
 
-namespace player_world {
+namespace Zendrix::player_world {
 
 using platform::Vec2;
 using platform::Vec3;
@@ -303,4 +303,4 @@ class World : public testing_support::GameFixture {
   std::vector<platform::Subscription> subscriptions_;
 };
 
-}  // namespace player_world
+}  // namespace Zendrix::player_world

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+namespace Zendrix::editor {
+
 struct ScopedProject {
   std::filesystem::path path;
 
@@ -21,3 +23,5 @@ struct ScopedProject {
   ScopedProject(const ScopedProject&) = delete;
   ScopedProject& operator=(const ScopedProject&) = delete;
 };
+
+}  // namespace Zendrix::editor

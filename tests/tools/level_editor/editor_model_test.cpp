@@ -13,6 +13,8 @@
 #include "tests/tools/level_editor/editor_fixture.h"
 #include "tools/level-editor/layout_warnings.h"
 
+namespace Zendrix::editor {
+
 namespace {
 
 using platform::Vec2;
@@ -270,3 +272,5 @@ TEST_F(EditorModelTest, PlayStartsTheGameOnATemporaryLevelFile) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix::editor

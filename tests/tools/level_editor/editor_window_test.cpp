@@ -12,6 +12,8 @@
 #include "tests/tools/level_editor/editor_fixture.h"
 #include "tools/level-editor/editor_app.h"
 
+namespace Zendrix::editor {
+
 namespace {
 
 using platform::Vec2;
@@ -169,3 +171,5 @@ TEST_F(EditorWindowTest, TheCloseButtonAsksAndAStopFromOutsideKeepsTheChanges) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix::editor

@@ -15,6 +15,8 @@
 #include "tests/tools/level_editor/editor_fixture.h"
 #include "tools/level-editor/editor_scene.h"
 
+namespace Zendrix::editor {
+
 namespace {
 
 // A level file is a regular file of at most what the level reader takes.
@@ -278,3 +280,5 @@ TEST_F(LevelManagerTest, AScreenshotWithoutARendererFailsClearly) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix::editor

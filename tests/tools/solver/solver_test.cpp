@@ -6,6 +6,8 @@
 
 #include "platform/files/files.h"
 
+namespace Zendrix {
+
 namespace {
 
 std::string Fixture(const std::string& name) {
@@ -63,3 +65,5 @@ TEST(Solver, ATextThatIsNotALevelIsAnError) {
 }
 
 }  // namespace
+
+}  // namespace Zendrix
