@@ -24,7 +24,7 @@ constexpr const char* kFile = "/data/prefs.json";
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  test_support::MemoryFiles disk;
+  testing_support::MemoryFiles disk;
   disk.Put(kFile, bytes);
   platform::Preferences store(kFolder, disk);
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-namespace test_support {
+namespace testing_support {
 namespace {
 
 std::string ParentOf(const std::string& path) {
@@ -191,4 +191,4 @@ int MemoryFiles::ListFolder(const char* path, std::vector<std::string>& names) {
   return 0;
 }
 
-}  // namespace test_support
+}  // namespace testing_support

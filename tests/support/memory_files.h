@@ -14,7 +14,7 @@
 
 #include "platform/files/file_layer.h"
 
-namespace test_support {
+namespace testing_support {
 
 class MemoryFiles final : public platform::FileLayer {
  public:
@@ -90,4 +90,4 @@ class MemoryFiles final : public platform::FileLayer {
   std::vector<Change> changes_;
 };
 
-}  // namespace test_support
+}  // namespace testing_support

@@ -361,7 +361,7 @@ TEST(IngameManager, CompletingALevelPlaysTheJingleTwiceTakesAScreenshotAndStopsT
 // the game goes on.
 TEST(IngameManager, ASaveThatFailsIsToldAsSuchAndTheGameGoesOn) {
   World w;
-  test_support::MemoryFiles disk;
+  testing_support::MemoryFiles disk;
   platform::Preferences::Install(w.h.engine, platform::Preferences("/data", disk));
   std::vector<int> written;
   std::vector<SaveFailedTrace> failed;

@@ -15,7 +15,7 @@
 #include "tests/support/memory_files.h"
 
 using platform::Preferences;
-using test_support::MemoryFiles;
+using testing_support::MemoryFiles;
 using Change = MemoryFiles::Change;
 
 namespace {
