@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/audio/mixer_library.h"
 #include "platform/core/app_identity.h"
 #include "platform/core/worker_launch.h"
 
@@ -29,33 +30,36 @@ int MixerVolume(float gain) {
 namespace {
 
 // Opens SDL_mixer on the default card with the channel plan; the error says why not.
-Result<void> OpenMixer() {
+Result<const MixerLibrary*> OpenMixer() {
+  Result<const MixerLibrary*> library = LoadMixerLibrary();
+  if (!library) return library;
+  const MixerLibrary& mix = *library.Value();
   // Taken before trying, so that two threads cannot both open it; given back on failure.
   if (g_open.exchange(true)) return Failure{"the sound card is already open in this process"};
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     g_open = false;
     return Failure{std::string("SDL audio did not start: ") + SDL_GetError()};
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     std::string message = std::string("the sound card did not open: ") + Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
     return Failure{message};
   }
-  Mix_AllocateChannels(SdlMixerBackend::kSourceChannels + SdlMixerBackend::kEffectChannels);
-  Mix_ReserveChannels(SdlMixerBackend::kSourceChannels);  // nothing else lands on a source's
-  Mix_GroupChannels(SdlMixerBackend::kSourceChannels,
+  mix.AllocateChannels(SdlMixerBackend::kSourceChannels + SdlMixerBackend::kEffectChannels);
+  mix.ReserveChannels(SdlMixerBackend::kSourceChannels);  // nothing else lands on a source's
+  mix.GroupChannels(SdlMixerBackend::kSourceChannels,
                     SdlMixerBackend::kSourceChannels + SdlMixerBackend::kEffectChannels - 1,
                     kEffectGroup);
-  return {};
+  return &mix;
 }
 
 // The mixer's chunk of a clip, converted to the card's format; null if it cannot be.
-Mix_Chunk* Convert(const AudioClipPtr& clip) {
+Mix_Chunk* Convert(const MixerLibrary* mix, const AudioClipPtr& clip) {
   if (clip->FrameCount() == 0) return nullptr;
   std::vector<std::uint8_t> wav = clip->EncodeWav();
   Mix_Chunk* chunk =
-      Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+      mix->LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
   if (!chunk) {
     PrintNote("sound \"%s\" cannot play: %s", clip->Name().c_str(), Mix_GetError());
   }
@@ -65,9 +69,11 @@ Mix_Chunk* Convert(const AudioClipPtr& clip) {
 }  // namespace
 
 Result<std::shared_ptr<SdlMixerBackend>> SdlMixerBackend::Open() {
-  if (auto opened = OpenMixer(); !opened) return Failure{opened.Error()};
+  auto opened = OpenMixer();
+  if (!opened) return Failure{opened.Error()};
   std::shared_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
   backend->open_ = backend->triedToOpen_ = true;
+  backend->mix_ = opened.Value();
   return backend;
 }
 
@@ -83,6 +89,7 @@ bool SdlMixerBackend::Start() {
     PrintNote("no sound (%s); the game plays silently", opened.Error().c_str());
   }
   open_ = opened.Ok();
+  if (open_) mix_ = opened.Value();
   return open_;
 }
 
@@ -90,12 +97,12 @@ SdlMixerBackend::~SdlMixerBackend() {
   if (!open_) return;
   // After SDL_Quit the device is gone already; only the chunks' memory is left to give back.
   bool audioUp = SDL_WasInit(SDL_INIT_AUDIO) != 0;
-  if (audioUp) Mix_HaltChannel(-1);
+  if (audioUp) mix_->HaltChannel(-1);
   for (auto& cached : chunks_) {
-    if (Mix_Chunk* chunk = cached.chunk.get()) Mix_FreeChunk(chunk);  // waits for conversions
+    if (Mix_Chunk* chunk = cached.chunk.get()) mix_->FreeChunk(chunk);  // waits for conversions
   }
   if (audioUp) {
-    Mix_CloseAudio();
+    mix_->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   g_open = false;
@@ -113,31 +120,31 @@ void SdlMixerBackend::Apply(const AudioSource& source, AudioCall call, const Aud
       if (!chunk) return;
       int effect = FreeEffectChannel();
       // The volume goes on before the sound so that not one sample plays too loud.
-      Mix_Volume(effect, MixerVolume(source.Gain()));
-      if (Mix_PlayChannel(effect, chunk, 0) < 0) return;
+      mix_->Volume(effect, MixerVolume(source.Gain()));
+      if (mix_->PlayChannel(effect, chunk, 0) < 0) return;
       // A one-shot started muted is not raised by a later unmute.
       oneShotOwner_[effect] = source.Mute() ? 0 : source.Id();
       return;
     }
     case AudioCall::Play: {
-      if (channel >= 0) Mix_HaltChannel(channel);
+      if (channel >= 0) mix_->HaltChannel(channel);
       Mix_Chunk* chunk = ChunkFor(clip);
       if (!chunk) return;
       if (channel < 0) channel = TakeSourceChannel(source.Id());
       if (channel < 0) return;
-      Mix_Volume(channel, MixerVolume(source.Gain()));
-      Mix_PlayChannel(channel, chunk, source.Loop() ? -1 : 0);
+      mix_->Volume(channel, MixerVolume(source.Gain()));
+      mix_->PlayChannel(channel, chunk, source.Loop() ? -1 : 0);
       return;
     }
     case AudioCall::SetClip:
     case AudioCall::Stop:
-      if (channel >= 0) Mix_HaltChannel(channel);
+      if (channel >= 0) mix_->HaltChannel(channel);
       return;
     case AudioCall::Pause:
-      if (channel >= 0) Mix_Pause(channel);
+      if (channel >= 0) mix_->Pause(channel);
       return;
     case AudioCall::Resume:
-      if (channel >= 0) Mix_Resume(channel);
+      if (channel >= 0) mix_->Resume(channel);
       return;
     case AudioCall::SetMute:
     case AudioCall::SetVolume:
@@ -152,28 +159,28 @@ void SdlMixerBackend::SetSuspended(bool suspended) {
   if (!open_) return;
   if (suspended) {
     for (int c = 0; c < kChannels; ++c) {
-      if (Mix_Playing(c) && !Mix_Paused(c)) {
-        Mix_Pause(c);
+      if (mix_->Playing(c) && !mix_->Paused(c)) {
+        mix_->Pause(c);
         heldBySuspension_.push_back(c);
       }
     }
     return;
   }
-  for (int c : heldBySuspension_) Mix_Resume(c);
+  for (int c : heldBySuspension_) mix_->Resume(c);
   heldBySuspension_.clear();
 }
 
 bool SdlMixerBackend::IsSounding(const AudioSource& source) const {
   if (!open_) return false;
   int channel = ChannelOf(source);
-  return channel >= 0 && Mix_Playing(channel) != 0;  // a paused channel counts as playing
+  return channel >= 0 && mix_->Playing(channel) != 0;  // a paused channel counts as playing
 }
 
 void SdlMixerBackend::Release(const AudioSource& source) {
   if (source.Id() == 0 || !open_) return;
   int channel = ChannelOf(source);
   if (channel >= 0) {
-    Mix_HaltChannel(channel);
+    mix_->HaltChannel(channel);
     sourceOfChannel_[channel] = 0;
   }
   for (auto& owner : oneShotOwner_) {
@@ -193,7 +200,7 @@ std::vector<int> SdlMixerBackend::OneShotChannelsOf(const AudioSource& source) c
   std::vector<int> channels;
   if (!open_) return channels;
   for (int c = kSourceChannels; c < kChannels; ++c) {
-    if (oneShotOwner_[c] == source.Id() && Mix_Playing(c)) channels.push_back(c);
+    if (oneShotOwner_[c] == source.Id() && mix_->Playing(c)) channels.push_back(c);
   }
   return channels;
 }
@@ -201,9 +208,9 @@ std::vector<int> SdlMixerBackend::OneShotChannelsOf(const AudioSource& source) c
 void SdlMixerBackend::ApplyGain(const AudioSource& source) {
   int volume = MixerVolume(source.Gain());
   int channel = ChannelOf(source);
-  if (channel >= 0) Mix_Volume(channel, volume);
+  if (channel >= 0) mix_->Volume(channel, volume);
   for (int c = kSourceChannels; c < kChannels; ++c) {
-    if (oneShotOwner_[c] == source.Id() && Mix_Playing(c)) Mix_Volume(c, volume);
+    if (oneShotOwner_[c] == source.Id() && mix_->Playing(c)) mix_->Volume(c, volume);
   }
 }
 
@@ -223,14 +230,14 @@ int SdlMixerBackend::TakeSourceChannel(std::uint64_t id) {
 
 int SdlMixerBackend::FreeEffectChannel() {
   for (int c = kSourceChannels; c < kChannels; ++c) {
-    if (!Mix_Playing(c)) {
+    if (!mix_->Playing(c)) {
       oneShotOwner_[c] = 0;
       return c;
     }
   }
-  int oldest = Mix_GroupOldest(kEffectGroup);
+  int oldest = mix_->GroupOldest(kEffectGroup);
   if (oldest < kSourceChannels) oldest = kSourceChannels;
-  Mix_HaltChannel(oldest);
+  mix_->HaltChannel(oldest);
   oneShotOwner_[oldest] = 0;
   return oldest;
 }
@@ -248,7 +255,7 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClipPtr& clip) {
   DropUnusedChunks();
   // The mixer converts a WAV to the card's rate and layout as it loads it.
   std::promise<Mix_Chunk*> made;
-  made.set_value(Convert(clip));
+  made.set_value(Convert(mix_, clip));
   chunks_.push_back({clip, made.get_future().share()});
   return chunks_.back().chunk.get();
 }
@@ -257,7 +264,7 @@ void SdlMixerBackend::Preload(const AudioClipPtr& clip) {
   if (!clip || !Start() || Cached(clip)) return;
   DropUnusedChunks();
   // Loading a chunk reads only the card's format, so it may run beside the mixing.
-  chunks_.push_back({clip, std::async(WorkerLaunch(), Convert, clip).share()});
+  chunks_.push_back({clip, std::async(WorkerLaunch(), Convert, mix_, clip).share()});
 }
 
 void SdlMixerBackend::DropUnusedChunks() {
@@ -269,13 +276,13 @@ void SdlMixerBackend::DropUnusedChunks() {
     Mix_Chunk* chunk = held ? nullptr : cached.chunk.get();
     bool heard = false;
     for (int c = 0; c < kChannels && !held && chunk; ++c) {
-      heard = heard || (Mix_Playing(c) && Mix_GetChunk(c) == chunk);
+      heard = heard || (mix_->Playing(c) && mix_->GetChunk(c) == chunk);
     }
     if (held || heard) {
       ++i;
       continue;
     }
-    if (chunk) Mix_FreeChunk(chunk);
+    if (chunk) mix_->FreeChunk(chunk);
     chunks_[i] = std::move(chunks_.back());
     chunks_.pop_back();
   }

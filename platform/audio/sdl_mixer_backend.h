@@ -27,6 +27,8 @@ struct Mix_Chunk;
 
 namespace platform {
 
+struct MixerLibrary;
+
 class SdlMixerBackend final : public AudioBackend {
  public:
   /// Channels reserved for the sources' own clips.
@@ -83,6 +85,7 @@ class SdlMixerBackend final : public AudioBackend {
   bool open_ = false;
   std::vector<int> heldBySuspension_;  // channels SetSuspended(true) paused
   bool triedToOpen_ = false;
+  const MixerLibrary* mix_ = nullptr;  // set when the card opens
 };
 
 }  // namespace platform

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstdlib>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/mixer_library.h"
 #include "platform/audio/sdl_mixer_backend.h"
 
 namespace platform {
@@ -18,6 +18,11 @@ AudioClipPtr Tone(const std::string& name, double seconds) {
   return AudioClip::FromPcm(name, std::move(samples), 22050, 1);
 }
 
+// The mixer the backend loaded, to look at its channels.
+const MixerLibrary& Mix() {
+  return *LoadMixerLibrary().Value();
+}
+
 class SdlMixerBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -27,7 +32,7 @@ class SdlMixerBackendTest : public ::testing::Test {
     mixer = opened.Value();
   }
 
-  static int VolumeOf(int channel) { return Mix_Volume(channel, -1); }
+  static int VolumeOf(int channel) { return Mix().Volume(channel, -1); }
 
   std::shared_ptr<SdlMixerBackend> mixer;
   AudioClipPtr loop = Tone("loop", 2.0);
@@ -45,7 +50,7 @@ TEST_F(SdlMixerBackendTest, MusicPlaysPausesResumesAndStopsOnItsOwnChannel) {
   int channel = mixer->ChannelOf(music);
   ASSERT_GE(channel, 0);
   ASSERT_LT(channel, SdlMixerBackend::kSourceChannels);
-  EXPECT_TRUE(Mix_Playing(channel));
+  EXPECT_TRUE(Mix().Playing(channel));
   EXPECT_TRUE(music.IsPlaying());
   EXPECT_EQ(VolumeOf(channel), 38);  // 0.3 of 128
 
@@ -57,20 +62,20 @@ TEST_F(SdlMixerBackendTest, MusicPlaysPausesResumesAndStopsOnItsOwnChannel) {
   EXPECT_EQ(VolumeOf(channel), 38);
 
   music.Pause();
-  EXPECT_TRUE(Mix_Paused(channel));
+  EXPECT_TRUE(Mix().Paused(channel));
   EXPECT_TRUE(music.IsPaused());
   EXPECT_FALSE(music.IsPlaying());
   music.Resume();
-  EXPECT_FALSE(Mix_Paused(channel));
+  EXPECT_FALSE(Mix().Paused(channel));
   EXPECT_TRUE(music.IsPlaying());
 
   music.Pause();
   music.Play();  // starts over, not paused
-  EXPECT_FALSE(Mix_Paused(channel));
+  EXPECT_FALSE(Mix().Paused(channel));
   EXPECT_TRUE(music.IsPlaying());
 
   music.Stop();
-  EXPECT_FALSE(Mix_Playing(channel));
+  EXPECT_FALSE(Mix().Playing(channel));
   EXPECT_FALSE(music.IsPlaying());
   EXPECT_FALSE(music.IsPaused());
 }
@@ -107,7 +112,7 @@ TEST_F(SdlMixerBackendTest, OneShotsOverlapAndFollowVolumeAndMute) {
   int silentOnes = 0;
   for (int c = SdlMixerBackend::kSourceChannels;
        c < SdlMixerBackend::kSourceChannels + SdlMixerBackend::kEffectChannels; ++c) {
-    if (Mix_Playing(c) && VolumeOf(c) == 0) ++silentOnes;
+    if (Mix().Playing(c) && VolumeOf(c) == 0) ++silentOnes;
   }
   EXPECT_EQ(silentOnes, 1) << "a one-shot started muted stays unheard after unmute";
 }
@@ -131,7 +136,7 @@ TEST_F(SdlMixerBackendTest, AGoneSourceGivesItsChannelBack) {
     music.Play();
     first = mixer->ChannelOf(music);
   }
-  EXPECT_FALSE(Mix_Playing(first)) << "the source's clip stops with it";
+  EXPECT_FALSE(Mix().Playing(first)) << "the source's clip stops with it";
   AudioSource next("next", mixer);
   next.SetClip(loop);
   next.Play();
@@ -197,10 +202,10 @@ TEST(SdlMixerBackendLater, OpensAtTheFirstPlayWithTheSourcesState) {
   ASSERT_TRUE(mixer->IsOpen());
   const int channel = mixer->ChannelOf(music);
   ASSERT_GE(channel, 0);
-  EXPECT_TRUE(Mix_Playing(channel));
-  EXPECT_EQ(Mix_Volume(channel, -1), 0) << "muted before the card opened, muted on it";
+  EXPECT_TRUE(Mix().Playing(channel));
+  EXPECT_EQ(Mix().Volume(channel, -1), 0) << "muted before the card opened, muted on it";
   music.SetMute(false);
-  EXPECT_EQ(Mix_Volume(channel, -1), 64);
+  EXPECT_EQ(Mix().Volume(channel, -1), 64);
 
   AudioClipPtr shot = Tone("shot", 0.2);
   mixer->Preload(shot);
