@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/hidden_window.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_render_backend.h"
@@ -74,19 +75,12 @@ void BM_DrawSoftware(benchmark::State& state) {
 BENCHMARK(BM_DrawSoftware)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_DrawWindow(benchmark::State& state) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError(SDL_GetError());
+  testing_support::HiddenWindow window;
+  if (!window.renderer) {
+    state.SkipWithError(window.error.c_str());
     return;
   }
-  SDL_Window* window = SDL_CreateWindow("draw", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                        405, 720, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  if (!renderer) {
-    state.SkipWithError(SDL_GetError());
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return;
-  }
+  SDL_Renderer* renderer = window.renderer;
   {
     Engine engine;
     BuildFiftyObjects(engine, state.range(0) != 0);
@@ -97,9 +91,6 @@ void BM_DrawWindow(benchmark::State& state) {
     DrawFrames(state, engine, render, renderer);
     state.SetLabel(backend.RendererName());
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_DrawWindow)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/hidden_window.h"
 #include "game/app/game_app.h"
 #include "game/app/headless_game.h"
 #include "game/scenes/game_scenes.h"
@@ -108,27 +109,17 @@ void BM_DrawLevelSoftware(benchmark::State& state) {
 BENCHMARK(BM_DrawLevelSoftware)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_DrawLevelWindow(benchmark::State& state) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError(SDL_GetError());
+  testing_support::HiddenWindow window;
+  if (!window.renderer) {
+    state.SkipWithError(window.error.c_str());
     return;
   }
-  SDL_Window* window = SDL_CreateWindow("draw", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                        405, 720, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  if (!renderer) {
-    state.SkipWithError(SDL_GetError());
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return;
-  }
+  SDL_Renderer* renderer = window.renderer;
   {
     SdlRenderBackend backend(renderer);
     DrawFrames(state, backend, renderer);
     state.SetLabel(backend.RendererName());
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_DrawLevelWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
