@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/audio/mixer_library.h"
+#include "platform/audio/sdl_mixer_library.h"
 #include "platform/core/app_identity.h"
 #include "platform/core/worker_launch.h"
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "platform/audio/audio.h"
-#include "platform/audio/mixer_library.h"
 #include "platform/audio/sdl_mixer_backend.h"
+#include "platform/audio/sdl_mixer_library.h"
 
 namespace platform {
 namespace {

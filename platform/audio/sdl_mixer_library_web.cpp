@@ -1,4 +1,4 @@
-#include "platform/audio/mixer_library.h"
+#include "platform/audio/sdl_mixer_library.h"
 
 namespace platform {
 

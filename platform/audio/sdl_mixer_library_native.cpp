@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/audio/mixer_library.h"
+#include "platform/audio/sdl_mixer_library.h"
 
 namespace platform {
 namespace {
