@@ -12,10 +12,9 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
-#include "bench/hidden_window.h"
+#include "bench/draw_timing.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_render_backend.h"
@@ -42,22 +41,7 @@ void BuildFiftyObjects(Engine& engine, bool oneOrder) {
   }
 }
 
-// Times frames drawn by `render` on `renderer`, each to the end of the renderer's work.
-void DrawFrames(benchmark::State& state, Engine& engine, RenderSystem& render,
-                SDL_Renderer* renderer) {
-  Uint32 pixel = 0;
-  SDL_Rect one{0, 0, 1, 1};
-  for (int i = 0; i < 10; ++i) render.OnDraw(engine);  // uploads, first-use work
-  SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    render.OnDraw(engine);
-    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  state.counters["drawn"] = static_cast<double>(render.DrawnLastPass());
-}
+using testing_support::TimeDrawnFrames;
 
 void BM_DrawSoftware(benchmark::State& state) {
   Engine engine;
@@ -70,7 +54,7 @@ void BM_DrawSoftware(benchmark::State& state) {
   }
   RenderSystem render(*backend.Value());
   render.SetClearColor({0.06f, 0.07f, 0.11f, 1});
-  DrawFrames(state, engine, render, backend.Value()->Renderer());
+  TimeDrawnFrames(state, engine, render, backend.Value()->Renderer());
 }
 BENCHMARK(BM_DrawSoftware)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -88,7 +72,7 @@ void BM_DrawWindow(benchmark::State& state) {
     SdlRenderBackend backend(renderer);
     RenderSystem render(backend);
     render.SetClearColor({0.06f, 0.07f, 0.11f, 1});
-    DrawFrames(state, engine, render, renderer);
+    TimeDrawnFrames(state, engine, render, renderer);
     state.SetLabel(backend.RendererName());
   }
 }

@@ -9,12 +9,11 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
 
-#include "bench/hidden_window.h"
+#include "bench/draw_timing.h"
 #include "game/app/game_app.h"
 #include "game/app/headless_game.h"
 #include "game/scenes/game_scenes.h"
@@ -83,19 +82,8 @@ void DrawFrames(benchmark::State& state, RenderBackend& backend, SDL_Renderer* r
   render.SetClearColor(scenes::kBackgroundColor);
   UiSystem ui;  // draws the interface as the window's does; never attached, so takes no input
   render.AddOverlay(&ui);
-  Uint32 pixel = 0;
-  SDL_Rect one{0, 0, 1, 1};
-  for (int i = 0; i < 10; ++i) render.OnDraw(engine);  // uploads, first-use work
-  SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    render.OnDraw(engine);
-    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
+  testing_support::TimeDrawnFrames(state, engine, render, renderer);
   render.RemoveOverlay(&ui);
-  state.counters["drawn"] = static_cast<double>(render.DrawnLastPass());
 }
 
 void BM_DrawLevelSoftware(benchmark::State& state) {
