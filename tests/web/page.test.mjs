@@ -1,25 +1,14 @@
 // The game in a real browser: Debian's chromium, headless, on a phone's screen with touch.
 //   cd tests/web && npm ci && node --test --test-concurrency=1        (after scripts/web.sh --build-only)
 // Screenshots land in build-web/web-test/ to be looked at.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, writeFile } from 'node:fs/promises';
+import { writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { servePage, launchBrowser, openGame, load, waitForEvent, shoot, tap, tapUntil, winningShot, outDir } from './support.mjs';
+import { servePageToBrowser, openGame, load, waitForEvent, shoot, tap, tapUntil, winningShot, outDir } from './support.mjs';
 
 const prefsFile = '/libsdl/Zendrix/Bantovelle/prefs.json';
-let server;
-let browser;
-
-before(async () => {
-  await mkdir(outDir, { recursive: true });
-  server = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const site = servePageToBrowser();
 
 // The share of a screenshot's pixels that are not the page's background colour.
 async function drawnShare(page, file) {
@@ -46,7 +35,7 @@ async function drawnShare(page, file) {
 }
 
 test('the page fits a phone held upright, sharp, with nothing to scroll or zoom; links open in a new tab', async () => {
-  const game = await openGame(browser, server.url);
+  const game = await openGame(site.browser, site.url);
   const { page } = game;
   await waitForEvent(game, { event: 'scene', name: 'Home' });
   const shape = await page.evaluate(() => {
@@ -97,7 +86,7 @@ test('the page fits a phone held upright, sharp, with nothing to scroll or zoom;
   const [url, target] = await page.evaluate(() => window.opened);
   assert.match(url, /^https:\/\//);
   assert.equal(target, '_blank');
-  assert.equal(page.url(), server.url);
+  assert.equal(page.url(), site.url);
   assert.deepEqual(game.errors, []);
   await page.close();
 });
@@ -107,8 +96,8 @@ const playButton = [0, -10 / 128];
 
 test('from the home screen: a tap on play, a drag and release completes level 1, level 2 after a reload', async () => {
   // A profile of its own, so the browser's storage starts empty: a first game.
-  const context = await browser.createBrowserContext();
-  const game = await openGame(context, server.url);
+  const context = await site.browser.createBrowserContext();
+  const game = await openGame(context, site.url);
   const { page } = game;
   await waitForEvent(game, { event: 'view', name: 'home', shown: true });
   await tapUntil(game, playButton, { event: 'scene', name: 'Ingame' });
@@ -136,9 +125,9 @@ test('from the home screen: a tap on play, a drag and release completes level 1,
 
 test('saved progress stays whole when the page is reloaded in the middle of saving', async () => {
   // A profile of its own, so the browser's storage starts empty.
-  const context = await browser.createBrowserContext();
+  const context = await site.browser.createBrowserContext();
   const game = await openGame(context, null);
-  await load(game, server.url + '?level=1');
+  await load(game, site.url + '?level=1');
   // A first game writes its saved level; the write goes to the browser's storage.
   await waitForEvent(game, { event: 'saved_level', value: 1 });
   await game.page.waitForFunction(() => Module.storage.done > 0 && !Module.storage.syncing);

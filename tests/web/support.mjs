@@ -2,7 +2,8 @@
 // puppeteer-core on a phone's screen with touch, the game's event log read from the console,
 // and world positions turned into touches on the canvas.
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { before, after } from 'node:test';
+import { mkdir, readFile, stat } from 'node:fs/promises';
 import { readFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
@@ -54,6 +55,24 @@ export async function servePage() {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+/// For the tests of one file: the page served and chromium started before them, both closed
+/// after them. The returned object's `url` and `browser` are set once the tests run.
+export function servePageToBrowser() {
+  const site = { url: '', browser: null };
+  let server;
+  before(async () => {
+    await mkdir(outDir, { recursive: true });
+    server = await servePage();
+    site.url = server.url;
+    site.browser = await launchBrowser();
+  });
+  after(async () => {
+    await site.browser?.close();
+    server?.close();
+  });
+  return site;
 }
 
 /// chromium from PATH (or BANTOVELLE_CHROMIUM).

@@ -1,23 +1,13 @@
 // A new player's first visit on a phone, as the game's own views show it: the home screen,
 // level 1 lost and revived with a rewarded video, won, level 2, lost, and the screenshot shared
 // through the browser's share sheet (and the game's own where the browser has none).
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, writeFile } from 'node:fs/promises';
+import { writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { servePage, launchBrowser, openGame, waitForEvent, waitForEvents, shoot, tap, tapUntil, winningShot, missingShot, outDir } from './support.mjs';
+import { servePageToBrowser, openGame, waitForEvent, waitForEvents, shoot, tap, tapUntil, winningShot, missingShot, outDir } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  await mkdir(outDir, { recursive: true });
-  server = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const site = servePageToBrowser();
 
 // Where the views put their buttons, world units (reference pixels / 128 from the centre).
 const at = {
@@ -33,9 +23,9 @@ async function shot(page, name) {
 }
 
 test('home, level 1 lost, revived and won, level 2 lost, the screenshot shared', async () => {
-  const context = await browser.createBrowserContext();
+  const context = await site.browser.createBrowserContext();
   // Rewarded videos always ready, so the revive offer can be taken.
-  const game = await openGame(context, server.url + '?ads=ready');
+  const game = await openGame(context, site.url + '?ads=ready');
   const { page } = game;
   await waitForEvent(game, { event: 'view', name: 'home', shown: true });
   await tapUntil(game, at.play, { event: 'scene', name: 'Ingame' });
