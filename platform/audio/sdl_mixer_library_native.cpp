@@ -11,11 +11,11 @@ namespace {
 constexpr const char* kLibraryNames[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so",
                                          "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll"};
 
+// Looks `name` up; the first name not found is kept in `missing`.
 template <class F>
-bool Find(void* library, const char* name, F& function, std::string& missing) {
+void Find(void* library, const char* name, F& function, std::string& missing) {
   function = reinterpret_cast<F>(SDL_LoadFunction(library, name));
   if (!function && missing.empty()) missing = name;
-  return function != nullptr;
 }
 
 Result<const MixerLibrary*> Load() {
