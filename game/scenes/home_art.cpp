@@ -4,8 +4,11 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <numbers>
 #include <span>
+#include <utility>
 
 namespace Zendrix::scenes {
 namespace {
@@ -149,9 +152,7 @@ Inside GlyphOf(Icon icon) {
   return Play;
 }
 
-}  // namespace
-
-platform::TexturePtr IconTexture(Icon icon, int side) {
+platform::TexturePtr DrawnIcon(Icon icon, int side) {
   Inside inside = GlyphOf(icon);
   return platform::Texture::Generated(
       side, side, [inside](std::span<std::uint8_t> px, int w, int h) {
@@ -172,6 +173,19 @@ platform::TexturePtr IconTexture(Icon icon, int side) {
           }
         }
       });
+}
+
+}  // namespace
+
+platform::TexturePtr IconTexture(Icon icon, int side) {
+  // One texture an icon and size, shared by every view and engine that shows it (they never
+  // change): the star alone is on six places of the interface, at 9 ms of drawing each.
+  static std::mutex madeLock;
+  static std::map<std::pair<Icon, int>, platform::TexturePtr> made;
+  std::lock_guard lock(madeLock);
+  platform::TexturePtr& texture = made[{icon, side}];
+  if (!texture) texture = DrawnIcon(icon, side);
+  return texture;
 }
 
 platform::TexturePtr GradientTexture(platform::Rgba top, platform::Rgba bottom, int height) {

@@ -13,7 +13,7 @@ namespace Zendrix::scenes {
 
 enum class Icon { kSoundOn, kSoundOff, kMusicOn, kMusicOff, kStar, kLetterF, kBird, kPlay };
 
-/// A square texture of the icon, `side` pixels.
+/// A square texture of the icon, `side` pixels: the same texture for the same icon and size.
 platform::TexturePtr IconTexture(Icon icon, int side = 192);
 
 /// A vertical gradient from `top` to `bottom` (2 pixels wide: stretch it).

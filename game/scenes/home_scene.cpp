@@ -60,9 +60,10 @@ void BuildHomeScene(platform::Engine& engine) {
       {{1.6f, -4.6f}, 2.6f, {1.0f, 0.75f, 0.45f, 0.12f}},
       {{0.0f, 0.0f}, 3.4f, {1.0f, 0.70f, 0.45f, 0.10f}},
   };
+  const platform::TexturePtr glow = GlowTexture();  // one texture, drawn once, for them all
   for (const Glow& g : glows) {
     SpriteObject(engine, "Glow", g.at,
-                 {.texture = GlowTexture(),
+                 {.texture = glow,
                   .size = {g.size, g.size},
                   .color = g.color,
                   .sortingOrder = -10});

@@ -48,6 +48,9 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Vec2 logicalSize)
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   scratch_.reserve(4096 + 256);
+  if (RendererName() != "software") {
+    white_ = Texture::FromPixels(1, 1, {255, 255, 255, 255});
+  }
 }
 
 Result<std::unique_ptr<SdlRenderBackend>> SdlRenderBackend::CreateSoftware(int width, int height,
@@ -189,6 +192,11 @@ void SdlRenderBackend::ConvertVertices(std::span<const Vertex> vertices, SDL_Ver
 void SdlRenderBackend::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                      std::span<const int> indices) {
   if (vertices.empty() || indices.empty()) return;
+  // A graphics card's renderer switches programs between textured and untextured triangles
+  // (a software GL compiles each one it meets, 5 ms at the first frame and more at exit); a
+  // plain white texture keeps every piece on one. SDL's own software renderer fills untextured
+  // triangles faster than it copies textured ones, so it keeps them untextured.
+  if (!texture && white_) texture = white_.get();
   SDL_Texture* sdlTexture = nullptr;
   if (texture) {
     sdlTexture = Upload(*texture);
