@@ -7,15 +7,21 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/audio/audio.h"
 #include "platform/core/app_identity.h"
+#include "platform/render/camera.h"
 #include "platform/render/shapes.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/font.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
 
 namespace platform {
 namespace {
@@ -45,17 +51,55 @@ std::vector<const Texture*> TexturesShown(const Engine& engine, std::vector<Text
   return all;
 }
 
-// Draws the pixels of the shapes, of `textures` and finds the font, on a few helper threads
-// while the caller goes on; joined when the result goes.
+// A font size the interface's texts use, with every character they show at it.
+struct FontInUse {
+  int pixelSize = 0;
+  bool bold = false;
+  std::string characters;  // UTF-8, each character once
+};
+
+// The font sizes of the engine's texts, shown now or once their view opens, in a window of
+// `windowPixels` showing the logical screen of `logicalSize`.
+std::vector<FontInUse> FontsInUse(const Engine& engine, Vec2 windowPixels, Vec2 logicalSize) {
+  const float pixelsPerUnit =
+      UiCanvas::ForTarget(logicalSize).scale * Letterbox(windowPixels, logicalSize).scale;
+  std::map<std::pair<int, bool>, std::set<std::string>> found;
+  for (const UiText* t : engine.FindComponentsIncludingInactive<UiText>()) {
+    if (!t->IsShown()) continue;
+    std::set<std::string>& characters = found[{t->PixelSizeAt(pixelsPerUnit), t->IsBold()}];
+    const std::string& text = t->Text();
+    for (std::size_t i = 0; i < text.size();) {
+      // A UTF-8 character: its lead byte, then the bytes that continue it (10xxxxxx).
+      std::size_t end = i + 1;
+      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+      if (text[i] != '\n') characters.insert(text.substr(i, end - i));
+      i = end;
+    }
+  }
+  std::vector<FontInUse> fonts;
+  for (const auto& [size, characters] : found) {
+    FontInUse& f = fonts.emplace_back(FontInUse{.pixelSize = size.first, .bold = size.second});
+    for (const std::string& c : characters) f.characters += c;
+  }
+  return fonts;
+}
+
+// Draws the pixels of the shapes and of `textures`, finds the font and readies it at the
+// sizes of `fonts`, on a few helper threads while the caller goes on; joined when it goes.
 class DrawAhead {
  public:
-  explicit DrawAhead(std::vector<const Texture*> textures) : textures_(std::move(textures)) {
+  DrawAhead(std::vector<const Texture*> textures, std::vector<FontInUse> fonts)
+      : textures_(std::move(textures)), fonts_(std::move(fonts)) {
     const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     for (unsigned i = 0; i < helpers; ++i) {
       threads_.emplace_back([this, i] {
         if (i == 0) {
           PrepareShapes();
-          (void)FindInterfaceFont();
+          // Opening a font at a size and drawing its first glyphs takes a good part of a
+          // millisecond a size: done here, the first frame only lays its texts out.
+          if (FindInterfaceFont()) {
+            for (const FontInUse& f : fonts_) WarmFont(f.pixelSize, f.bold, f.characters);
+          }
         }
         for (std::size_t n = next_++; n < textures_.size(); n = next_++)
           (void)textures_[n]->Pixels();
@@ -65,6 +109,7 @@ class DrawAhead {
 
  private:
   std::vector<const Texture*> textures_;
+  std::vector<FontInUse> fonts_;
   std::atomic<std::size_t> next_{0};
   std::vector<std::jthread> threads_;  // last, so they are joined before the rest goes
 };
@@ -82,11 +127,6 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
     return Failure{SdlError("the window system did not start")};
   }
   app->videoStarted_ = true;
-  // Textures made by code (the shapes, the interface's art) and the font search are CPU work
-  // of their own: helpers do them while the window and its renderer start, so the first frame
-  // finds them ready. Nothing else touches those textures until the helpers are done.
-  std::vector<TexturePtr> shown;
-  DrawAhead ahead(TexturesShown(engine, shown));
   // A click that focuses the window is a click too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
@@ -98,6 +138,16 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
       std::max(1, s.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!app->window_) return Failure{SdlError("cannot open the window")};
   SDL_SetWindowMinimumSize(app->window_, 90, 160);
+
+  // Textures made by code (the shapes, the interface's art), the font search and the fonts'
+  // first glyphs are CPU work of their own: helpers do them while the renderer starts, so the
+  // first frame finds them ready. Nothing else touches those textures or fonts until the
+  // helpers are done. The texts' sizes follow from the window's pixels, known from here on.
+  std::vector<TexturePtr> shown;
+  int pixelsWide = 0, pixelsHigh = 0;
+  SDL_GetWindowSizeInPixels(app->window_, &pixelsWide, &pixelsHigh);
+  const Vec2 windowPixels{static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)};
+  DrawAhead ahead(TexturesShown(engine, shown), FontsInUse(engine, windowPixels, s.logicalSize));
 
   // Never ask for the accelerated flag: with no such driver (a dummy display) SDL gives
   // nothing rather than its software renderer. Vsync is asked for, then dropped if need be.

@@ -36,6 +36,11 @@ struct TextPixels {
 [[nodiscard]] Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign align,
                                           bool bold = false);
 
+/// Opens the font at `pixelSize` (bold or not) and draws `characters` (UTF-8) with it once,
+/// throwing the pixels away: texts drawn later at that size find the font open and those
+/// glyphs ready. For a helper readying the first frame's texts while the window starts.
+void WarmFont(int pixelSize, bool bold, std::string_view characters);
+
 /// Closes the fonts opened so far (they open again when next needed).
 void CloseFonts();
 

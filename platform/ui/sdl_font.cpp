@@ -116,6 +116,11 @@ Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign alig
   return out;
 }
 
+void WarmFont(int pixelSize, bool bold, std::string_view characters) {
+  if (characters.empty()) return;
+  (void)DrawText(characters, pixelSize, TextAlign::kLeft, bold);
+}
+
 void CloseFonts() {
   std::lock_guard lock(g_fontsLock);
   TheFonts().Close();

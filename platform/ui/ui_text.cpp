@@ -31,8 +31,8 @@ void UiText::Redraw(int pixelSize) {
 }
 
 void UiText::Draw(Painter& painter, const UiPlacement& placement, float pixelsPerUnit) {
-  if (s_.text.empty() || s_.color.a <= 0.0f || s_.fontSize <= 0.0f) return;
-  int pixelSize = std::max(1, static_cast<int>(std::lround(s_.fontSize * pixelsPerUnit)));
+  if (!IsShown()) return;
+  const int pixelSize = PixelSizeAt(pixelsPerUnit);
   if (redraws_ == 0 || s_.text != drawnText_ || pixelSize != drawnSize_) {
     Redraw(pixelSize);
     drawnAt_ = static_cast<float>(pixelSize) / s_.fontSize;

@@ -6,6 +6,8 @@
 // nothing else. Text that overflows its rect is drawn all the same.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -48,6 +50,13 @@ class UiText : public Component {
   bool IsBold() const { return s_.bold; }
   VerticalAlign GetVerticalAlign() const { return s_.verticalAlign; }
   void SetVerticalAlign(VerticalAlign align) { s_.verticalAlign = align; }
+
+  /// The font's size in output pixels where one reference pixel is `pixelsPerUnit` of them.
+  int PixelSizeAt(float pixelsPerUnit) const {
+    return std::max(1, static_cast<int>(std::lround(s_.fontSize * pixelsPerUnit)));
+  }
+  /// Whether Draw would show anything.
+  bool IsShown() const { return !s_.text.empty() && s_.color.a > 0.0f && s_.fontSize > 0.0f; }
 
   /// Draws the text in the rect placed at `placement`; `pixelsPerUnit` is the output pixels
   /// of one reference pixel (the canvas's scale times the backend's).

@@ -179,6 +179,21 @@ TEST(UiDraw, TextIsDrawnAtTheSizeItTakesOnTheOutput) {
   EXPECT_NEAR(v[3].position.y - v[0].position.y, drawn->Height() * 2.0f, 1.0f);
 }
 
+TEST(UiDraw, AFontWarmedAheadDrawsTheSamePixels) {
+  // Warming opens the font at a size and caches glyphs: what is drawn after must not change.
+  CloseFonts();
+  auto cold = DrawText("Moves 3 · Level 12", 37, TextAlign::kCenter, true);
+  ASSERT_TRUE(cold) << cold.Error();
+  CloseFonts();
+  WarmFont(37, true, " 123LMelosv·");
+  WarmFont(37, true, "");  // nothing to warm: nothing happens
+  auto warm = DrawText("Moves 3 · Level 12", 37, TextAlign::kCenter, true);
+  ASSERT_TRUE(warm) << warm.Error();
+  EXPECT_EQ(warm.Value().width, cold.Value().width);
+  EXPECT_EQ(warm.Value().height, cold.Value().height);
+  EXPECT_TRUE(warm.Value().rgba == cold.Value().rgba);
+}
+
 TEST(UiDraw, AnEmptyTextDrawsNothing) {
   Screen s;
   auto& text = s.AddRect({}).AddComponent<UiText>(UiText::Settings{.text = ""});
