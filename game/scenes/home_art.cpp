@@ -152,27 +152,34 @@ Inside GlyphOf(Icon icon) {
   return Play;
 }
 
-platform::TexturePtr DrawnIcon(Icon icon, int side) {
-  Inside inside = GlyphOf(icon);
-  return platform::Texture::Generated(
-      side, side, [inside](std::span<std::uint8_t> px, int w, int h) {
-        constexpr int kSamples = 4;
-        for (int y = 0; y < h; ++y) {
-          for (int x = 0; x < w; ++x) {
-            int covered = 0;
-            for (int sy = 0; sy < kSamples; ++sy) {
-              for (int sx = 0; sx < kSamples; ++sx) {
-                const float u = (x + (sx + 0.5f) / kSamples) / w * 2.0f - 1.0f;
-                const float v = 1.0f - (y + (sy + 0.5f) / kSamples) / h * 2.0f;
-                covered += inside({u, v}) ? 1 : 0;
-              }
-            }
-            std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<std::uint8_t>(covered * 255 / (kSamples * kSamples));
-          }
+}  // namespace
+
+void DrawIcon(Icon icon, std::span<std::uint8_t> px, int side) {
+  const Inside inside = GlyphOf(icon);
+  const int w = side, h = side;
+  constexpr int kSamples = 4;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      int covered = 0;
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const float u = (x + (sx + 0.5f) / kSamples) / w * 2.0f - 1.0f;
+          const float v = 1.0f - (y + (sy + 0.5f) / kSamples) / h * 2.0f;
+          covered += inside({u, v}) ? 1 : 0;
         }
-      });
+      }
+      std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<std::uint8_t>(covered * 255 / (kSamples * kSamples));
+    }
+  }
+}
+
+namespace {
+
+platform::TexturePtr DrawnIcon(Icon icon, int side) {
+  return platform::Texture::Generated(
+      side, side, [icon](std::span<std::uint8_t> px, int w, int) { DrawIcon(icon, px, w); });
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 // waves, a note with and without a stroke, a star, an "f", a bird, a play triangle.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "platform/math/math.h"
 #include "platform/render/texture.h"
 
@@ -15,6 +18,9 @@ enum class Icon { kSoundOn, kSoundOff, kMusicOn, kMusicOff, kStar, kLetterF, kBi
 
 /// A square texture of the icon, `side` pixels: the same texture for the same icon and size.
 platform::TexturePtr IconTexture(Icon icon, int side = 192);
+
+/// Draws the icon into `rgba` (side × side × 4 bytes, zeroed): the pixels of IconTexture.
+void DrawIcon(Icon icon, std::span<std::uint8_t> rgba, int side);
 
 /// A vertical gradient from `top` to `bottom` (2 pixels wide: stretch it).
 platform::TexturePtr GradientTexture(platform::Rgba top, platform::Rgba bottom, int height = 256);

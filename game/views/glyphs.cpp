@@ -101,7 +101,9 @@ float Distance(Glyph g, Vec2 p) {
   return 1.0f;
 }
 
-void Draw(Glyph g, std::span<std::uint8_t> pixels, int side) {
+}  // namespace
+
+void DrawGlyph(Glyph g, std::span<std::uint8_t> pixels, int side) {
   const float perUnit = static_cast<float>(side) / 2.0f;  // pixels per glyph unit
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
@@ -114,8 +116,10 @@ void Draw(Glyph g, std::span<std::uint8_t> pixels, int side) {
   }
 }
 
+namespace {
+
 platform::TexturePtr Make(Glyph g) {
-  auto generate = [g](std::span<std::uint8_t> px, int width, int) { Draw(g, px, width); };
+  auto generate = [g](std::span<std::uint8_t> px, int width, int) { DrawGlyph(g, px, width); };
   int side = 256;
   platform::TexturePtr top = platform::Texture::Generated(side, side, generate);
   platform::Texture* level = top.get();

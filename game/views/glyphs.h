@@ -5,6 +5,9 @@
 //   image.SetTexture(GlyphTexture(Glyph::kBulb));
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "platform/render/texture.h"
 
 namespace Zendrix {
@@ -14,5 +17,8 @@ inline constexpr int kGlyphCount = 8;
 
 /// The shared texture of a glyph (square, with smaller copies), made on the first call.
 const platform::TexturePtr& GlyphTexture(Glyph glyph);
+
+/// Draws the glyph into `rgba` (side × side × 4 bytes): one level of GlyphTexture's pixels.
+void DrawGlyph(Glyph glyph, std::span<std::uint8_t> rgba, int side);
 
 }  // namespace Zendrix

@@ -128,6 +128,8 @@ float Distance(Shape s, Vec2 p) {
   return 1.0f;
 }
 
+}  // namespace
+
 void DrawShape(Shape s, std::span<std::uint8_t> pixels, int width, int height) {
   const ShapeDesign design = DesignOf(s);
   const float scale = static_cast<float>(width) / design.width;  // level pixels per design unit
@@ -142,6 +144,8 @@ void DrawShape(Shape s, std::span<std::uint8_t> pixels, int width, int height) {
     }
   }
 }
+
+namespace {
 
 TexturePtr MakeShape(Shape s) {
   const ShapeDesign design = DesignOf(s);

@@ -9,6 +9,9 @@
 //   sprite.SetColor({1.0f, 0.4f, 0.2f, 1.0f});
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "platform/render/texture.h"
 
 namespace platform {
@@ -32,5 +35,8 @@ const TexturePtr& ShapeTexture(Shape shape);
 /// Draws every shape's pixels now, on any thread (the window does it on a helper while its
 /// renderer starts, not in its first frame).
 void PrepareShapes();
+
+/// Draws the shape into `rgba` (width × height × 4 bytes): one level of ShapeTexture's pixels.
+void DrawShape(Shape shape, std::span<std::uint8_t> rgba, int width, int height);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/shapes.h"
+#include "tests/support/pixel_hash.h"
 
 using namespace platform;
 
@@ -109,6 +110,20 @@ TEST(Shapes, OneTexturePerShapeAndTheLevelNearTheSizeOnScreen) {
   EXPECT_EQ(t.LevelFor(100.0f).Width(), 128);
   EXPECT_EQ(t.LevelFor(40.0f).Width(), 64);
   EXPECT_EQ(t.LevelFor(1.0f).Width(), 32);
+}
+
+// Pinned pixel for pixel, every copy: a change that makes them faster must not change what
+// they look like. When a shape is meant to change, look at it, then put its new fingerprint here.
+TEST(Shapes, EachShapeDrawsItsKnownPixels) {
+  const std::uint64_t hashes[kShapeCount] = {
+      0x95edf2d950c6f495ull, 0x43898ce24b73ead5ull, 0xb9f50a4e86f41c25ull,
+      0x6113af83933c6f45ull, 0x8156940c34996e05ull, 0x18f7e971ed520a65ull,
+      0xf104d1b1cf493bb5ull, 0xa03711f134a99595ull, 0x77602998b7c042b5ull,
+  };
+  for (int i = 0; i < kShapeCount; ++i) {
+    SCOPED_TRACE(testing::Message() << "shape " << i);
+    EXPECT_EQ(testing_support::PixelHash(*ShapeTexture(static_cast<Shape>(i))), hashes[i]);
+  }
 }
 
 }  // namespace
