@@ -8,6 +8,7 @@
 #include <mutex>
 #include <numbers>
 #include <span>
+#include <string>
 #include <utility>
 
 namespace Zendrix::scenes {
@@ -179,7 +180,8 @@ namespace {
 
 platform::TexturePtr DrawnIcon(Icon icon, int side) {
   return platform::Texture::Generated(
-      side, side, [icon](std::span<std::uint8_t> px, int w, int) { DrawIcon(icon, px, w); });
+      side, side, [icon](std::span<std::uint8_t> px, int w, int) { DrawIcon(icon, px, w); },
+      "icon-" + std::to_string(static_cast<int>(icon)) + "-" + std::to_string(side));
 }
 
 }  // namespace

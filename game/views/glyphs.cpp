@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <numbers>
 #include <span>
+#include <string>
 
 #include "platform/math/math.h"
 
@@ -121,11 +122,15 @@ namespace {
 platform::TexturePtr Make(Glyph g) {
   auto generate = [g](std::span<std::uint8_t> px, int width, int) { DrawGlyph(g, px, width); };
   int side = 256;
-  platform::TexturePtr top = platform::Texture::Generated(side, side, generate);
+  auto keptName = [g](int side) {
+    return "glyph-" + std::to_string(static_cast<int>(g)) + "-" + std::to_string(side);
+  };
+  platform::TexturePtr top = platform::Texture::Generated(side, side, generate, keptName(side));
   platform::Texture* level = top.get();
   while (side > 32) {
     side /= 2;
-    platform::TexturePtr smaller = platform::Texture::Generated(side, side, generate);
+    platform::TexturePtr smaller =
+        platform::Texture::Generated(side, side, generate, keptName(side));
     platform::Texture* next = smaller.get();
     level->SetSmaller(std::move(smaller));
     level = next;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/shapes.h"
 #include "platform/render/sprite.h"
+#include "platform/render/texture_keep.h"
 #include "platform/ui/font.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -33,17 +35,19 @@ std::string SdlError(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
 
-// Every texture (and its smaller copies) of the engine's sprites and images, shown now or
-// once their object shows (the views of the interface).
-std::vector<const Texture*> TexturesShown(const Engine& engine, std::vector<TexturePtr>& keep) {
+// Every texture (and its smaller copies) of the shapes and of the engine's sprites and
+// images, shown now or once their object shows (the views of the interface); `hold` keeps
+// them alive.
+std::vector<const Texture*> TexturesShown(const Engine& engine, std::vector<TexturePtr>& hold) {
+  for (int s = 0; s < kShapeCount; ++s) hold.push_back(ShapeTexture(static_cast<Shape>(s)));
   for (const Sprite* s : engine.FindComponentsIncludingInactive<Sprite>()) {
-    keep.push_back(s->GetTexture());
+    hold.push_back(s->GetTexture());
   }
   for (const UiImage* i : engine.FindComponentsIncludingInactive<UiImage>()) {
-    keep.push_back(i->GetTexture());
+    hold.push_back(i->GetTexture());
   }
   std::vector<const Texture*> all;
-  for (const TexturePtr& t : keep) {
+  for (const TexturePtr& t : hold) {
     for (const Texture* level = t.get(); level; level = level->Smaller()) all.push_back(level);
   }
   std::sort(all.begin(), all.end());
@@ -84,34 +88,54 @@ std::vector<FontInUse> FontsInUse(const Engine& engine, Vec2 windowPixels, Vec2 
   return fonts;
 }
 
-// Draws the pixels of the shapes and of `textures`, finds the font and readies it at the
-// sizes of `fonts`, on a few helper threads while the caller goes on; joined when it goes.
+// Gives `textures` the pixels kept for them, draws the rest, finds the font and readies it
+// at the sizes of `fonts`, on a few helper threads while the caller goes on; joined when it
+// goes. Helpers draw only once the kept pixels are in: the busier the other cores, the
+// slower the start, so a start with everything kept runs one helper, not four.
 class DrawAhead {
  public:
-  DrawAhead(std::vector<const Texture*> textures, std::vector<FontInUse> fonts)
+  DrawAhead(std::vector<const Texture*> textures, std::vector<FontInUse> fonts,
+            const SdlAppSettings& s)
       : textures_(std::move(textures)), fonts_(std::move(fonts)) {
     const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    for (unsigned i = 0; i < helpers; ++i) {
-      threads_.emplace_back([this, i] {
-        if (i == 0) {
-          PrepareShapes();
-          // Opening a font at a size and drawing its first glyphs takes a good part of a
-          // millisecond a size: done here, the first frame only lays its texts out.
-          if (FindInterfaceFont()) {
-            for (const FontInUse& f : fonts_) WarmFont(f.pixelSize, f.bold, f.characters);
-          }
-        }
-        for (std::size_t n = next_++; n < textures_.size(); n = next_++)
-          (void)textures_[n]->Pixels();
-      });
-    }
+    threads_.emplace_back([this, helpers, &s] {
+      if (!s.textureKeepFolder.empty()) {
+        const TextureKeep keep = TextureKeep::Read(s.textureKeepFolder, s.textureRecipe);
+        keep.Fill(textures_);
+        keepMissing_ = keep.Missing(textures_);
+      }
+      // What the file lacks is drawn by all the helpers; textures that are never kept (a
+      // gradient, a glow) are quick to draw, and this one draws them.
+      for (unsigned i = 1; keepMissing_ && i < helpers; ++i) {
+        more_.emplace_back([this] { DrawTextures(); });
+      }
+      // Opening a font at a size and drawing its first glyphs takes a good part of a
+      // millisecond a size: done here, the first frame only lays its texts out.
+      if (FindInterfaceFont()) {
+        for (const FontInUse& f : fonts_) WarmFont(f.pixelSize, f.bold, f.characters);
+      }
+      DrawTextures();
+    });
+  }
+  ~DrawAhead() { Join(); }
+  /// Waits for the helpers; then whether the kept pixels lacked some of the textures.
+  bool Join() {
+    threads_.clear();  // the first helper starts the others: it is joined first
+    more_.clear();
+    return keepMissing_;
   }
 
  private:
+  void DrawTextures() {
+    for (std::size_t n = next_++; n < textures_.size(); n = next_++) (void)textures_[n]->Pixels();
+  }
+
   std::vector<const Texture*> textures_;
   std::vector<FontInUse> fonts_;
+  bool keepMissing_ = true;
   std::atomic<std::size_t> next_{0};
   std::vector<std::jthread> threads_;  // last, so they are joined before the rest goes
+  std::vector<std::jthread> more_;
 };
 
 }  // namespace
@@ -143,11 +167,12 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
   // first glyphs are CPU work of their own: helpers do them while the renderer starts, so the
   // first frame finds them ready. Nothing else touches those textures or fonts until the
   // helpers are done. The texts' sizes follow from the window's pixels, known from here on.
-  std::vector<TexturePtr> shown;
   int pixelsWide = 0, pixelsHigh = 0;
   SDL_GetWindowSizeInPixels(app->window_, &pixelsWide, &pixelsHigh);
   const Vec2 windowPixels{static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)};
-  DrawAhead ahead(TexturesShown(engine, shown), FontsInUse(engine, windowPixels, s.logicalSize));
+  std::optional<DrawAhead> ahead;
+  ahead.emplace(TexturesShown(engine, app->drawnAhead_),
+                FontsInUse(engine, windowPixels, s.logicalSize), s);
 
   // Never ask for the accelerated flag: with no such driver (a dummy display) SDL gives
   // nothing rather than its software renderer. Vsync is asked for, then dropped if need be.
@@ -163,6 +188,7 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
   app->render_->Attach(engine);
   app->ui_.Attach(engine, app->render_.get());
   app->pending_.reserve(16);
+  app->keepMissing_ = ahead->Join() && !s.textureKeepFolder.empty();
   return app;
 }
 
@@ -246,8 +272,29 @@ bool SdlApp::RunFrame(float dt) {
     ++skipped_;
   }
   if (settings_.onFrameShown) settings_.onFrameShown(frames_);
+  if (frames_ == 1 && keepMissing_) KeepDrawnTextures();
   ++frames_;
   return true;
+}
+
+void SdlApp::KeepDrawnTextures() {
+  keepMissing_ = false;
+  // Only named textures go to the writer: they never change, whereas others (an image the
+  // game redraws) may while it writes. drawnAhead_ keeps them all alive until it is done.
+  std::vector<const Texture*> named;
+  for (const TexturePtr& t : drawnAhead_) {
+    for (const Texture* level = t.get(); level; level = level->Smaller()) {
+      if (!level->KeptName().empty()) named.push_back(level);
+    }
+  }
+  // In the browser a jthread runs at once: the frame takes a little longer, once.
+  keeper_ = std::jthread([this, named = std::move(named)] {
+    auto written = TextureKeep::Write(settings_.textureKeepFolder, settings_.textureRecipe, named);
+    if (!written) {
+      PrintNote("the drawn textures cannot be kept for the next start: %s",
+                written.Error().c_str());
+    }
+  });
 }
 
 void SdlApp::SetSkipsUnchangedFrames(bool skips) {

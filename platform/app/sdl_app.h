@@ -21,10 +21,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -71,6 +73,10 @@ struct SdlAppSettings {
   /// Called after each frame is shown, with its number (from 0): work that may wait until
   /// the window shows something goes here.
   std::function<void(std::uint64_t frame)> onFrameShown{};
+  /// Where the pixels of textures drawn by code are kept between runs (texture_keep.h), under
+  /// `textureRecipe`; without a folder they are drawn at every start.
+  std::filesystem::path textureKeepFolder{};
+  std::string textureRecipe{};
 };
 
 class SdlApp {
@@ -116,6 +122,8 @@ class SdlApp {
   /// Hidden, minimised or not focused: no frames until that ends.
   bool IsAway() const { return hidden_ || unfocused_; }
   void WaitWhileAway();
+  // Writes the textures drawn ahead to the kept file, aside where threads run.
+  void KeepDrawnTextures();
   Vec2 FromSdl(float x, float y) const;
 
   enum class Holder { kNone, kMouse, kTouch };
@@ -132,6 +140,12 @@ class SdlApp {
   std::uint64_t frames_ = 0;
   std::uint64_t skipped_ = 0;
   bool presented_ = false;  // the last frame run was shown
+
+  // The textures drawn ahead at start, and whether the kept ones lacked some of them: they
+  // are written after the second frame, aside, and the writer is joined before the app goes.
+  std::vector<TexturePtr> drawnAhead_;
+  bool keepMissing_ = false;
+  std::jthread keeper_;
 
   Holder holder_ = Holder::kNone;
   std::int64_t finger_ = 0;

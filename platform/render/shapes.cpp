@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "platform/math/math.h"
 
@@ -153,12 +154,16 @@ TexturePtr MakeShape(Shape s) {
   auto generator = [s](std::span<std::uint8_t> px, int width, int height) {
     DrawShape(s, px, width, height);
   };
-  TexturePtr top = Texture::Generated(w, h, generator);
+  auto keptName = [s](int width, int height) {
+    return "shape-" + std::to_string(static_cast<int>(s)) + "-" + std::to_string(width) + "x" +
+           std::to_string(height);
+  };
+  TexturePtr top = Texture::Generated(w, h, generator, keptName(w, h));
   Texture* level = top.get();
   for (int i = 0; i < 3 && w / 2 >= kSmallestSide && h / 2 >= kSmallestSide; ++i) {
     w /= 2;
     h /= 2;
-    TexturePtr smaller = Texture::Generated(w, h, generator);
+    TexturePtr smaller = Texture::Generated(w, h, generator, keptName(w, h));
     Texture* next = smaller.get();
     level->SetSmaller(std::move(smaller));
     level = next;

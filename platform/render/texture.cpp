@@ -15,11 +15,13 @@ size_t ByteCount(int width, int height) {
 }
 }  // namespace
 
-Texture::Texture(Key, int width, int height, std::vector<std::uint8_t> rgba, Generator generate)
+Texture::Texture(Key, int width, int height, std::vector<std::uint8_t> rgba, Generator generate,
+                 std::string keptName)
     : width_(width),
       height_(height),
       pixels_(std::move(rgba)),
       generate_(std::move(generate)),
+      keptName_(std::move(keptName)),
       id_(g_nextId.fetch_add(1, std::memory_order_relaxed)) {}
 
 TexturePtr Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba) {
@@ -29,9 +31,9 @@ TexturePtr Texture::FromPixels(int width, int height, std::vector<std::uint8_t> 
   return std::make_shared<Texture>(Key{}, width, height, std::move(rgba), Generator{});
 }
 
-TexturePtr Texture::Generated(int width, int height, Generator generate) {
+TexturePtr Texture::Generated(int width, int height, Generator generate, std::string keptName) {
   return std::make_shared<Texture>(Key{}, width, height, std::vector<std::uint8_t>{},
-                                   std::move(generate));
+                                   std::move(generate), std::move(keptName));
 }
 
 std::span<const std::uint8_t> Texture::Pixels() const {
@@ -44,6 +46,18 @@ std::span<const std::uint8_t> Texture::Pixels() const {
     generate(pixels_, width_, height_);
   });
   return pixels_;
+}
+
+bool Texture::Adopt(std::span<const std::uint8_t> rgba) const {
+  if (rgba.size() != ByteCount(width_, height_)) return false;
+  bool adopted = false;
+  std::call_once(generated_, [&] {
+    if (!generate_) return;  // made from pixels: they stay
+    pixels_.assign(rgba.begin(), rgba.end());
+    generate_ = nullptr;
+    adopted = true;
+  });
+  return adopted;
 }
 
 void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {

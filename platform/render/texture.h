@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,8 +35,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
   /// A texture of the given RGBA pixels (width × height × 4 bytes).
   static TexturePtr FromPixels(int width, int height, std::vector<std::uint8_t> rgba);
-  /// A texture whose pixels `generate` makes on their first read.
-  static TexturePtr Generated(int width, int height, Generator generate);
+  /// A texture whose pixels `generate` makes on their first read. A `keptName` lets its pixels
+  /// be kept between runs (texture_keep.h): the same name and size must always mean the same
+  /// pixels, so name it for what draws it and with what ("icon-star").
+  static TexturePtr Generated(int width, int height, Generator generate, std::string keptName = {});
 
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -45,6 +48,13 @@ class Texture : public std::enable_shared_from_this<Texture> {
   /// RGBA bytes, rows from the top down; runs the generator on the first call. The first call
   /// may come from any thread (a helper that draws textures ahead): the generator runs once.
   std::span<const std::uint8_t> Pixels() const;
+  /// Takes `rgba` (width × height × 4 bytes) as the pixels of a texture not read yet, in place
+  /// of its generator's; false, and nothing changes, when they were read already or the size
+  /// is not the texture's. Safe beside a first read on another thread.
+  bool Adopt(std::span<const std::uint8_t> rgba) const;
+  /// The name its pixels are kept under between runs; empty when they are not kept.
+  const std::string& KeptName() const { return keptName_; }
+
   /// Replaces the pixels (and the size); backends upload them again. Only for a texture of
   /// one engine: shared textures (the shapes) never change.
   void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
@@ -70,7 +80,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
  public:
   // Made through the factories only, so that every texture is shared.
-  Texture(Key, int width, int height, std::vector<std::uint8_t> rgba, Generator generate);
+  Texture(Key, int width, int height, std::vector<std::uint8_t> rgba, Generator generate,
+          std::string keptName = {});
 
  private:
   int width_;
@@ -79,6 +90,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   mutable Generator generate_;
   mutable std::once_flag generated_;
   TexturePtr smaller_;
+  std::string keptName_;
   std::uint64_t id_;
   std::uint64_t version_ = 1;
 };
