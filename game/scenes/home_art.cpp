@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Zendrix::scenes {
 namespace {
@@ -19,16 +20,58 @@ using platform::Vec2;
 // Glyphs are laid out on [-1, 1] squared, y up.
 using Inside = bool (*)(Vec2);
 
-bool InPolygon(Vec2 p, std::span<const Vec2> poly) {
-  bool in = false;
-  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    const Vec2 a = poly[i], b = poly[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) {
-      in = !in;
-    }
+// An upright box on the glyph's square.
+struct Box {
+  float minX, minY, maxX, maxY;
+
+  constexpr bool Holds(Vec2 p) const {
+    return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY;
   }
-  return in;
+  /// The smallest box that holds both.
+  friend constexpr Box operator|(Box a, Box b) {
+    return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX),
+            std::max(a.maxY, b.maxY)};
+  }
+};
+
+// Each part of a glyph asks a box that holds it first, and a point outside that box is outside
+// the part without its own test. That gives the very same answer, only sooner: the boxes are
+// drawn round the part with room to spare (a hundredth of the square's half, where rounding in
+// the part's test moves its edge by a millionth), and the tests are what they always were.
+constexpr float kRoom = 0.01f;
+
+constexpr Box Around(Vec2 from, Vec2 to, float reach) {
+  reach += kRoom;
+  return {std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach,
+          std::max(from.x, to.x) + reach, std::max(from.y, to.y) + reach};
 }
+constexpr Box Around(Vec2 c, float reach) {
+  return Around(c, c, reach);
+}
+
+// Inside by the crossings of a ray from p towards +x. Outside the corners' box the answer is
+// false exactly: above or below every corner the ray crosses no edge, and right of every
+// corner none either; left of every corner it crosses each edge its row meets, and a closed
+// outline meets a row an even number of times.
+struct Polygon {
+  std::span<const Vec2> corners;
+  Box box;
+
+  constexpr explicit Polygon(std::span<const Vec2> c) : corners(c), box(Around(c[0], 0.0f)) {
+    for (Vec2 corner : c) box = box | Around(corner, 0.0f);
+  }
+  bool Contains(Vec2 p) const {
+    if (!box.Holds(p)) return false;
+    bool in = false;
+    for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+      const Vec2 a = corners[i], b = corners[j];
+      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) {
+        in = !in;
+      }
+    }
+    return in;
+  }
+};
 
 float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
   const Vec2 ab = b - a, ap = p - a;
@@ -36,140 +79,220 @@ float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
   return Vec2::Distance(p, a + ab * t);
 }
 
-bool InEllipse(Vec2 p, Vec2 c, float rx, float ry, float degrees) {
-  const float a = degrees * std::numbers::pi_v<float> / 180.0f;
-  const Vec2 d = p - c;
-  const float x = d.x * std::cos(a) + d.y * std::sin(a);
-  const float y = -d.x * std::sin(a) + d.y * std::cos(a);
-  return (x * x) / (rx * rx) + (y * y) / (ry * ry) <= 1.0f;
-}
+// The points nearer than `halfWidth` to the segment from `from` to `to`.
+struct Stroke {
+  Vec2 from, to;
+  float halfWidth;
+  Box box = Around(from, to, halfWidth);
+
+  bool Contains(Vec2 p) const { return box.Holds(p) && SegmentDistance(p, from, to) < halfWidth; }
+};
+
+struct Disc {
+  Vec2 c;
+  float r;
+  Box box = Around(c, r);
+
+  bool Contains(Vec2 p) const { return box.Holds(p) && Vec2::Distance(p, c) <= r; }
+};
+
+// Turned `degrees` anticlockwise; every point of it lies within the larger radius of c.
+struct Ellipse {
+  Vec2 c;
+  float rx, ry, degrees;
+  Box box = Around(c, std::max(rx, ry));
+
+  bool Contains(Vec2 p) const {
+    if (!box.Holds(p)) return false;
+    const float a = degrees * std::numbers::pi_v<float> / 180.0f;
+    const Vec2 d = p - c;
+    const float x = d.x * std::cos(a) + d.y * std::sin(a);
+    const float y = -d.x * std::sin(a) + d.y * std::cos(a);
+    return (x * x) / (rx * rx) + (y * y) / (ry * ry) <= 1.0f;
+  }
+};
 
 // A band of a ring about c between radii r0 and r1, within `halfAngle` degrees of +x.
-bool InArc(Vec2 p, Vec2 c, float r0, float r1, float halfAngle) {
-  const Vec2 d = p - c;
-  const float r = d.Length();
-  if (r < r0 || r > r1) return false;
-  const float angle = std::atan2(d.y, d.x) * 180.0f / std::numbers::pi_v<float>;
-  return std::fabs(angle) <= halfAngle;
-}
+struct Arc {
+  Vec2 c;
+  float r0, r1, halfAngle;
+  Box box = Around(c, r1);
 
-bool Speaker(Vec2 p) {
-  static constexpr std::array<Vec2, 6> kCone{{{-0.62f, -0.24f},
-                                              {-0.34f, -0.24f},
-                                              {0.02f, -0.56f},
-                                              {0.02f, 0.56f},
-                                              {-0.34f, 0.24f},
-                                              {-0.62f, 0.24f}}};
-  return InPolygon(p, kCone);
-}
+  bool Contains(Vec2 p) const {
+    if (!box.Holds(p)) return false;
+    const Vec2 d = p - c;
+    const float r = d.Length();
+    if (r < r0 || r > r1) return false;
+    const float angle = std::atan2(d.y, d.x) * 180.0f / std::numbers::pi_v<float>;
+    return std::fabs(angle) <= halfAngle;
+  }
+};
+
+constexpr std::array<Vec2, 6> kConeCorners{{{-0.62f, -0.24f},
+                                            {-0.34f, -0.24f},
+                                            {0.02f, -0.56f},
+                                            {0.02f, 0.56f},
+                                            {-0.34f, 0.24f},
+                                            {-0.62f, 0.24f}}};
+constexpr Polygon kSpeaker{kConeCorners};
+constexpr Arc kNearWave{{0.02f, 0.0f}, 0.24f, 0.36f, 48.0f};
+constexpr Arc kFarWave{{0.02f, 0.0f}, 0.50f, 0.62f, 48.0f};
+constexpr Stroke kCrossUp{{0.28f, -0.26f}, {0.74f, 0.26f}, 0.075f};
+constexpr Stroke kCrossDown{{0.28f, 0.26f}, {0.74f, -0.26f}, 0.075f};
 
 bool SoundOn(Vec2 p) {
-  return Speaker(p) || InArc(p, {0.02f, 0.0f}, 0.24f, 0.36f, 48.0f) ||
-         InArc(p, {0.02f, 0.0f}, 0.50f, 0.62f, 48.0f);
+  return kSpeaker.Contains(p) || kNearWave.Contains(p) || kFarWave.Contains(p);
 }
 
 bool SoundOff(Vec2 p) {
-  return Speaker(p) || SegmentDistance(p, {0.28f, -0.26f}, {0.74f, 0.26f}) < 0.075f ||
-         SegmentDistance(p, {0.28f, 0.26f}, {0.74f, -0.26f}) < 0.075f;
+  return kSpeaker.Contains(p) || kCrossUp.Contains(p) || kCrossDown.Contains(p);
 }
 
+constexpr Ellipse kNoteHead{{-0.16f, -0.44f}, 0.26f, 0.18f, 25.0f};
+constexpr Box kNoteStem{0.01f, -0.42f, 0.11f, 0.66f};
+constexpr Stroke kNoteFlag{{0.08f, 0.62f}, {0.46f, 0.22f}, 0.07f};
+constexpr Box kNoteBox = kNoteHead.box | kNoteStem | kNoteFlag.box;
+
 bool Note(Vec2 p) {
-  const bool head = InEllipse(p, {-0.16f, -0.44f}, 0.26f, 0.18f, 25.0f);
-  const bool stem = p.x >= 0.01f && p.x <= 0.11f && p.y >= -0.42f && p.y <= 0.66f;
-  const bool flag = SegmentDistance(p, {0.08f, 0.62f}, {0.46f, 0.22f}) < 0.07f;
-  return head || stem || flag;
+  return kNoteHead.Contains(p) || kNoteStem.Holds(p) || kNoteFlag.Contains(p);
 }
 
 bool MusicOn(Vec2 p) {
   return Note(p);
 }
 
+// The stroke runs across with a clear gap either side of it, so it reads over the note.
+constexpr Stroke kMusicStroke{{-0.62f, 0.62f}, {0.62f, -0.62f}, 0.07f};
+constexpr float kMusicStrokeGap = 0.15f;  // from the stroke's middle
+
 bool MusicOff(Vec2 p) {
-  // The stroke runs across with a clear gap either side of it, so it reads over the note.
-  const float d = SegmentDistance(p, {-0.62f, 0.62f}, {0.62f, -0.62f});
-  return d < 0.07f || (Note(p) && d > 0.15f);
+  const float d = SegmentDistance(p, kMusicStroke.from, kMusicStroke.to);
+  return d < kMusicStroke.halfWidth || (Note(p) && d > kMusicStrokeGap);
+}
+
+// Made once, by the same arithmetic each time, so always the same corners.
+const Polygon& StarOutline() {
+  static const std::array<Vec2, 10> corners = [] {
+    std::array<Vec2, 10> star;
+    for (int i = 0; i < 10; ++i) {
+      const float r = i % 2 == 0 ? 0.78f : 0.33f;
+      const float a = std::numbers::pi_v<float> * (0.5f + static_cast<float>(i) / 5.0f);
+      star[static_cast<size_t>(i)] = {r * std::cos(a), r * std::sin(a) - 0.04f};
+    }
+    return star;
+  }();
+  static const Polygon outline{corners};
+  return outline;
 }
 
 bool Star(Vec2 p) {
-  std::array<Vec2, 10> star;
-  for (int i = 0; i < 10; ++i) {
-    const float r = i % 2 == 0 ? 0.78f : 0.33f;
-    const float a = std::numbers::pi_v<float> * (0.5f + static_cast<float>(i) / 5.0f);
-    star[static_cast<size_t>(i)] = {r * std::cos(a), r * std::sin(a) - 0.04f};
-  }
-  return InPolygon(p, star);
+  return StarOutline().Contains(p);
 }
+
+constexpr Box kLetterStem{-0.18f, -0.66f, 0.04f, 0.36f};
+constexpr Box kLetterBar{-0.40f, 0.0f, 0.30f, 0.20f};
+constexpr Box kLetterCap{0.26f, 0.58f, 0.40f, 0.80f};
+
+// The hook: a quarter ring from the stem's top over to the right.
+struct Hook {
+  Vec2 c;
+  float r0, r1;
+  // The quarter up and to the left of c.
+  Box box = Around({c.x - r1 * 0.5f, c.y + r1 * 0.5f}, r1 * 0.5f);
+
+  bool Contains(Vec2 p) const {
+    const Vec2 d = p - c;
+    if (d.x > 0.0f || d.y < 0.0f) return false;  // two comparisons before a square root
+    const float r = d.Length();
+    return r >= r0 && r <= r1;
+  }
+};
+constexpr Hook kLetterHook{{0.26f, 0.36f}, 0.22f, 0.44f};
 
 bool LetterF(Vec2 p) {
-  const bool stem = p.x >= -0.18f && p.x <= 0.04f && p.y >= -0.66f && p.y <= 0.36f;
-  const bool bar = p.x >= -0.40f && p.x <= 0.30f && p.y >= 0.0f && p.y <= 0.20f;
-  // The hook: a quarter ring from the stem's top over to the right.
-  const Vec2 c{0.26f, 0.36f};
-  const Vec2 d = p - c;
-  const float r = d.Length();
-  const bool hook = r >= 0.22f && r <= 0.44f && d.x <= 0.0f && d.y >= 0.0f;
-  const bool cap = p.x >= 0.26f && p.x <= 0.40f && p.y >= 0.58f && p.y <= 0.80f;
-  return stem || bar || hook || cap;
+  return kLetterStem.Holds(p) || kLetterBar.Holds(p) || kLetterHook.Contains(p) ||
+         kLetterCap.Holds(p);
 }
+
+constexpr Ellipse kBirdBody{{-0.06f, -0.08f}, 0.46f, 0.32f, 18.0f};
+constexpr Disc kBirdHead{{0.36f, 0.26f}, 0.2f};
+constexpr std::array<Vec2, 3> kBeakCorners{{{0.52f, 0.34f}, {0.78f, 0.30f}, {0.52f, 0.20f}}};
+constexpr std::array<Vec2, 4> kTailCorners{
+    {{-0.40f, -0.08f}, {-0.80f, 0.26f}, {-0.70f, -0.02f}, {-0.44f, -0.30f}}};
+constexpr std::array<Vec2, 4> kWingCorners{
+    {{-0.22f, 0.06f}, {-0.46f, 0.58f}, {0.06f, 0.30f}, {0.16f, 0.10f}}};
+constexpr Polygon kBeak{kBeakCorners}, kTail{kTailCorners}, kWing{kWingCorners};
+constexpr Disc kBirdEye{{0.40f, 0.30f}, 0.045f};
 
 bool Bird(Vec2 p) {
-  const bool body = InEllipse(p, {-0.06f, -0.08f}, 0.46f, 0.32f, 18.0f);
-  const bool head = Vec2::Distance(p, {0.36f, 0.26f}) <= 0.2f;
-  static constexpr std::array<Vec2, 3> kBeak{{{0.52f, 0.34f}, {0.78f, 0.30f}, {0.52f, 0.20f}}};
-  static constexpr std::array<Vec2, 4> kTail{
-      {{-0.40f, -0.08f}, {-0.80f, 0.26f}, {-0.70f, -0.02f}, {-0.44f, -0.30f}}};
-  static constexpr std::array<Vec2, 4> kWing{
-      {{-0.22f, 0.06f}, {-0.46f, 0.58f}, {0.06f, 0.30f}, {0.16f, 0.10f}}};
-  const bool eye = Vec2::Distance(p, {0.40f, 0.30f}) <= 0.045f;
-  return (body || head || InPolygon(p, kBeak) || InPolygon(p, kTail) || InPolygon(p, kWing)) &&
-         !eye;
+  return (kBirdBody.Contains(p) || kBirdHead.Contains(p) || kBeak.Contains(p) ||
+          kTail.Contains(p) || kWing.Contains(p)) &&
+         !kBirdEye.Contains(p);
 }
+
+constexpr std::array<Vec2, 3> kTriangleCorners{{{-0.42f, -0.62f}, {0.70f, 0.0f}, {-0.42f, 0.62f}}};
+constexpr Polygon kTriangle{kTriangleCorners};
 
 bool Play(Vec2 p) {
-  static constexpr std::array<Vec2, 3> kTriangle{
-      {{-0.42f, -0.62f}, {0.70f, 0.0f}, {-0.42f, 0.62f}}};
-  return InPolygon(p, kTriangle);
+  return kTriangle.Contains(p);
 }
 
-Inside GlyphOf(Icon icon) {
+// A glyph's test, and a box that holds every point where it is true.
+struct Drawing {
+  Inside inside;
+  Box box;
+};
+
+Drawing DrawingOf(Icon icon) {
   switch (icon) {
     case Icon::kSoundOn:
-      return SoundOn;
+      return {SoundOn, kSpeaker.box | kNearWave.box | kFarWave.box};
     case Icon::kSoundOff:
-      return SoundOff;
+      return {SoundOff, kSpeaker.box | kCrossUp.box | kCrossDown.box};
     case Icon::kMusicOn:
-      return MusicOn;
+      return {MusicOn, kNoteBox};
     case Icon::kMusicOff:
-      return MusicOff;
+      return {MusicOff, kNoteBox | kMusicStroke.box};
     case Icon::kStar:
-      return Star;
+      return {Star, StarOutline().box};
     case Icon::kLetterF:
-      return LetterF;
+      return {LetterF, kLetterStem | kLetterBar | kLetterHook.box | kLetterCap};
     case Icon::kBird:
-      return Bird;
+      return {Bird, kBirdBody.box | kBirdHead.box | kBeak.box | kTail.box | kWing.box};
     case Icon::kPlay:
-      return Play;
+      return {Play, kTriangle.box};
   }
-  return Play;
+  return {Play, kTriangle.box};
 }
 
 }  // namespace
 
 void DrawIcon(Icon icon, std::span<std::uint8_t> px, int side) {
-  const Inside inside = GlyphOf(icon);
-  const int w = side, h = side;
+  const Drawing drawing = DrawingOf(icon);
+  const Box& box = drawing.box;
   constexpr int kSamples = 4;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
+  // Where the samples fall across (u, rising) and down (v, falling): the same for every pixel
+  // of a column or a row, so worked out once for them.
+  std::vector<float> us(static_cast<size_t>(side) * kSamples), vs(us.size());
+  for (int i = 0; i < side; ++i) {
+    for (int s = 0; s < kSamples; ++s) {
+      us[static_cast<size_t>(i * kSamples + s)] = (i + (s + 0.5f) / kSamples) / side * 2.0f - 1.0f;
+      vs[static_cast<size_t>(i * kSamples + s)] = 1.0f - (i + (s + 0.5f) / kSamples) / side * 2.0f;
+    }
+  }
+  for (int y = 0; y < side; ++y) {
+    const float* v = &vs[static_cast<size_t>(y * kSamples)];
+    const bool rowMeetsBox = v[kSamples - 1] <= box.maxY && v[0] >= box.minY;
+    for (int x = 0; x < side; ++x) {
+      const float* u = &us[static_cast<size_t>(x * kSamples)];
       int covered = 0;
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const float u = (x + (sx + 0.5f) / kSamples) / w * 2.0f - 1.0f;
-          const float v = 1.0f - (y + (sy + 0.5f) / kSamples) / h * 2.0f;
-          covered += inside({u, v}) ? 1 : 0;
+      // A pixel whose samples all lie outside the glyph's box has none in the glyph.
+      if (rowMeetsBox && u[kSamples - 1] >= box.minX && u[0] <= box.maxX) {
+        for (int sy = 0; sy < kSamples; ++sy) {
+          for (int sx = 0; sx < kSamples; ++sx) covered += drawing.inside({u[sx], v[sy]}) ? 1 : 0;
         }
       }
-      std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+      std::uint8_t* p = &px[(static_cast<size_t>(y) * side + x) * 4];
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<std::uint8_t>(covered * 255 / (kSamples * kSamples));
     }

@@ -102,14 +102,52 @@ float Distance(Glyph g, Vec2 p) {
   return 1.0f;
 }
 
+// An upright box that holds all of a glyph, in glyph units; read off its parts above.
+struct Bounds {
+  float minX, minY, maxX, maxY;
+};
+
+Bounds BoundsOf(Glyph g) {
+  switch (g) {
+    case Glyph::kBulb:
+      return {-0.52f, -0.87f, 0.52f, 0.80f};  // the glass's circle, down to the last base
+    case Glyph::kVideo:
+      return {-0.75f, -0.42f, 0.85f, 0.42f};  // the body, and the lens out to the right
+    case Glyph::kPause:
+      return {-0.45f, -0.6f, 0.45f, 0.6f};
+    case Glyph::kPlay:
+      return {-0.45f, -0.65f, 0.7f, 0.65f};
+    case Glyph::kReplay:
+      return {-0.69f, -0.69f, 0.69f, 0.9f};  // the ring's outer edge, the head above it
+    case Glyph::kHome:
+      return {-0.85f, -0.8f, 0.85f, 0.8f};  // the roof's width, the roof's top, the body's foot
+    case Glyph::kShare:
+      return {-0.72f, -0.77f, 0.72f, 0.77f};  // the three dots
+    case Glyph::kClose:
+      return {-0.67f, -0.67f, 0.67f, 0.67f};
+  }
+  return {-1.0f, -1.0f, 1.0f, 1.0f};
+}
+
+// How far outside a glyph's box a pixel's centre lies before it is left clear, in pixels.
+// The signed distances above are never below the distance to the glyph (the door's cut only
+// adds to them), so never below the distance to its box: at two pixels out a pixel's coverage
+// is 0.5 - 2 or less, exactly 0 after clamping, whatever the rounding of hundredths.
+constexpr float kClearPixels = 2.0f;
+
 }  // namespace
 
 void DrawGlyph(Glyph g, std::span<std::uint8_t> pixels, int side) {
   const float perUnit = static_cast<float>(side) / 2.0f;  // pixels per glyph unit
+  const float clear = kClearPixels / perUnit;
+  const Bounds b = BoundsOf(g);
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
       const Vec2 p{(x + 0.5f) / perUnit - 1.0f, 1.0f - (y + 0.5f) / perUnit};
-      const float coverage = std::clamp(0.5f - Distance(g, p) * perUnit, 0.0f, 1.0f);
+      const bool clearOfGlyph = p.x < b.minX - clear || p.x > b.maxX + clear ||
+                                p.y < b.minY - clear || p.y > b.maxY + clear;
+      const float coverage =
+          clearOfGlyph ? 0.0f : std::clamp(0.5f - Distance(g, p) * perUnit, 0.0f, 1.0f);
       std::uint8_t* px = &pixels[(static_cast<size_t>(y) * side + x) * 4];
       px[0] = px[1] = px[2] = 255;
       px[3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
