@@ -40,11 +40,13 @@ void BM_AllIcons(benchmark::State& state) {
 }
 BENCHMARK(BM_AllIcons)->Unit(benchmark::kMillisecond);
 
-// Every glyph at every size its texture holds.
-void BM_AllGlyphs(benchmark::State& state) {
+// A glyph (or every glyph, with -1) at every size its texture holds.
+void BM_Glyphs(benchmark::State& state) {
+  const int only = static_cast<int>(state.range(0));
   std::vector<std::uint8_t> px;
   for (auto _ : state) {
     for (int i = 0; i < Zendrix::kGlyphCount; ++i) {
+      if (only >= 0 && i != only) continue;
       const auto glyph = static_cast<Zendrix::Glyph>(i);
       for (const platform::Texture* t = Zendrix::GlyphTexture(glyph).get(); t; t = t->Smaller()) {
         px.assign(static_cast<size_t>(t->Width()) * t->Height() * 4, 0);
@@ -54,7 +56,7 @@ void BM_AllGlyphs(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_AllGlyphs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Glyphs)->DenseRange(-1, Zendrix::kGlyphCount - 1)->Unit(benchmark::kMillisecond);
 
 // Every shape at every size its texture holds.
 void BM_AllShapes(benchmark::State& state) {

@@ -50,6 +50,10 @@ float Triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 // (degrees, anticlockwise from +x).
 float OpenRing(Vec2 p, float r, float w, float gapFrom, float gapTo) {
   const float ring = std::abs(Length(p) - r) - w;
+  // A gap within the first quarter (a degree inside it, for rounding) leaves the other three
+  // quarters whole: no angle to work out there.
+  const bool gapInFirstQuarter = gapFrom >= 1.0f && gapTo <= 89.0f;
+  if (gapInFirstQuarter && (p.x < 0.0f || p.y < 0.0f)) return ring;
   float a = std::atan2(p.y, p.x) * 180.0f / std::numbers::pi_v<float>;
   if (a < 0) a += 360.0f;
   if (a < gapFrom || a > gapTo) return ring;
@@ -61,7 +65,23 @@ float OpenRing(Vec2 p, float r, float w, float gapFrom, float gapTo) {
   return std::min(end(gapFrom), end(gapTo));
 }
 
-float Distance(Glyph g, Vec2 p) {
+// An upright box, in glyph units.
+struct Bounds {
+  float minX, minY, maxX, maxY;
+};
+
+// True where p lies more than `clear` outside the box. A part's signed distance is never less
+// than the distance to the part (the door's cut only adds to the body's), so never less than
+// the distance to a box round it: a part that far gives no coverage, and where the glyph is the
+// nearest of its parts the others decide the pixel without it.
+bool Beyond(Vec2 p, Bounds b, float clear) {
+  return p.x < b.minX - clear || p.x > b.maxX + clear || p.y < b.minY - clear ||
+         p.y > b.maxY + clear;
+}
+
+// The signed distance to the glyph, leaving out the parts more than `clear` away: exact
+// wherever it can give coverage, over `clear` everywhere else.
+float Distance(Glyph g, Vec2 p, float clear) {
   switch (g) {
     case Glyph::kBulb: {
       const float glass =
@@ -70,9 +90,11 @@ float Distance(Glyph g, Vec2 p) {
                                   Box(p, {0, -0.68f}, {0.2f, 0.065f}, 0.05f));
       return std::min({glass, base, Box(p, {0, -0.82f}, {0.1f, 0.05f}, 0.04f)});
     }
-    case Glyph::kVideo:
-      return std::min(Box(p, {-0.2f, 0}, {0.55f, 0.42f}, 0.12f),
-                      Triangle(p, {0.3f, 0}, {0.85f, 0.4f}, {0.85f, -0.4f}));
+    case Glyph::kVideo: {
+      const float body = Box(p, {-0.2f, 0}, {0.55f, 0.42f}, 0.12f);
+      if (Beyond(p, {0.3f, -0.4f, 0.85f, 0.4f}, clear)) return body;
+      return std::min(body, Triangle(p, {0.3f, 0}, {0.85f, 0.4f}, {0.85f, -0.4f}));
+    }
     case Glyph::kPause:
       return std::min(Box(p, {-0.3f, 0}, {0.15f, 0.6f}, 0.06f),
                       Box(p, {0.3f, 0}, {0.15f, 0.6f}, 0.06f));
@@ -81,14 +103,22 @@ float Distance(Glyph g, Vec2 p) {
     case Glyph::kReplay: {
       // An arrow running anticlockwise round a ring, its head at the top right.
       const float ring = OpenRing(p, 0.58f, 0.11f, 20.0f, 75.0f);
+      if (Beyond(p, {-0.18f, 0.22f, 0.22f, 0.9f}, clear)) return ring;
       const float head = Triangle(p, {0.22f, 0.9f}, {0.22f, 0.22f}, {-0.18f, 0.56f});
       return std::min(ring, head);
     }
     case Glyph::kHome: {
-      const float roof = Triangle(p, {-0.85f, 0.02f}, {0.85f, 0.02f}, {0, 0.8f});
-      const float body = Box(p, {0, -0.38f}, {0.56f, 0.42f}, 0.04f);
-      const float door = Box(p, {0, -0.52f}, {0.15f, 0.29f}, 0.04f);
-      return std::min(roof, std::max(body, -door));
+      // The roof above, the body (less its door) below: each only near its own rows.
+      const Bounds roofBox{-0.85f, 0.02f, 0.85f, 0.8f}, bodyBox{-0.56f, -0.8f, 0.56f, 0.04f};
+      const auto roof = [&] { return Triangle(p, {-0.85f, 0.02f}, {0.85f, 0.02f}, {0, 0.8f}); };
+      const auto walls = [&] {
+        const float body = Box(p, {0, -0.38f}, {0.56f, 0.42f}, 0.04f);
+        const float door = Box(p, {0, -0.52f}, {0.15f, 0.29f}, 0.04f);
+        return std::max(body, -door);
+      };
+      if (Beyond(p, roofBox, clear)) return walls();
+      if (Beyond(p, bodyBox, clear)) return roof();
+      return std::min(roof(), walls());
     }
     case Glyph::kShare: {
       const Vec2 a{0.5f, 0.55f}, b{-0.5f, 0.0f}, c{0.5f, -0.55f};
@@ -102,11 +132,7 @@ float Distance(Glyph g, Vec2 p) {
   return 1.0f;
 }
 
-// An upright box that holds all of a glyph, in glyph units; read off its parts above.
-struct Bounds {
-  float minX, minY, maxX, maxY;
-};
-
+// A box that holds all of the glyph, read off its parts above.
 Bounds BoundsOf(Glyph g) {
   switch (g) {
     case Glyph::kBulb:
@@ -129,10 +155,9 @@ Bounds BoundsOf(Glyph g) {
   return {-1.0f, -1.0f, 1.0f, 1.0f};
 }
 
-// How far outside a glyph's box a pixel's centre lies before it is left clear, in pixels.
-// The signed distances above are never below the distance to the glyph (the door's cut only
-// adds to them), so never below the distance to its box: at two pixels out a pixel's coverage
-// is 0.5 - 2 or less, exactly 0 after clamping, whatever the rounding of hundredths.
+// How far outside the parts a pixel's centre lies before it is left clear, in pixels: at two
+// pixels out its coverage is 0.5 - 2 or less, exactly 0 after clamping, whatever the rounding
+// of hundredths.
 constexpr float kClearPixels = 2.0f;
 
 }  // namespace
@@ -144,10 +169,9 @@ void DrawGlyph(Glyph g, std::span<std::uint8_t> pixels, int side) {
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
       const Vec2 p{(x + 0.5f) / perUnit - 1.0f, 1.0f - (y + 0.5f) / perUnit};
-      const bool clearOfGlyph = p.x < b.minX - clear || p.x > b.maxX + clear ||
-                                p.y < b.minY - clear || p.y > b.maxY + clear;
-      const float coverage =
-          clearOfGlyph ? 0.0f : std::clamp(0.5f - Distance(g, p) * perUnit, 0.0f, 1.0f);
+      const float coverage = Beyond(p, b, clear)
+                                 ? 0.0f
+                                 : std::clamp(0.5f - Distance(g, p, clear) * perUnit, 0.0f, 1.0f);
       std::uint8_t* px = &pixels[(static_cast<size_t>(y) * side + x) * 4];
       px[0] = px[1] = px[2] = 255;
       px[3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));

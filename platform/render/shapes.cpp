@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/math/math.h"
 
@@ -70,6 +71,7 @@ float Star(Vec2 p, float r, float rf) {
 
 struct ShapeDesign {
   float width, height;  // design units
+  bool sameUpsideDown = true;
 };
 
 ShapeDesign DesignOf(Shape s) {
@@ -78,6 +80,9 @@ ShapeDesign DesignOf(Shape s) {
       return {kSide * 2.0f, kSide};
     case Shape::kBar:
       return {kSide * 2.0f, kSide / 4.0f};
+    case Shape::kTriangle:
+    case Shape::kStar:
+      return {kSide, kSide, false};
     default:
       return {kSide, kSide};
   }
@@ -134,13 +139,35 @@ float Distance(Shape s, Vec2 p) {
 void DrawShape(Shape s, std::span<std::uint8_t> pixels, int width, int height) {
   const ShapeDesign design = DesignOf(s);
   const float scale = static_cast<float>(width) / design.width;  // level pixels per design unit
+  // Where the pixels' centres fall, across and up: the same for every pixel of a column or row.
+  std::vector<float> xs(static_cast<size_t>(width)), ys(static_cast<size_t>(height));
+  for (int x = 0; x < width; ++x)
+    xs[static_cast<size_t>(x)] = (x + 0.5f) / scale - design.width * 0.5f;
+  for (int y = 0; y < height; ++y)
+    ys[static_cast<size_t>(y)] = design.height * 0.5f - (y + 0.5f) / scale;
+  const auto at = [&](int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; };
   for (int y = 0; y < height; ++y) {
+    // Shapes that are the same above and below their middle read y only through |y| or y²,
+    // so a row at exactly the opposite height takes the pixels of that one, bit for bit.
+    const int above = height - 1 - y;
+    if (design.sameUpsideDown && above < y &&
+        ys[static_cast<size_t>(above)] == -ys[static_cast<size_t>(y)]) {
+      std::copy_n(at(0, above), static_cast<size_t>(width) * 4, at(0, y));
+      continue;
+    }
     for (int x = 0; x < width; ++x) {
-      Vec2 p{(x + 0.5f) / scale - design.width * 0.5f, design.height * 0.5f - (y + 0.5f) / scale};
+      std::uint8_t* px = at(x, y);
+      px[0] = px[1] = px[2] = 255;
+      // Every shape is the same left and right of its middle and reads x only through |x| or
+      // x², so a pixel at exactly the opposite place across takes that one's coverage.
+      const int left = width - 1 - x;
+      if (left < x && xs[static_cast<size_t>(left)] == -xs[static_cast<size_t>(x)]) {
+        px[3] = at(left, y)[3];
+        continue;
+      }
+      const Vec2 p{xs[static_cast<size_t>(x)], ys[static_cast<size_t>(y)]};
       float d = Distance(s, p) * scale;  // level pixels
       float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-      std::uint8_t* px = &pixels[(static_cast<size_t>(y) * width + x) * 4];
-      px[0] = px[1] = px[2] = 255;
       px[3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
     }
   }
