@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -17,8 +18,9 @@ namespace {
 
 using platform::Vec2;
 
-// Glyphs are laid out on [-1, 1] squared, y up.
-using Inside = bool (*)(Vec2);
+// Glyphs are laid out on [-1, 1] squared, y up, and asked a row of samples at a time: a
+// glyph's function of v readies what depends on the row alone (a polygon's crossings) and
+// gives the test of the points (u, v) along it.
 
 // An upright box on the glyph's square.
 struct Box {
@@ -34,10 +36,10 @@ struct Box {
   }
 };
 
-// Each part of a glyph asks a box that holds it first, and a point outside that box is outside
-// the part without its own test. That gives the very same answer, only sooner: the boxes are
-// drawn round the part with room to spare (a hundredth of the square's half, where rounding in
-// the part's test moves its edge by a millionth), and the tests are what they always were.
+// Every part has a box that holds it with room to spare: a hundredth of the square's half,
+// where rounding in the part's own test moves its edge by a millionth. A point outside the box
+// is surely outside the part, so parts ask their box before their own test and the drawing
+// skips the pixels outside all of a glyph's boxes: the very same answers, only sooner.
 constexpr float kRoom = 0.01f;
 
 constexpr Box Around(Vec2 from, Vec2 to, float reach) {
@@ -49,27 +51,46 @@ constexpr Box Around(Vec2 c, float reach) {
   return Around(c, c, reach);
 }
 
-// Inside by the crossings of a ray from p towards +x. Outside the corners' box the answer is
-// false exactly: above or below every corner the ray crosses no edge, and right of every
-// corner none either; left of every corner it crosses each edge its row meets, and a closed
-// outline meets a row an even number of times.
+// Inside by the crossings of a ray from the point towards +x: inside where it crosses the
+// outline an odd number of times. A row's crossings are worked out once for all the points
+// along it, by the very arithmetic of a point's own test.
+//
+// The corners' box (with room) holds every point found inside: above or below every corner
+// the ray crosses no edge, and right of every corner none either; left of every corner it
+// crosses each edge its row meets, and a closed outline meets a row an even number of times.
 struct Polygon {
+  static constexpr size_t kMostCorners = 10;
   std::span<const Vec2> corners;
   Box box;
 
   constexpr explicit Polygon(std::span<const Vec2> c) : corners(c), box(Around(c[0], 0.0f)) {
+    assert(c.size() <= kMostCorners && "Polygon: more corners than a row has room for");
     for (Vec2 corner : c) box = box | Around(corner, 0.0f);
   }
-  bool Contains(Vec2 p) const {
-    if (!box.Holds(p)) return false;
-    bool in = false;
+
+  // The crossings of one row with the outline, as places across.
+  struct Row {
+    std::array<float, kMostCorners> crossings{};
+    size_t count = 0;
+
+    bool Holds(float u) const {
+      bool in = false;
+      for (size_t k = 0; k < count; ++k) {
+        if (u < crossings[k]) in = !in;
+      }
+      return in;
+    }
+  };
+
+  Row Across(float v) const {
+    Row row;
     for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
       const Vec2 a = corners[i], b = corners[j];
-      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) {
-        in = !in;
+      if ((a.y > v) != (b.y > v)) {
+        row.crossings[row.count++] = (b.x - a.x) * (v - a.y) / (b.y - a.y) + a.x;
       }
     }
-    return in;
+    return row;
   }
 };
 
@@ -112,20 +133,43 @@ struct Ellipse {
   }
 };
 
-// A band of a ring about c between radii r0 and r1, within `halfAngle` degrees of +x.
+// A band of a ring about c between radii r0 and r1, within `halfAngle` degrees (under 89) of
+// +x.
 struct Arc {
-  Vec2 c;
-  float r0, r1, halfAngle;
-  Box box = Around(c, r1);
+  Arc(Vec2 centre, float inner, float outer, float degrees)
+      : c(centre),
+        r0(inner),
+        r1(outer),
+        halfAngle(degrees),
+        box(Around(c, r1)),
+        slopeWithin(Slope(halfAngle - 1.0f)),
+        slopeBeyond(Slope(halfAngle + 1.0f)) {
+    assert(halfAngle + 1.0f < 90.0f && "Arc: a band this wide reaches behind its centre");
+  }
 
   bool Contains(Vec2 p) const {
     if (!box.Holds(p)) return false;
     const Vec2 d = p - c;
     const float r = d.Length();
     if (r < r0 || r > r1) return false;
+    // Behind c, or a degree clear of the band's sides (where rounding moves an angle by a
+    // hundred-thousandth of one), the angle's test has a plain answer.
+    if (d.x <= 0.0f) return false;
+    if (std::fabs(d.y) <= d.x * slopeWithin) return true;
+    if (std::fabs(d.y) >= d.x * slopeBeyond) return false;
     const float angle = std::atan2(d.y, d.x) * 180.0f / std::numbers::pi_v<float>;
     return std::fabs(angle) <= halfAngle;
   }
+
+  Vec2 c;
+  float r0, r1, halfAngle;
+  Box box;
+
+ private:
+  static float Slope(float degrees) {
+    return std::tan(degrees * std::numbers::pi_v<float> / 180.0f);
+  }
+  float slopeWithin, slopeBeyond;  // of the lines a degree inside and outside the band's sides
 };
 
 constexpr std::array<Vec2, 6> kConeCorners{{{-0.62f, -0.24f},
@@ -135,17 +179,21 @@ constexpr std::array<Vec2, 6> kConeCorners{{{-0.62f, -0.24f},
                                             {-0.34f, 0.24f},
                                             {-0.62f, 0.24f}}};
 constexpr Polygon kSpeaker{kConeCorners};
-constexpr Arc kNearWave{{0.02f, 0.0f}, 0.24f, 0.36f, 48.0f};
-constexpr Arc kFarWave{{0.02f, 0.0f}, 0.50f, 0.62f, 48.0f};
+const Arc kNearWave{{0.02f, 0.0f}, 0.24f, 0.36f, 48.0f};
+const Arc kFarWave{{0.02f, 0.0f}, 0.50f, 0.62f, 48.0f};
 constexpr Stroke kCrossUp{{0.28f, -0.26f}, {0.74f, 0.26f}, 0.075f};
 constexpr Stroke kCrossDown{{0.28f, 0.26f}, {0.74f, -0.26f}, 0.075f};
 
-bool SoundOn(Vec2 p) {
-  return kSpeaker.Contains(p) || kNearWave.Contains(p) || kFarWave.Contains(p);
+auto SoundOn(float v) {
+  return [speaker = kSpeaker.Across(v), v](float u) {
+    return speaker.Holds(u) || kNearWave.Contains({u, v}) || kFarWave.Contains({u, v});
+  };
 }
 
-bool SoundOff(Vec2 p) {
-  return kSpeaker.Contains(p) || kCrossUp.Contains(p) || kCrossDown.Contains(p);
+auto SoundOff(float v) {
+  return [speaker = kSpeaker.Across(v), v](float u) {
+    return speaker.Holds(u) || kCrossUp.Contains({u, v}) || kCrossDown.Contains({u, v});
+  };
 }
 
 constexpr Ellipse kNoteHead{{-0.16f, -0.44f}, 0.26f, 0.18f, 25.0f};
@@ -157,17 +205,24 @@ bool Note(Vec2 p) {
   return kNoteHead.Contains(p) || kNoteStem.Holds(p) || kNoteFlag.Contains(p);
 }
 
-bool MusicOn(Vec2 p) {
-  return Note(p);
+auto MusicOn(float v) {
+  return [v](float u) { return Note({u, v}); };
 }
 
 // The stroke runs across with a clear gap either side of it, so it reads over the note.
 constexpr Stroke kMusicStroke{{-0.62f, 0.62f}, {0.62f, -0.62f}, 0.07f};
 constexpr float kMusicStrokeGap = 0.15f;  // from the stroke's middle
 
-bool MusicOff(Vec2 p) {
-  const float d = SegmentDistance(p, kMusicStroke.from, kMusicStroke.to);
-  return d < kMusicStroke.halfWidth || (Note(p) && d > kMusicStrokeGap);
+auto MusicOff(float v) {
+  return [v](float u) {
+    const Vec2 p{u, v};
+    // A point farther than the gap (and room) from the stroke's line, x + y = 0, is farther
+    // from the stroke too: neither the stroke nor its gap reaches it, the note alone decides.
+    const float clearOfStroke = (kMusicStrokeGap + kRoom) * std::numbers::sqrt2_v<float>;
+    if (std::fabs(u + v) > clearOfStroke) return Note(p);
+    const float d = SegmentDistance(p, kMusicStroke.from, kMusicStroke.to);
+    return d < kMusicStroke.halfWidth || (Note(p) && d > kMusicStrokeGap);
+  };
 }
 
 // Made once, by the same arithmetic each time, so always the same corners.
@@ -185,8 +240,8 @@ const Polygon& StarOutline() {
   return outline;
 }
 
-bool Star(Vec2 p) {
-  return StarOutline().Contains(p);
+auto Star(float v) {
+  return [outline = StarOutline().Across(v)](float u) { return outline.Holds(u); };
 }
 
 constexpr Box kLetterStem{-0.18f, -0.66f, 0.04f, 0.36f};
@@ -209,9 +264,12 @@ struct Hook {
 };
 constexpr Hook kLetterHook{{0.26f, 0.36f}, 0.22f, 0.44f};
 
-bool LetterF(Vec2 p) {
-  return kLetterStem.Holds(p) || kLetterBar.Holds(p) || kLetterHook.Contains(p) ||
-         kLetterCap.Holds(p);
+auto LetterF(float v) {
+  return [v](float u) {
+    const Vec2 p{u, v};
+    return kLetterStem.Holds(p) || kLetterBar.Holds(p) || kLetterHook.Contains(p) ||
+           kLetterCap.Holds(p);
+  };
 }
 
 constexpr Ellipse kBirdBody{{-0.06f, -0.08f}, 0.46f, 0.32f, 18.0f};
@@ -224,52 +282,26 @@ constexpr std::array<Vec2, 4> kWingCorners{
 constexpr Polygon kBeak{kBeakCorners}, kTail{kTailCorners}, kWing{kWingCorners};
 constexpr Disc kBirdEye{{0.40f, 0.30f}, 0.045f};
 
-bool Bird(Vec2 p) {
-  return (kBirdBody.Contains(p) || kBirdHead.Contains(p) || kBeak.Contains(p) ||
-          kTail.Contains(p) || kWing.Contains(p)) &&
-         !kBirdEye.Contains(p);
+auto Bird(float v) {
+  return [beak = kBeak.Across(v), tail = kTail.Across(v), wing = kWing.Across(v), v](float u) {
+    const Vec2 p{u, v};
+    return (kBirdBody.Contains(p) || kBirdHead.Contains(p) || beak.Holds(u) || tail.Holds(u) ||
+            wing.Holds(u)) &&
+           !kBirdEye.Contains(p);
+  };
 }
 
 constexpr std::array<Vec2, 3> kTriangleCorners{{{-0.42f, -0.62f}, {0.70f, 0.0f}, {-0.42f, 0.62f}}};
 constexpr Polygon kTriangle{kTriangleCorners};
 
-bool Play(Vec2 p) {
-  return kTriangle.Contains(p);
+auto Play(float v) {
+  return [triangle = kTriangle.Across(v)](float u) { return triangle.Holds(u); };
 }
 
-// A glyph's test, and a box that holds every point where it is true.
-struct Drawing {
-  Inside inside;
-  Box box;
-};
-
-Drawing DrawingOf(Icon icon) {
-  switch (icon) {
-    case Icon::kSoundOn:
-      return {SoundOn, kSpeaker.box | kNearWave.box | kFarWave.box};
-    case Icon::kSoundOff:
-      return {SoundOff, kSpeaker.box | kCrossUp.box | kCrossDown.box};
-    case Icon::kMusicOn:
-      return {MusicOn, kNoteBox};
-    case Icon::kMusicOff:
-      return {MusicOff, kNoteBox | kMusicStroke.box};
-    case Icon::kStar:
-      return {Star, StarOutline().box};
-    case Icon::kLetterF:
-      return {LetterF, kLetterStem | kLetterBar | kLetterHook.box | kLetterCap};
-    case Icon::kBird:
-      return {Bird, kBirdBody.box | kBirdHead.box | kBeak.box | kTail.box | kWing.box};
-    case Icon::kPlay:
-      return {Play, kTriangle.box};
-  }
-  return {Play, kTriangle.box};
-}
-
-}  // namespace
-
-void DrawIcon(Icon icon, std::span<std::uint8_t> px, int side) {
-  const Drawing drawing = DrawingOf(icon);
-  const Box& box = drawing.box;
+// Draws a glyph with 4 × 4 samples a pixel: `across(v)` tests the points along the row of
+// samples at v, and `box` holds every point where the glyph is.
+template <typename Across>
+void DrawSamples(std::span<std::uint8_t> px, int side, Box box, Across across) {
   constexpr int kSamples = 4;
   // Where the samples fall across (u, rising) and down (v, falling): the same for every pixel
   // of a column or a row, so worked out once for them.
@@ -280,22 +312,53 @@ void DrawIcon(Icon icon, std::span<std::uint8_t> px, int side) {
       vs[static_cast<size_t>(i * kSamples + s)] = 1.0f - (i + (s + 0.5f) / kSamples) / side * 2.0f;
     }
   }
+  std::vector<int> covered(static_cast<size_t>(side));  // samples inside, a pixel of the row
   for (int y = 0; y < side; ++y) {
+    std::fill(covered.begin(), covered.end(), 0);
     const float* v = &vs[static_cast<size_t>(y * kSamples)];
-    const bool rowMeetsBox = v[kSamples - 1] <= box.maxY && v[0] >= box.minY;
-    for (int x = 0; x < side; ++x) {
-      const float* u = &us[static_cast<size_t>(x * kSamples)];
-      int covered = 0;
-      // A pixel whose samples all lie outside the glyph's box has none in the glyph.
-      if (rowMeetsBox && u[kSamples - 1] >= box.minX && u[0] <= box.maxX) {
-        for (int sy = 0; sy < kSamples; ++sy) {
-          for (int sx = 0; sx < kSamples; ++sx) covered += drawing.inside({u[sx], v[sy]}) ? 1 : 0;
+    // A pixel whose samples all lie outside the glyph's box has none in the glyph.
+    if (v[kSamples - 1] <= box.maxY && v[0] >= box.minY) {
+      for (int sy = 0; sy < kSamples; ++sy) {
+        const auto inside = across(v[sy]);
+        for (int x = 0; x < side; ++x) {
+          const float* u = &us[static_cast<size_t>(x * kSamples)];
+          if (u[kSamples - 1] < box.minX || u[0] > box.maxX) continue;
+          for (int sx = 0; sx < kSamples; ++sx)
+            covered[static_cast<size_t>(x)] += inside(u[sx]) ? 1 : 0;
         }
       }
+    }
+    for (int x = 0; x < side; ++x) {
       std::uint8_t* p = &px[(static_cast<size_t>(y) * side + x) * 4];
       p[0] = p[1] = p[2] = 255;
-      p[3] = static_cast<std::uint8_t>(covered * 255 / (kSamples * kSamples));
+      p[3] =
+          static_cast<std::uint8_t>(covered[static_cast<size_t>(x)] * 255 / (kSamples * kSamples));
     }
+  }
+}
+
+}  // namespace
+
+void DrawIcon(Icon icon, std::span<std::uint8_t> px, int side) {
+  switch (icon) {
+    case Icon::kSoundOn:
+      return DrawSamples(px, side, kSpeaker.box | kNearWave.box | kFarWave.box, SoundOn);
+    case Icon::kSoundOff:
+      return DrawSamples(px, side, kSpeaker.box | kCrossUp.box | kCrossDown.box, SoundOff);
+    case Icon::kMusicOn:
+      return DrawSamples(px, side, kNoteBox, MusicOn);
+    case Icon::kMusicOff:
+      return DrawSamples(px, side, kNoteBox | kMusicStroke.box, MusicOff);
+    case Icon::kStar:
+      return DrawSamples(px, side, StarOutline().box, Star);
+    case Icon::kLetterF:
+      return DrawSamples(px, side, kLetterStem | kLetterBar | kLetterHook.box | kLetterCap,
+                         LetterF);
+    case Icon::kBird:
+      return DrawSamples(px, side,
+                         kBirdBody.box | kBirdHead.box | kBeak.box | kTail.box | kWing.box, Bird);
+    case Icon::kPlay:
+      return DrawSamples(px, side, kTriangle.box, Play);
   }
 }
 
@@ -311,7 +374,7 @@ platform::TexturePtr DrawnIcon(Icon icon, int side) {
 
 platform::TexturePtr IconTexture(Icon icon, int side) {
   // One texture an icon and size, shared by every view and engine that shows it (they never
-  // change): the star alone is on six places of the interface, at 9 ms of drawing each.
+  // change): the star alone is on six places of the interface.
   static std::mutex madeLock;
   static std::map<std::pair<Icon, int>, platform::TexturePtr> made;
   std::lock_guard lock(madeLock);
