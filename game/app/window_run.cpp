@@ -155,7 +155,7 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
   if (o.frames) window.frameLimit = static_cast<std::uint64_t>(*o.frames);
   // The icons, glyphs and shapes drawn at the first start are read back at the next ones.
   if (dataFolder) {
-    window.textureKeepFolder = dataFolder.Value();
+    window.keepFolder = dataFolder.Value();
     window.textureRecipe = BANTOVELLE_TEXTURE_RECIPE;
   }
   // Sound waits until the window shows the game: after its second frame the sounds are read

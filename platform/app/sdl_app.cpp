@@ -99,8 +99,8 @@ class DrawAhead {
       : textures_(std::move(textures)), fonts_(std::move(fonts)) {
     const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     threads_.emplace_back([this, helpers, &s] {
-      if (!s.textureKeepFolder.empty()) {
-        const TextureKeep keep = TextureKeep::Read(s.textureKeepFolder, s.textureRecipe);
+      if (!s.keepFolder.empty()) {
+        const TextureKeep keep = TextureKeep::Read(s.keepFolder, s.textureRecipe);
         keep.Fill(textures_);
         keepMissing_ = keep.Missing(textures_);
       }
@@ -167,6 +167,7 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
   // first glyphs are CPU work of their own: helpers do them while the renderer starts, so the
   // first frame finds them ready. Nothing else touches those textures or fonts until the
   // helpers are done. The texts' sizes follow from the window's pixels, known from here on.
+  if (!s.keepFolder.empty()) KeepFontChoiceIn(s.keepFolder / "fonts.txt");
   int pixelsWide = 0, pixelsHigh = 0;
   SDL_GetWindowSizeInPixels(app->window_, &pixelsWide, &pixelsHigh);
   const Vec2 windowPixels{static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)};
@@ -188,7 +189,7 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
   app->render_->Attach(engine);
   app->ui_.Attach(engine, app->render_.get());
   app->pending_.reserve(16);
-  app->keepMissing_ = ahead->Join() && !s.textureKeepFolder.empty();
+  app->keepMissing_ = ahead->Join() && !s.keepFolder.empty();
   return app;
 }
 
@@ -272,28 +273,30 @@ bool SdlApp::RunFrame(float dt) {
     ++skipped_;
   }
   if (settings_.onFrameShown) settings_.onFrameShown(frames_);
-  if (frames_ == 1 && keepMissing_) KeepDrawnTextures();
+  if (frames_ == 1 && !settings_.keepFolder.empty()) KeepForNextStart();
   ++frames_;
   return true;
 }
 
-void SdlApp::KeepDrawnTextures() {
-  keepMissing_ = false;
+void SdlApp::KeepForNextStart() {
   // Only named textures go to the writer: they never change, whereas others (an image the
   // game redraws) may while it writes. drawnAhead_ keeps them all alive until it is done.
   std::vector<const Texture*> named;
   for (const TexturePtr& t : drawnAhead_) {
     for (const Texture* level = t.get(); level; level = level->Smaller()) {
-      if (!level->KeptName().empty()) named.push_back(level);
+      if (keepMissing_ && !level->KeptName().empty()) named.push_back(level);
     }
   }
-  // In the browser a jthread runs at once: the frame takes a little longer, once.
+  // In the browser a jthread runs at once: the frame takes a little longer.
   keeper_ = std::jthread([this, named = std::move(named)] {
-    auto written = TextureKeep::Write(settings_.textureKeepFolder, settings_.textureRecipe, named);
-    if (!written) {
-      PrintNote("the drawn textures cannot be kept for the next start: %s",
-                written.Error().c_str());
+    if (!named.empty()) {
+      auto written = TextureKeep::Write(settings_.keepFolder, settings_.textureRecipe, named);
+      if (!written) {
+        PrintNote("the drawn textures cannot be kept for the next start: %s",
+                  written.Error().c_str());
+      }
     }
+    RefreshKeptFontChoice();
   });
 }
 

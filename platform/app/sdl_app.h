@@ -73,9 +73,10 @@ struct SdlAppSettings {
   /// Called after each frame is shown, with its number (from 0): work that may wait until
   /// the window shows something goes here.
   std::function<void(std::uint64_t frame)> onFrameShown{};
-  /// Where the pixels of textures drawn by code are kept between runs (texture_keep.h), under
-  /// `textureRecipe`; without a folder they are drawn at every start.
-  std::filesystem::path textureKeepFolder{};
+  /// Where what every start draws or looks up is kept for the next: the pixels of textures
+  /// drawn by code (texture_keep.h, under `textureRecipe`) and the interface font's files.
+  /// Without a folder all of it is done again at every start.
+  std::filesystem::path keepFolder{};
   std::string textureRecipe{};
 };
 
@@ -122,8 +123,9 @@ class SdlApp {
   /// Hidden, minimised or not focused: no frames until that ends.
   bool IsAway() const { return hidden_ || unfocused_; }
   void WaitWhileAway();
-  // Writes the textures drawn ahead to the kept file, aside where threads run.
-  void KeepDrawnTextures();
+  // Aside, where threads run: writes the textures drawn ahead to the kept file if it lacked
+  // some, and looks for the font anew if it came from the kept choice.
+  void KeepForNextStart();
   Vec2 FromSdl(float x, float y) const;
 
   enum class Holder { kNone, kMouse, kTouch };
@@ -142,7 +144,7 @@ class SdlApp {
   bool presented_ = false;  // the last frame run was shown
 
   // The textures drawn ahead at start, and whether the kept ones lacked some of them: they
-  // are written after the second frame, aside, and the writer is joined before the app goes.
+  // are written after the second frame, aside, and the keeper is joined before the app goes.
   std::vector<TexturePtr> drawnAhead_;
   bool keepMissing_ = false;
   std::jthread keeper_;

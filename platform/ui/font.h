@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,14 @@ struct TextPixels {
 /// throwing the pixels away: texts drawn later at that size find the font open and those
 /// glyphs ready. For a helper readying the first frame's texts while the window starts.
 void WarmFont(int pixelSize, bool bold, std::string_view characters);
+
+/// Makes the font search use what it found at an earlier start, kept in `file`, while every
+/// file it names is still there, and keep what it finds there otherwise. Before the search.
+void KeepFontChoiceIn(std::filesystem::path file);
+/// When the font files came from the kept file, searches anew and keeps the answer for the
+/// next start if it differs (fonts installed or chosen since): for a worker, once the window
+/// shows. The fonts in use stay as they are.
+void RefreshKeptFontChoice();
 
 /// Closes the fonts opened so far (they open again when next needed).
 void CloseFonts();

@@ -1,9 +1,15 @@
 // Where the interface's font files are: fontconfig's choice on the desktop, the font packed
-// into the page in the browser. Kept apart from the drawing so each build picks its own.
+// into the page in the browser. Kept apart from the drawing so each build picks its own. What
+// a search found can be kept in a file, so the next start need not search (fontconfig takes
+// several milliseconds to start).
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/files/result.h"
 
 namespace platform::detail {
 
@@ -17,5 +23,11 @@ struct FontFiles {
 };
 
 FontFiles InterfaceFontFiles();
+
+/// The font files kept in `file` by KeepFontFiles, when it holds at least one plain one and
+/// every file it names is still there; none otherwise.
+std::optional<FontFiles> KeptFontFiles(const std::filesystem::path& file);
+/// Keeps `files` in `file` (a line a file: "plain" or "bold", a tab, the path).
+[[nodiscard]] Result<void> KeepFontFiles(const std::filesystem::path& file, const FontFiles& files);
 
 }  // namespace platform::detail

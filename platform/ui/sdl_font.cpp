@@ -16,6 +16,8 @@ namespace {
 
 struct Fonts {
   bool searched = false;
+  std::filesystem::path keptIn;        // where the search's answer is kept, if anywhere
+  bool fromKept = false;               // the files came from there, not from a search
   std::vector<std::string> files;      // to try, best first
   std::vector<std::string> boldFiles;  // likewise, for bold text; the plain ones follow
   std::string error;
@@ -42,7 +44,13 @@ Fonts& TheFonts() {
 void Search(Fonts& f) {
   if (f.searched) return;
   f.searched = true;
-  detail::FontFiles found = detail::InterfaceFontFiles();
+  std::optional<detail::FontFiles> kept;
+  if (!f.keptIn.empty()) kept = detail::KeptFontFiles(f.keptIn);
+  f.fromKept = kept.has_value();
+  detail::FontFiles found = kept ? std::move(*kept) : detail::InterfaceFontFiles();
+  if (!kept && !f.keptIn.empty() && !found.plain.empty()) {
+    (void)detail::KeepFontFiles(f.keptIn, found);  // if it cannot be kept, the next start searches
+  }
   f.files = std::move(found.plain);
   f.boldFiles = std::move(found.bold);
   f.error = std::move(found.error);
@@ -114,6 +122,28 @@ Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign alig
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return out;
+}
+
+void KeepFontChoiceIn(std::filesystem::path file) {
+  std::lock_guard lock(g_fontsLock);
+  g_fonts.keptIn = std::move(file);
+}
+
+void RefreshKeptFontChoice() {
+  std::filesystem::path file;
+  detail::FontFiles used;
+  {
+    std::lock_guard lock(g_fontsLock);
+    if (!g_fonts.fromKept) return;
+    file = g_fonts.keptIn;
+  }
+  // The search runs without the lock: it is fontconfig's alone, and takes a while.
+  const detail::FontFiles found = detail::InterfaceFontFiles();
+  const std::optional<detail::FontFiles> kept = detail::KeptFontFiles(file);
+  if (found.plain.empty()) return;
+  if (!kept || kept->plain != found.plain || kept->bold != found.bold) {
+    (void)detail::KeepFontFiles(file, found);
+  }
 }
 
 void WarmFont(int pixelSize, bool bold, std::string_view characters) {

@@ -313,7 +313,7 @@ TEST(SdlAppTextureKeep, TexturesDrawnAtOneStartAreReadBackAtTheNext) {
         "test-square");
     engine.CreateObject("square").AddComponent<Sprite>(
         Sprite::Settings{.texture = square, .size = {2, 2}, .color = {1, 0, 0, 1}});
-    auto opened = SdlApp::Open(engine, {.textureKeepFolder = folder, .textureRecipe = "test"});
+    auto opened = SdlApp::Open(engine, {.keepFolder = folder, .textureRecipe = "test"});
     ASSERT_TRUE(opened) << opened.Error();
     for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(opened.Value()->RunFrame(1.0f / 60.0f));
   }  // the first app is joined with its writer as it goes

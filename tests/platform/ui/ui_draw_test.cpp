@@ -1,12 +1,17 @@
 // The interface drawn for real on SDL's software renderer: images, fills and texts.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/render/recording_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_render_backend.h"
 #include "platform/ui/font.h"
+#include "platform/ui/font_files.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
@@ -177,6 +182,39 @@ TEST(UiDraw, TextIsDrawnAtTheSizeItTakesOnTheOutput) {
   EXPECT_LT(drawn->Height(), 60);
   const auto& v = backend.Vertices();
   EXPECT_NEAR(v[3].position.y - v[0].position.y, drawn->Height() * 2.0f, 1.0f);
+}
+
+TEST(UiDraw, TheFontFilesFoundAreKeptForTheNextStartWhileTheyAreThere) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "bantovelle-fonts-XXXXXX").string();
+  const fs::path folder = mkdtemp(pattern.data());
+  const fs::path file = folder / "fonts.txt";
+  auto font = FindInterfaceFont();
+  ASSERT_TRUE(font) << font.Error();
+  detail::FontFiles found{.plain = {font.Value()}, .bold = {font.Value()}};
+  ASSERT_TRUE(detail::KeepFontFiles(file, found));
+  auto kept = detail::KeptFontFiles(file);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->plain, found.plain);
+  EXPECT_EQ(kept->bold, found.bold);
+
+  // Anything else means a new search.
+  const struct {
+    const char* what;
+    std::string text;
+  } unusable[] = {
+      {"a font gone since", "plain\t" + (folder / "gone.ttf").string() + "\n"},
+      {"no plain font", "bold\t" + font.Value() + "\n"},
+      {"not ours", "{\"fonts\": 1}\n"},
+      {"empty", ""},
+  };
+  for (const auto& u : unusable) {
+    SCOPED_TRACE(u.what);
+    std::ofstream(file, std::ios::trunc) << u.text;
+    EXPECT_FALSE(detail::KeptFontFiles(file));
+  }
+  EXPECT_FALSE(detail::KeptFontFiles(folder / "none.txt"));
+  fs::remove_all(folder);
 }
 
 TEST(UiDraw, AFontWarmedAheadDrawsTheSamePixels) {
