@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -160,21 +162,56 @@ Bounds BoundsOf(Glyph g) {
 // of hundredths.
 constexpr float kClearPixels = 2.0f;
 
+// Pixels are drawn in square blocks. No distance above changes by more than the step taken
+// (each part's is a true distance, and so is the nearer or the farther of two), so where the
+// distance at a block's middle is beyond the edge by the block's half-diagonal and a pixel,
+// every pixel of the block lies more than half a pixel out of the glyph (coverage exactly 0)
+// or in it (exactly 1), with half a pixel to spare for rounding.
+constexpr int kBlock = 4;
+constexpr float kWholeBlockPixels = kBlock * 0.71f + 1.0f;
+
+// The coverage of the pixel centred on p.
+std::uint8_t AlphaAt(Glyph g, Vec2 p, float perUnit, float clear) {
+  const float coverage = std::clamp(0.5f - Distance(g, p, clear) * perUnit, 0.0f, 1.0f);
+  return static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+}
+
+// The alpha of every pixel of the block about `middle` where the block lies wholly out of the
+// glyph or in it by `reach` (glyph units), else nothing.
+std::optional<std::uint8_t> WholeBlockAlpha(Glyph g, Vec2 middle, Bounds b, float reach) {
+  if (Beyond(middle, b, reach)) return 0;
+  // With every part: leaving far ones out keeps the coverage, not the bound on each step.
+  const float d = Distance(g, middle, std::numeric_limits<float>::infinity());
+  if (d > reach) return 0;
+  if (d < -reach) return 255;
+  return std::nullopt;
+}
+
 }  // namespace
 
 void DrawGlyph(Glyph g, std::span<std::uint8_t> pixels, int side) {
   const float perUnit = static_cast<float>(side) / 2.0f;  // pixels per glyph unit
   const float clear = kClearPixels / perUnit;
+  const float wholeBlock = kWholeBlockPixels / perUnit;
   const Bounds b = BoundsOf(g);
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      const Vec2 p{(x + 0.5f) / perUnit - 1.0f, 1.0f - (y + 0.5f) / perUnit};
-      const float coverage = Beyond(p, b, clear)
-                                 ? 0.0f
-                                 : std::clamp(0.5f - Distance(g, p, clear) * perUnit, 0.0f, 1.0f);
-      std::uint8_t* px = &pixels[(static_cast<size_t>(y) * side + x) * 4];
-      px[0] = px[1] = px[2] = 255;
-      px[3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+  for (int top = 0; top < side; top += kBlock) {
+    for (int left = 0; left < side; left += kBlock) {
+      const int bottom = std::min(top + kBlock, side), right = std::min(left + kBlock, side);
+      const Vec2 middle{(left + right) * 0.5f / perUnit - 1.0f,
+                        1.0f - (top + bottom) * 0.5f / perUnit};
+      const std::optional<std::uint8_t> blockAlpha = WholeBlockAlpha(g, middle, b, wholeBlock);
+      for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+          const Vec2 p{(x + 0.5f) / perUnit - 1.0f, 1.0f - (y + 0.5f) / perUnit};
+          std::uint8_t* px = &pixels[(static_cast<size_t>(y) * side + x) * 4];
+          px[0] = px[1] = px[2] = 255;
+          if (blockAlpha) {
+            px[3] = *blockAlpha;
+          } else {
+            px[3] = Beyond(p, b, clear) ? 0 : AlphaAt(g, p, perUnit, clear);
+          }
+        }
+      }
     }
   }
 }
