@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <numbers>
@@ -199,7 +200,6 @@ auto SoundOff(float v) {
 constexpr Ellipse kNoteHead{{-0.16f, -0.44f}, 0.26f, 0.18f, 25.0f};
 constexpr Box kNoteStem{0.01f, -0.42f, 0.11f, 0.66f};
 constexpr Stroke kNoteFlag{{0.08f, 0.62f}, {0.46f, 0.22f}, 0.07f};
-constexpr Box kNoteBox = kNoteHead.box | kNoteStem | kNoteFlag.box;
 
 bool Note(Vec2 p) {
   return kNoteHead.Contains(p) || kNoteStem.Holds(p) || kNoteFlag.Contains(p);
@@ -299,9 +299,10 @@ auto Play(float v) {
 }
 
 // Draws a glyph with 4 × 4 samples a pixel: `across(v)` tests the points along the row of
-// samples at v, and `box` holds every point where the glyph is.
+// samples at v, and `parts` are boxes that between them hold every point where the glyph is.
 template <typename Across>
-void DrawSamples(std::span<std::uint8_t> px, int side, Box box, Across across) {
+void DrawSamples(std::span<std::uint8_t> px, int side, std::initializer_list<Box> parts,
+                 Across across) {
   constexpr int kSamples = 4;
   // Where the samples fall across (u, rising) and down (v, falling): the same for every pixel
   // of a column or a row, so worked out once for them.
@@ -312,20 +313,29 @@ void DrawSamples(std::span<std::uint8_t> px, int side, Box box, Across across) {
       vs[static_cast<size_t>(i * kSamples + s)] = 1.0f - (i + (s + 0.5f) / kSamples) / side * 2.0f;
     }
   }
-  std::vector<int> covered(static_cast<size_t>(side));  // samples inside, a pixel of the row
+  std::vector<int> covered(static_cast<size_t>(side));   // samples inside, a pixel of the row
+  std::vector<char> reached(static_cast<size_t>(side));  // by a part's box, a pixel of the row
   for (int y = 0; y < side; ++y) {
-    std::fill(covered.begin(), covered.end(), 0);
     const float* v = &vs[static_cast<size_t>(y * kSamples)];
-    // A pixel whose samples all lie outside the glyph's box has none in the glyph.
-    if (v[kSamples - 1] <= box.maxY && v[0] >= box.minY) {
-      for (int sy = 0; sy < kSamples; ++sy) {
-        const auto inside = across(v[sy]);
-        for (int x = 0; x < side; ++x) {
-          const float* u = &us[static_cast<size_t>(x * kSamples)];
-          if (u[kSamples - 1] < box.minX || u[0] > box.maxX) continue;
-          for (int sx = 0; sx < kSamples; ++sx)
-            covered[static_cast<size_t>(x)] += inside(u[sx]) ? 1 : 0;
-        }
+    // A pixel whose samples all lie outside every part's box has none in the glyph.
+    bool rowReached = false;
+    for (int x = 0; x < side; ++x) {
+      const float* u = &us[static_cast<size_t>(x * kSamples)];
+      const auto reaches = [&](const Box& b) {
+        return u[kSamples - 1] >= b.minX && u[0] <= b.maxX && v[kSamples - 1] <= b.maxY &&
+               v[0] >= b.minY;
+      };
+      reached[static_cast<size_t>(x)] = std::any_of(parts.begin(), parts.end(), reaches);
+      rowReached = rowReached || reached[static_cast<size_t>(x)];
+    }
+    std::fill(covered.begin(), covered.end(), 0);
+    for (int sy = 0; rowReached && sy < kSamples; ++sy) {
+      const auto inside = across(v[sy]);
+      for (int x = 0; x < side; ++x) {
+        if (!reached[static_cast<size_t>(x)]) continue;
+        const float* u = &us[static_cast<size_t>(x * kSamples)];
+        for (int sx = 0; sx < kSamples; ++sx)
+          covered[static_cast<size_t>(x)] += inside(u[sx]) ? 1 : 0;
       }
     }
     for (int x = 0; x < side; ++x) {
@@ -342,23 +352,23 @@ void DrawSamples(std::span<std::uint8_t> px, int side, Box box, Across across) {
 void DrawIcon(Icon icon, std::span<std::uint8_t> px, int side) {
   switch (icon) {
     case Icon::kSoundOn:
-      return DrawSamples(px, side, kSpeaker.box | kNearWave.box | kFarWave.box, SoundOn);
+      return DrawSamples(px, side, {kSpeaker.box, kNearWave.box, kFarWave.box}, SoundOn);
     case Icon::kSoundOff:
-      return DrawSamples(px, side, kSpeaker.box | kCrossUp.box | kCrossDown.box, SoundOff);
+      return DrawSamples(px, side, {kSpeaker.box, kCrossUp.box, kCrossDown.box}, SoundOff);
     case Icon::kMusicOn:
-      return DrawSamples(px, side, kNoteBox, MusicOn);
+      return DrawSamples(px, side, {kNoteHead.box, kNoteStem, kNoteFlag.box}, MusicOn);
     case Icon::kMusicOff:
-      return DrawSamples(px, side, kNoteBox | kMusicStroke.box, MusicOff);
+      return DrawSamples(px, side, {kNoteHead.box, kNoteStem, kNoteFlag.box, kMusicStroke.box},
+                         MusicOff);
     case Icon::kStar:
-      return DrawSamples(px, side, StarOutline().box, Star);
+      return DrawSamples(px, side, {StarOutline().box}, Star);
     case Icon::kLetterF:
-      return DrawSamples(px, side, kLetterStem | kLetterBar | kLetterHook.box | kLetterCap,
-                         LetterF);
+      return DrawSamples(px, side, {kLetterStem, kLetterBar, kLetterHook.box, kLetterCap}, LetterF);
     case Icon::kBird:
-      return DrawSamples(px, side,
-                         kBirdBody.box | kBirdHead.box | kBeak.box | kTail.box | kWing.box, Bird);
+      return DrawSamples(px, side, {kBirdBody.box, kBirdHead.box, kBeak.box, kTail.box, kWing.box},
+                         Bird);
     case Icon::kPlay:
-      return DrawSamples(px, side, kTriangle.box, Play);
+      return DrawSamples(px, side, {kTriangle.box}, Play);
   }
 }
 
