@@ -45,15 +45,17 @@ std::span<const std::uint8_t> Texture::Pixels() const {
     generate_ = nullptr;
     generate(pixels_, width_, height_);
   });
+  if (!adopted_.empty()) return adopted_;
   return pixels_;
 }
 
-bool Texture::Adopt(std::span<const std::uint8_t> rgba) const {
+bool Texture::Adopt(std::shared_ptr<const void> owner, std::span<const std::uint8_t> rgba) const {
   if (rgba.size() != ByteCount(width_, height_)) return false;
   bool adopted = false;
   std::call_once(generated_, [&] {
     if (!generate_) return;  // made from pixels: they stay
-    pixels_.assign(rgba.begin(), rgba.end());
+    adoptedOwner_ = std::move(owner);
+    adopted_ = rgba;
     generate_ = nullptr;
     adopted = true;
   });
@@ -67,6 +69,8 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   height_ = height;
   pixels_ = std::move(rgba);
   generate_ = nullptr;
+  adoptedOwner_.reset();
+  adopted_ = {};
   ++version_;
 }
 

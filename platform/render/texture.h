@@ -48,10 +48,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   /// RGBA bytes, rows from the top down; runs the generator on the first call. The first call
   /// may come from any thread (a helper that draws textures ahead): the generator runs once.
   std::span<const std::uint8_t> Pixels() const;
-  /// Takes `rgba` (width × height × 4 bytes) as the pixels of a texture not read yet, in place
-  /// of its generator's; false, and nothing changes, when they were read already or the size
-  /// is not the texture's. Safe beside a first read on another thread.
-  bool Adopt(std::span<const std::uint8_t> rgba) const;
+  /// Takes `rgba` (width × height × 4 bytes, kept alive by `owner`) as the pixels of a texture
+  /// not read yet, in place of its generator's, without copying them; false, and nothing
+  /// changes, when they were read already, the texture was made from pixels, or the size is
+  /// not its own. Safe beside a first read on another thread.
+  bool Adopt(std::shared_ptr<const void> owner, std::span<const std::uint8_t> rgba) const;
   /// The name its pixels are kept under between runs; empty when they are not kept.
   const std::string& KeptName() const { return keptName_; }
 
@@ -87,6 +88,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   int width_;
   int height_;
   mutable std::vector<std::uint8_t> pixels_;
+  // Pixels held elsewhere (Adopt), and what keeps them; pixels_ is then empty.
+  mutable std::shared_ptr<const void> adoptedOwner_;
+  mutable std::span<const std::uint8_t> adopted_;
   mutable Generator generate_;
   mutable std::once_flag generated_;
   TexturePtr smaller_;

@@ -123,7 +123,7 @@ Result<TextureKeep> TextureKeep::Decode(std::string bytes, std::string_view reci
     }
   }
   if (!r.AtEnd()) return Failure{"longer than its textures"};
-  keep.bytes_ = std::move(bytes);
+  keep.bytes_ = std::make_shared<const std::string>(std::move(bytes));
   return keep;
 }
 
@@ -203,8 +203,9 @@ std::size_t TextureKeep::Fill(std::span<const Texture* const> textures) const {
   for (const Texture* t : textures) {
     const Entry* e = Find(*t);
     if (!e) continue;
-    const auto* px = reinterpret_cast<const std::uint8_t*>(bytes_.data() + e->offset);
-    if (t->Adopt({px, PixelBytes(e->width, e->height)})) ++given;
+    // The textures share the file's bytes: nothing is copied.
+    const auto* px = reinterpret_cast<const std::uint8_t*>(bytes_->data() + e->offset);
+    if (t->Adopt(bytes_, {px, PixelBytes(e->width, e->height)})) ++given;
   }
   return given;
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,7 +61,8 @@ class TextureKeep {
   };
   const Entry* Find(const Texture& t) const;
 
-  std::string bytes_;  // the file's, byte for byte
+  // The file's bytes; the textures filled from it hold on to them.
+  std::shared_ptr<const std::string> bytes_;
   std::unordered_map<std::string, Entry> entries_;
 };
 

@@ -135,20 +135,28 @@ TEST(TextureKeep, WritingLeavesOnlyTheFileOfItsRecipe) {
 }
 
 TEST(TextureKeep, AdoptTakesPixelsOnlyForAGeneratedTextureNotDrawnYet) {
-  const std::vector<std::uint8_t> red(2 * 2 * 4, 200);
+  auto red = std::make_shared<const std::vector<std::uint8_t>>(2 * 2 * 4, 200);
   Counted drawn("a", 2, 2, 1);
   (void)drawn.texture->Pixels();
-  EXPECT_FALSE(drawn.texture->Adopt(red));
+  EXPECT_FALSE(drawn.texture->Adopt(red, *red));
 
   TexturePtr made = Texture::FromPixels(2, 2, std::vector<std::uint8_t>(16, 7));
-  EXPECT_FALSE(made->Adopt(red));
+  EXPECT_FALSE(made->Adopt(red, *red));
   EXPECT_EQ(made->Pixels()[0], 7);
 
   Counted waiting("b", 2, 2, 1);
-  EXPECT_FALSE(waiting.texture->Adopt(std::vector<std::uint8_t>(12, 1)));  // not its size
-  EXPECT_TRUE(waiting.texture->Adopt(red));
+  EXPECT_FALSE(waiting.texture->Adopt(red, std::span(*red).first(12)));  // not its size
+  EXPECT_TRUE(waiting.texture->Adopt(red, *red));
+  const std::weak_ptr<const std::vector<std::uint8_t>> watch = red;
+  red.reset();  // the texture holds on to what it adopted
+  ASSERT_FALSE(watch.expired());
+  EXPECT_EQ(waiting.texture->Pixels().data(), watch.lock()->data());
   EXPECT_EQ(waiting.texture->Pixels()[0], 200);
   EXPECT_EQ(*waiting.draws, 0);
+  // New pixels replace the adopted ones and let them go.
+  waiting.texture->SetPixels(1, 1, {1, 2, 3, 4});
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(waiting.texture->Pixels()[0], 1);
 }
 
 }  // namespace
