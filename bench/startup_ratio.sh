@@ -9,9 +9,8 @@
 # is the figure. The time to the program's exit is shown beside it. The two alternate, the one
 # that goes first swapping every run, after one untimed warm-up each; the medians and their
 # ratios are printed at the end. The game's warm-up is its first start in a fresh data folder
-# and runs a few frames, as a player's first start does, so that the game keeps what it draws
-# and looks up at start (texture_keep.h, the font's files): the timed runs are the starts
-# after.
+# and runs a few frames, as a player's first start does, so that the game keeps what it looks
+# up at start (the font's files): the timed runs are the starts after.
 #
 # Usage: bench/startup_ratio.sh [-n RUNS] [-b BIN_DIR] [-- GAME_ARGS...]
 #   RUNS     timed runs of each program (default 11)

@@ -22,10 +22,6 @@
 #include "platform/share/clipboard.h"
 #include "platform/share/system_share_sheet.h"
 
-#ifndef BANTOVELLE_TEXTURE_RECIPE
-#define BANTOVELLE_TEXTURE_RECIPE "unknown"
-#endif
-
 namespace Zendrix::app {
 namespace {
 
@@ -153,11 +149,8 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
   engine.LoadScene(startScene);
   platform::SdlAppSettings window{.title = "Bantovelle", .background = scenes::kBackgroundColor};
   if (o.frames) window.frameLimit = static_cast<std::uint64_t>(*o.frames);
-  // The icons, glyphs and shapes drawn at the first start are read back at the next ones.
-  if (dataFolder) {
-    window.keepFolder = dataFolder.Value();
-    window.textureRecipe = BANTOVELLE_TEXTURE_RECIPE;
-  }
+  // What the first start looks up (the font's files) the next ones find kept.
+  if (dataFolder) window.keepFolder = dataFolder.Value();
   // Sound waits until the window shows the game: after its second frame the sounds are read
   // (or made) on a worker, and the card opens and readies every clip for itself on helper
   // threads as the clips come. A run that ends at its first frame touches neither.

@@ -10,7 +10,6 @@
 #include <mutex>
 #include <numbers>
 #include <span>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -376,8 +375,7 @@ namespace {
 
 platform::TexturePtr DrawnIcon(Icon icon, int side) {
   return platform::Texture::Generated(
-      side, side, [icon](std::span<std::uint8_t> px, int w, int) { DrawIcon(icon, px, w); },
-      "icon-" + std::to_string(static_cast<int>(icon)) + "-" + std::to_string(side));
+      side, side, [icon](std::span<std::uint8_t> px, int w, int) { DrawIcon(icon, px, w); });
 }
 
 }  // namespace

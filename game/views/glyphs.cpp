@@ -221,15 +221,11 @@ namespace {
 platform::TexturePtr Make(Glyph g) {
   auto generate = [g](std::span<std::uint8_t> px, int width, int) { DrawGlyph(g, px, width); };
   int side = 256;
-  auto keptName = [g](int side) {
-    return "glyph-" + std::to_string(static_cast<int>(g)) + "-" + std::to_string(side);
-  };
-  platform::TexturePtr top = platform::Texture::Generated(side, side, generate, keptName(side));
+  platform::TexturePtr top = platform::Texture::Generated(side, side, generate);
   platform::Texture* level = top.get();
   while (side > 32) {
     side /= 2;
-    platform::TexturePtr smaller =
-        platform::Texture::Generated(side, side, generate, keptName(side));
+    platform::TexturePtr smaller = platform::Texture::Generated(side, side, generate);
     platform::Texture* next = smaller.get();
     level->SetSmaller(std::move(smaller));
     level = next;

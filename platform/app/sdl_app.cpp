@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -19,7 +18,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/shapes.h"
 #include "platform/render/sprite.h"
-#include "platform/render/texture_keep.h"
 #include "platform/ui/font.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -88,54 +86,31 @@ std::vector<FontInUse> FontsInUse(const Engine& engine, Vec2 windowPixels, Vec2 
   return fonts;
 }
 
-// Gives `textures` the pixels kept for them, draws the rest, finds the font and readies it
-// at the sizes of `fonts`, on a few helper threads while the caller goes on; joined when it
-// goes. Helpers draw only once the kept pixels are in: the busier the other cores, the
-// slower the start, so a start with everything kept runs one helper, not four.
+// Draws the pixels of `textures`, finds the font and readies it at the sizes of `fonts`, on a
+// few helper threads while the caller goes on; joined when it goes.
 class DrawAhead {
  public:
-  DrawAhead(std::vector<const Texture*> textures, std::vector<FontInUse> fonts,
-            const SdlAppSettings& s)
+  DrawAhead(std::vector<const Texture*> textures, std::vector<FontInUse> fonts)
       : textures_(std::move(textures)), fonts_(std::move(fonts)) {
     const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    threads_.emplace_back([this, helpers, &s] {
-      if (!s.keepFolder.empty()) {
-        const TextureKeep keep = TextureKeep::Read(s.keepFolder, s.textureRecipe);
-        keep.Fill(textures_);
-        keepMissing_ = keep.Missing(textures_);
-      }
-      // What the file lacks is drawn by all the helpers; textures that are never kept (a
-      // gradient, a glow) are quick to draw, and this one draws them.
-      for (unsigned i = 1; keepMissing_ && i < helpers; ++i) {
-        more_.emplace_back([this] { DrawTextures(); });
-      }
-      // Opening a font at a size and drawing its first glyphs takes a good part of a
-      // millisecond a size: done here, the first frame only lays its texts out.
-      if (FindInterfaceFont()) {
-        for (const FontInUse& f : fonts_) WarmFont(f.pixelSize, f.bold, f.characters);
-      }
-      DrawTextures();
-    });
-  }
-  ~DrawAhead() { Join(); }
-  /// Waits for the helpers; then whether the kept pixels lacked some of the textures.
-  bool Join() {
-    threads_.clear();  // the first helper starts the others: it is joined first
-    more_.clear();
-    return keepMissing_;
+    for (unsigned i = 0; i < helpers; ++i) {
+      threads_.emplace_back([this, i] {
+        // Opening a font at a size and drawing its first glyphs takes a good part of a
+        // millisecond a size: done here, the first frame only lays its texts out.
+        if (i == 0 && FindInterfaceFont()) {
+          for (const FontInUse& f : fonts_) WarmFont(f.pixelSize, f.bold, f.characters);
+        }
+        for (std::size_t n = next_++; n < textures_.size(); n = next_++)
+          (void)textures_[n]->Pixels();
+      });
+    }
   }
 
  private:
-  void DrawTextures() {
-    for (std::size_t n = next_++; n < textures_.size(); n = next_++) (void)textures_[n]->Pixels();
-  }
-
   std::vector<const Texture*> textures_;
   std::vector<FontInUse> fonts_;
-  bool keepMissing_ = true;
   std::atomic<std::size_t> next_{0};
   std::vector<std::jthread> threads_;  // last, so they are joined before the rest goes
-  std::vector<std::jthread> more_;
 };
 
 }  // namespace
@@ -171,9 +146,8 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
   int pixelsWide = 0, pixelsHigh = 0;
   SDL_GetWindowSizeInPixels(app->window_, &pixelsWide, &pixelsHigh);
   const Vec2 windowPixels{static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)};
-  std::optional<DrawAhead> ahead;
-  ahead.emplace(TexturesShown(engine, app->drawnAhead_),
-                FontsInUse(engine, windowPixels, s.logicalSize), s);
+  std::vector<TexturePtr> shown;
+  DrawAhead ahead(TexturesShown(engine, shown), FontsInUse(engine, windowPixels, s.logicalSize));
 
   // Never ask for the accelerated flag: with no such driver (a dummy display) SDL gives
   // nothing rather than its software renderer. Vsync is asked for, then dropped if need be.
@@ -189,7 +163,6 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
   app->render_->Attach(engine);
   app->ui_.Attach(engine, app->render_.get());
   app->pending_.reserve(16);
-  app->keepMissing_ = ahead->Join() && !s.keepFolder.empty();
   return app;
 }
 
@@ -279,25 +252,9 @@ bool SdlApp::RunFrame(float dt) {
 }
 
 void SdlApp::KeepForNextStart() {
-  // Only named textures go to the writer: they never change, whereas others (an image the
-  // game redraws) may while it writes. drawnAhead_ keeps them all alive until it is done.
-  std::vector<const Texture*> named;
-  for (const TexturePtr& t : drawnAhead_) {
-    for (const Texture* level = t.get(); level; level = level->Smaller()) {
-      if (keepMissing_ && !level->KeptName().empty()) named.push_back(level);
-    }
-  }
-  // In the browser a jthread runs at once: the frame takes a little longer.
-  keeper_ = std::jthread([this, named = std::move(named)] {
-    if (!named.empty()) {
-      auto written = TextureKeep::Write(settings_.keepFolder, settings_.textureRecipe, named);
-      if (!written) {
-        PrintNote("the drawn textures cannot be kept for the next start: %s",
-                  written.Error().c_str());
-      }
-    }
-    RefreshKeptFontChoice();
-  });
+  // The font search is fontconfig's alone: it runs beside the frames, and in the browser,
+  // where a jthread runs at once, it is quick.
+  keeper_ = std::jthread([] { RefreshKeptFontChoice(); });
 }
 
 void SdlApp::SetSkipsUnchangedFrames(bool skips) {

@@ -73,11 +73,9 @@ struct SdlAppSettings {
   /// Called after each frame is shown, with its number (from 0): work that may wait until
   /// the window shows something goes here.
   std::function<void(std::uint64_t frame)> onFrameShown{};
-  /// Where what every start draws or looks up is kept for the next: the pixels of textures
-  /// drawn by code (texture_keep.h, under `textureRecipe`) and the interface font's files.
-  /// Without a folder all of it is done again at every start.
+  /// Where what every start looks up is kept for the next (the interface font's files);
+  /// without a folder it is looked up again at every start.
   std::filesystem::path keepFolder{};
-  std::string textureRecipe{};
 };
 
 class SdlApp {
@@ -123,8 +121,7 @@ class SdlApp {
   /// Hidden, minimised or not focused: no frames until that ends.
   bool IsAway() const { return hidden_ || unfocused_; }
   void WaitWhileAway();
-  // Aside, where threads run: writes the textures drawn ahead to the kept file if it lacked
-  // some, and looks for the font anew if it came from the kept choice.
+  // Looks for the font anew, aside, if it came from the kept choice.
   void KeepForNextStart();
   Vec2 FromSdl(float x, float y) const;
 
@@ -143,10 +140,7 @@ class SdlApp {
   std::uint64_t skipped_ = 0;
   bool presented_ = false;  // the last frame run was shown
 
-  // The textures drawn ahead at start, and whether the kept ones lacked some of them: they
-  // are written after the second frame, aside, and the keeper is joined before the app goes.
-  std::vector<TexturePtr> drawnAhead_;
-  bool keepMissing_ = false;
+  // Refreshes what is kept for the next start, aside; joined before the app goes.
   std::jthread keeper_;
 
   Holder holder_ = Holder::kNone;

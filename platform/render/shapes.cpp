@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include "platform/math/math.h"
@@ -181,16 +180,12 @@ TexturePtr MakeShape(Shape s) {
   auto generator = [s](std::span<std::uint8_t> px, int width, int height) {
     DrawShape(s, px, width, height);
   };
-  auto keptName = [s](int width, int height) {
-    return "shape-" + std::to_string(static_cast<int>(s)) + "-" + std::to_string(width) + "x" +
-           std::to_string(height);
-  };
-  TexturePtr top = Texture::Generated(w, h, generator, keptName(w, h));
+  TexturePtr top = Texture::Generated(w, h, generator);
   Texture* level = top.get();
   for (int i = 0; i < 3 && w / 2 >= kSmallestSide && h / 2 >= kSmallestSide; ++i) {
     w /= 2;
     h /= 2;
-    TexturePtr smaller = Texture::Generated(w, h, generator, keptName(w, h));
+    TexturePtr smaller = Texture::Generated(w, h, generator);
     Texture* next = smaller.get();
     level->SetSmaller(std::move(smaller));
     level = next;

@@ -15,13 +15,11 @@ size_t ByteCount(int width, int height) {
 }
 }  // namespace
 
-Texture::Texture(Key, int width, int height, std::vector<std::uint8_t> rgba, Generator generate,
-                 std::string keptName)
+Texture::Texture(Key, int width, int height, std::vector<std::uint8_t> rgba, Generator generate)
     : width_(width),
       height_(height),
       pixels_(std::move(rgba)),
       generate_(std::move(generate)),
-      keptName_(std::move(keptName)),
       id_(g_nextId.fetch_add(1, std::memory_order_relaxed)) {}
 
 TexturePtr Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba) {
@@ -31,9 +29,9 @@ TexturePtr Texture::FromPixels(int width, int height, std::vector<std::uint8_t> 
   return std::make_shared<Texture>(Key{}, width, height, std::move(rgba), Generator{});
 }
 
-TexturePtr Texture::Generated(int width, int height, Generator generate, std::string keptName) {
+TexturePtr Texture::Generated(int width, int height, Generator generate) {
   return std::make_shared<Texture>(Key{}, width, height, std::vector<std::uint8_t>{},
-                                   std::move(generate), std::move(keptName));
+                                   std::move(generate));
 }
 
 std::span<const std::uint8_t> Texture::Pixels() const {
@@ -45,21 +43,7 @@ std::span<const std::uint8_t> Texture::Pixels() const {
     generate_ = nullptr;
     generate(pixels_, width_, height_);
   });
-  if (!adopted_.empty()) return adopted_;
   return pixels_;
-}
-
-bool Texture::Adopt(std::shared_ptr<const void> owner, std::span<const std::uint8_t> rgba) const {
-  if (rgba.size() != ByteCount(width_, height_)) return false;
-  bool adopted = false;
-  std::call_once(generated_, [&] {
-    if (!generate_) return;  // made from pixels: they stay
-    adoptedOwner_ = std::move(owner);
-    adopted_ = rgba;
-    generate_ = nullptr;
-    adopted = true;
-  });
-  return adopted;
 }
 
 void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
@@ -69,8 +53,6 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   height_ = height;
   pixels_ = std::move(rgba);
   generate_ = nullptr;
-  adoptedOwner_.reset();
-  adopted_ = {};
   ++version_;
 }
 

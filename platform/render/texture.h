@@ -19,7 +19,6 @@
 #include <memory>
 #include <mutex>
 #include <span>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,10 +34,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
   /// A texture of the given RGBA pixels (width × height × 4 bytes).
   static TexturePtr FromPixels(int width, int height, std::vector<std::uint8_t> rgba);
-  /// A texture whose pixels `generate` makes on their first read. A `keptName` lets its pixels
-  /// be kept between runs (texture_keep.h): the same name and size must always mean the same
-  /// pixels, so name it for what draws it and with what ("icon-star").
-  static TexturePtr Generated(int width, int height, Generator generate, std::string keptName = {});
+  /// A texture whose pixels `generate` makes on their first read.
+  static TexturePtr Generated(int width, int height, Generator generate);
 
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -48,14 +45,6 @@ class Texture : public std::enable_shared_from_this<Texture> {
   /// RGBA bytes, rows from the top down; runs the generator on the first call. The first call
   /// may come from any thread (a helper that draws textures ahead): the generator runs once.
   std::span<const std::uint8_t> Pixels() const;
-  /// Takes `rgba` (width × height × 4 bytes, kept alive by `owner`) as the pixels of a texture
-  /// not read yet, in place of its generator's, without copying them; false, and nothing
-  /// changes, when they were read already, the texture was made from pixels, or the size is
-  /// not its own. Safe beside a first read on another thread.
-  bool Adopt(std::shared_ptr<const void> owner, std::span<const std::uint8_t> rgba) const;
-  /// The name its pixels are kept under between runs; empty when they are not kept.
-  const std::string& KeptName() const { return keptName_; }
-
   /// Replaces the pixels (and the size); backends upload them again. Only for a texture of
   /// one engine: shared textures (the shapes) never change.
   void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
@@ -81,20 +70,15 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
  public:
   // Made through the factories only, so that every texture is shared.
-  Texture(Key, int width, int height, std::vector<std::uint8_t> rgba, Generator generate,
-          std::string keptName = {});
+  Texture(Key, int width, int height, std::vector<std::uint8_t> rgba, Generator generate);
 
  private:
   int width_;
   int height_;
   mutable std::vector<std::uint8_t> pixels_;
-  // Pixels held elsewhere (Adopt), and what keeps them; pixels_ is then empty.
-  mutable std::shared_ptr<const void> adoptedOwner_;
-  mutable std::span<const std::uint8_t> adopted_;
   mutable Generator generate_;
   mutable std::once_flag generated_;
   TexturePtr smaller_;
-  std::string keptName_;
   std::uint64_t id_;
   std::uint64_t version_ = 1;
 };

@@ -4,12 +4,8 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <span>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,7 +16,6 @@
 #include "platform/input/back_key.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
-#include "platform/render/texture_keep.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
@@ -294,33 +289,6 @@ TEST_F(SdlAppTest, APictureThatStandsStillIsNotDrawnAgainUntilItChangesOrIsUncov
   EXPECT_EQ(middle[0], 255);
   const std::uint8_t* corner = frame.Value().At(2, 700);
   EXPECT_NEAR(corner[2], 153, 2);
-}
-
-TEST(SdlAppTextureKeep, TexturesDrawnAtOneStartAreReadBackAtTheNext) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  std::string pattern = (std::filesystem::temp_directory_path() / "bantovelle-app-XXXXXX").string();
-  const std::filesystem::path folder = mkdtemp(pattern.data());
-  int draws[2] = {0, 0};
-  for (int start = 0; start < 2; ++start) {
-    Engine engine;
-    int* counted = &draws[start];
-    TexturePtr square = Texture::Generated(
-        16, 16,
-        [counted](std::span<std::uint8_t> px, int, int) {
-          ++*counted;
-          std::fill(px.begin(), px.end(), std::uint8_t{255});
-        },
-        "test-square");
-    engine.CreateObject("square").AddComponent<Sprite>(
-        Sprite::Settings{.texture = square, .size = {2, 2}, .color = {1, 0, 0, 1}});
-    auto opened = SdlApp::Open(engine, {.keepFolder = folder, .textureRecipe = "test"});
-    ASSERT_TRUE(opened) << opened.Error();
-    for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(opened.Value()->RunFrame(1.0f / 60.0f));
-  }  // the first app is joined with its writer as it goes
-  EXPECT_EQ(draws[0], 1);
-  EXPECT_EQ(draws[1], 0) << "read back from the kept file";
-  EXPECT_TRUE(std::filesystem::exists(TextureKeep::FileFor(folder, "test")));
-  std::filesystem::remove_all(folder);
 }
 
 TEST(RenderDemo, RunsForSomeFramesAndCloses) {
