@@ -86,34 +86,58 @@ std::vector<FontInUse> FontsInUse(const Engine& engine, Vec2 windowPixels, Vec2 
   return fonts;
 }
 
-// Draws the pixels of `textures`, finds the font and readies it at the sizes of `fonts`, on a
-// few helper threads while the caller goes on; joined when it goes.
-class DrawAhead {
- public:
-  DrawAhead(std::vector<const Texture*> textures, std::vector<FontInUse> fonts)
-      : textures_(std::move(textures)), fonts_(std::move(fonts)) {
+}  // namespace
+
+// Draws the pixels of the textures shown, finds the font and readies it at the sizes of the
+// texts, on a few helper threads while the window goes on; they stop at their next step, and
+// are joined, when it goes. A texture's first read is safe from any thread and the fonts have
+// a lock of their own, so a frame that needs one before the helpers are done draws it or
+// waits for it.
+struct SdlApp::DrawAhead {
+  DrawAhead(const Engine& engine, Vec2 outputPixels, Vec2 logicalSize)
+      : textures(TexturesShown(engine, held)),
+        fonts(FontsInUse(engine, outputPixels, logicalSize)) {
     const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     for (unsigned i = 0; i < helpers; ++i) {
-      threads_.emplace_back([this, i] {
-        // Opening a font at a size and drawing its first glyphs takes a good part of a
-        // millisecond a size: done here, the first frame only lays its texts out.
-        if (i == 0 && FindInterfaceFont()) {
-          for (const FontInUse& f : fonts_) WarmFont(f.pixelSize, f.bold, f.characters);
-        }
-        for (std::size_t n = next_++; n < textures_.size(); n = next_++)
-          (void)textures_[n]->Pixels();
+      threads.emplace_back([this, i](std::stop_token stop) {
+        if (i == 0 && FindInterfaceFont()) WarmFonts(stop);
+        for (std::size_t n = next++; n < textures.size() && !stop.stop_requested(); n = next++)
+          (void)textures[n]->Pixels();
       });
     }
   }
 
- private:
-  std::vector<const Texture*> textures_;
-  std::vector<FontInUse> fonts_;
-  std::atomic<std::size_t> next_{0};
-  std::vector<std::jthread> threads_;  // last, so they are joined before the rest goes
+  // Opening a font at a size and drawing its first glyphs takes a good part of a millisecond
+  // a size: done here, the first frame only lays its texts out. The sizes the first frames
+  // drew at the last start come first, and alone: the others wait until a view needs them.
+  void WarmFonts(const std::stop_token& stop) const {
+    const std::vector<std::pair<int, bool>> first = KeptFirstFontSizes();
+    auto warm = [&](int size, bool bold) {
+      auto used = std::find_if(fonts.begin(), fonts.end(), [&](const FontInUse& f) {
+        return f.pixelSize == size && f.bold == bold;
+      });
+      WarmFont(size, bold, used != fonts.end() ? std::string_view(used->characters) : "0");
+    };
+    for (const auto& [size, bold] : first) {
+      if (stop.stop_requested()) return;
+      warm(size, bold);
+    }
+    if (!first.empty()) return;
+    for (const FontInUse& f : fonts) {
+      if (stop.stop_requested()) return;
+      warm(f.pixelSize, f.bold);
+    }
+  }
+
+  std::vector<TexturePtr> held;  // what `textures` point into
+  std::vector<const Texture*> textures;
+  std::vector<FontInUse> fonts;
+  std::atomic<std::size_t> next{0};
+  std::vector<std::jthread> threads;  // last, so they are stopped and joined first
 };
 
-}  // namespace
+SdlApp::SdlApp(Engine& engine, SdlAppSettings settings)
+    : engine_(&engine), settings_(std::move(settings)) {}
 
 // SDL converts mouse positions to the logical screen itself (y down); the engine's are y up.
 Vec2 SdlApp::FromSdl(float x, float y) const {
@@ -138,17 +162,6 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
   if (!app->window_) return Failure{SdlError("cannot open the window")};
   SDL_SetWindowMinimumSize(app->window_, 90, 160);
 
-  // Textures made by code (the shapes, the interface's art), the font search and the fonts'
-  // first glyphs are CPU work of their own: helpers do them while the renderer starts, so the
-  // first frame finds them ready. Nothing else touches those textures or fonts until the
-  // helpers are done. The texts' sizes follow from the window's pixels, known from here on.
-  if (!s.keepFolder.empty()) KeepFontChoiceIn(s.keepFolder / "fonts.txt");
-  int pixelsWide = 0, pixelsHigh = 0;
-  SDL_GetWindowSizeInPixels(app->window_, &pixelsWide, &pixelsHigh);
-  const Vec2 windowPixels{static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)};
-  std::vector<TexturePtr> shown;
-  DrawAhead ahead(TexturesShown(engine, shown), FontsInUse(engine, windowPixels, s.logicalSize));
-
   // Never ask for the accelerated flag: with no such driver (a dummy display) SDL gives
   // nothing rather than its software renderer. Vsync is asked for, then dropped if need be.
   app->renderer_ = SDL_CreateRenderer(app->window_, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -156,7 +169,19 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
   if (!app->renderer_) app->renderer_ = SDL_CreateRenderer(app->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!app->renderer_) return Failure{SdlError("cannot draw in the window")};
 
+  // Textures made by code (the shapes, the interface's art), the font search and the fonts'
+  // first glyphs are CPU work of their own: helpers do them while the renderer builds its
+  // drawing program, so the first frame finds both ready. They start only now: threads of
+  // this process running while the graphics libraries load slow the loading more than the
+  // work takes.
+  if (!s.keepFolder.empty()) KeepFontChoiceIn(s.keepFolder / "fonts.txt");
+  int pixelsWide = 0, pixelsHigh = 0;
+  SDL_GetRendererOutputSize(app->renderer_, &pixelsWide, &pixelsHigh);
+  const Vec2 outputPixels{static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)};
+  app->drawingAhead_ = std::make_unique<DrawAhead>(engine, outputPixels, s.logicalSize);
+
   app->backend_ = std::make_unique<SdlRenderBackend>(app->renderer_, s.logicalSize);
+  app->backend_->PrepareDrawing();
   app->backend_->SetLetterboxColor(s.letterbox);
   app->render_ = std::make_unique<RenderSystem>(*app->backend_);
   app->render_->SetClearColor(s.background);
@@ -167,6 +192,7 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
 }
 
 SdlApp::~SdlApp() {
+  drawingAhead_.reset();  // before the fonts close
   ui_.Detach();
   render_.reset();
   backend_.reset();
@@ -245,6 +271,7 @@ bool SdlApp::RunFrame(float dt) {
   } else {
     ++skipped_;
   }
+  if (frames_ == 0) drawingAhead_.reset();  // done by now, or of no use to the first frame
   if (settings_.onFrameShown) settings_.onFrameShown(frames_);
   if (frames_ == 1 && !settings_.keepFolder.empty()) KeepForNextStart();
   ++frames_;

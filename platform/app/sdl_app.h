@@ -111,8 +111,7 @@ class SdlApp {
   SDL_Window* Window() const { return window_; }
 
  private:
-  SdlApp(Engine& engine, SdlAppSettings settings)
-      : engine_(&engine), settings_(std::move(settings)) {}
+  SdlApp(Engine& engine, SdlAppSettings settings);
   void Handle(const SDL_Event& e);
   void Queue(PointerEvent::Kind kind, Vec2 logical);
   /// Waits for the next frame's time; `presented`: this frame was shown (vsync may have
@@ -140,6 +139,9 @@ class SdlApp {
   std::uint64_t skipped_ = 0;
   bool presented_ = false;  // the last frame run was shown
 
+  // The helpers that draw the textures and ready the fonts ahead of the first frame.
+  struct DrawAhead;
+  std::unique_ptr<DrawAhead> drawingAhead_;
   // Refreshes what is kept for the next start, aside; joined before the app goes.
   std::jthread keeper_;
 

@@ -82,6 +82,18 @@ SdlRenderBackend::~SdlRenderBackend() {
   if (ownedSurface_) SDL_FreeSurface(ownedSurface_);
 }
 
+void SdlRenderBackend::PrepareDrawing() {
+  if (!white_) return;  // SDL's software renderer builds nothing
+  SDL_Texture* white = Upload(*white_);
+  if (!white) return;
+  // Blended, textured and tinted as every piece is; fully transparent, so it changes nothing.
+  const SDL_Vertex triangle[3] = {{{0, 0}, {255, 255, 255, 0}, {0, 0}},
+                                  {{1, 0}, {255, 255, 255, 0}, {1, 0}},
+                                  {{0, 1}, {255, 255, 255, 0}, {0, 1}}};
+  SDL_RenderGeometry(renderer_, white, triangle, 3, nullptr, 0);
+  SDL_RenderFlush(renderer_);
+}
+
 std::string SdlRenderBackend::RendererName() const {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";

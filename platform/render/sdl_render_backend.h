@@ -54,6 +54,11 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_Renderer* Renderer() const { return renderer_; }
   /// The renderer's name as SDL gives it ("opengl", "software", ...).
   std::string RendererName() const;
+  /// Draws one invisible textured triangle and has the renderer carry it out at once: a
+  /// graphics driver that builds its drawing programs on first use (a software GL, about 10 ms)
+  /// builds the one every frame uses now, while the caller's helpers still work, rather than
+  /// at the first frame. Nothing is shown: a frame starts with a clear. For a window's start.
+  void PrepareDrawing();
   /// Colour of the bars beside or above the letterboxed screen.
   void SetLetterboxColor(Rgba color) {
     letterbox_ = color;

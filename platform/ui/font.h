@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/files/result.h"
@@ -45,10 +46,13 @@ void WarmFont(int pixelSize, bool bold, std::string_view characters);
 /// Makes the font search use what it found at an earlier start, kept in `file`, while every
 /// file it names is still there, and keep what it finds there otherwise. Before the search.
 void KeepFontChoiceIn(std::filesystem::path file);
-/// When the font files came from the kept file, searches anew and keeps the answer for the
-/// next start if it differs (fonts installed or chosen since): for a worker, once the window
-/// shows. The fonts in use stay as they are.
+/// Keeps, for the next start, the font files in use and the sizes drawn by now (the first
+/// frames'), searching anew when the files came from the kept file (fonts may have been
+/// installed or chosen since): for a worker, once the window shows. The fonts in use stay.
 void RefreshKeptFontChoice();
+/// The sizes (pixels, bold or not) the first frames of the start that kept the font choice
+/// drew text at, in order; none when nothing is kept. A helper readies these first.
+std::vector<std::pair<int, bool>> KeptFirstFontSizes();
 
 /// Closes the fonts opened so far (they open again when next needed).
 void CloseFonts();

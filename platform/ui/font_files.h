@@ -20,6 +20,9 @@ struct FontFiles {
   std::vector<std::string> bold;
   /// When there are none: why, and what to do.
   std::string error;
+  /// Kept with the files: the sizes (pixels; negative for bold) the first frames of the start
+  /// that kept them drew text at, which the next start readies first.
+  std::vector<int> firstSizes;
 };
 
 FontFiles InterfaceFontFiles();
@@ -27,7 +30,8 @@ FontFiles InterfaceFontFiles();
 /// The font files kept in `file` by KeepFontFiles, when it holds at least one plain one and
 /// every file it names is still there; none otherwise.
 std::optional<FontFiles> KeptFontFiles(const std::filesystem::path& file);
-/// Keeps `files` in `file` (a line a file: "plain" or "bold", a tab, the path).
+/// Keeps `files` in `file` (a line a file: "plain" or "bold", a tab, the path; a line a first
+/// size: "size", a tab, the number).
 [[nodiscard]] Result<void> KeepFontFiles(const std::filesystem::path& file, const FontFiles& files);
 
 }  // namespace platform::detail

@@ -1,4 +1,6 @@
+#include <charconv>
 #include <sstream>
+#include <string>
 #include <system_error>
 
 #include "platform/files/files.h"
@@ -21,6 +23,16 @@ std::optional<FontFiles> KeptFontFiles(const std::filesystem::path& file) {
     const std::size_t tab = line.find('\t');
     if (tab == std::string::npos) return std::nullopt;
     const std::string kind = line.substr(0, tab), path = line.substr(tab + 1);
+    if (kind == "size") {
+      int size = 0;
+      const auto [end, error] = std::from_chars(path.data(), path.data() + path.size(), size);
+      if (error != std::errc{} || end != path.data() + path.size() || size == 0 || size < -1024 ||
+          size > 1024) {
+        return std::nullopt;
+      }
+      kept.firstSizes.push_back(size);
+      continue;
+    }
     if ((kind != "plain" && kind != "bold") || !std::filesystem::is_regular_file(path, ec)) {
       return std::nullopt;  // not ours, or a font gone since: search again
     }
@@ -39,6 +51,7 @@ Result<void> KeepFontFiles(const std::filesystem::path& file, const FontFiles& f
   for (const std::string& p : files.bold) {
     if (p.find('\n') == std::string::npos) text += "bold\t" + p + "\n";
   }
+  for (int size : files.firstSizes) text += "size\t" + std::to_string(size) + "\n";
   return WriteFileAtomically(file, text);
 }
 

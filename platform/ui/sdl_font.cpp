@@ -7,6 +7,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/font.h"
 #include "platform/ui/font_files.h"
@@ -22,6 +25,8 @@ struct Fonts {
   std::vector<std::string> boldFiles;  // likewise, for bold text; the plain ones follow
   std::string error;
   std::map<int, TTF_Font*> bySize;  // bold fonts under the negated size
+  std::vector<int> firstSizes;      // kept: drawn first by the start that kept them
+  std::set<int> drawnSizes;         // drawn by this start, likewise (warming aside)
 
   ~Fonts() { Close(); }
   void Close() {
@@ -54,6 +59,7 @@ void Search(Fonts& f) {
   f.files = std::move(found.plain);
   f.boldFiles = std::move(found.bold);
   f.error = std::move(found.error);
+  f.firstSizes = std::move(found.firstSizes);
 }
 
 Result<TTF_Font*> FontOfSize(int pixelSize, bool bold) {
@@ -86,7 +92,10 @@ Result<std::string> FindInterfaceFont() {
   return f.files.front();
 }
 
-Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign align, bool bold) {
+namespace {
+
+Result<TextPixels> Draw(std::string_view text, int pixelSize, TextAlign align, bool bold,
+                        bool warming) {
   TextPixels out;
   if (text.empty()) return out;
   if (pixelSize < 1 || pixelSize > 1024) {
@@ -96,6 +105,7 @@ Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign alig
   std::lock_guard lock(g_fontsLock);
   auto font = FontOfSize(pixelSize, bold);
   if (!font) return Failure{font.Error()};
+  if (!warming) TheFonts().drawnSizes.insert(bold ? -pixelSize : pixelSize);
   TTF_SetFontWrappedAlign(font.Value(), align == TextAlign::kLeft    ? TTF_WRAPPED_ALIGN_LEFT
                                         : align == TextAlign::kRight ? TTF_WRAPPED_ALIGN_RIGHT
                                                                      : TTF_WRAPPED_ALIGN_CENTER);
@@ -124,31 +134,53 @@ Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign alig
   return out;
 }
 
+}  // namespace
+
+Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign align, bool bold) {
+  return Draw(text, pixelSize, align, bold, false);
+}
+
 void KeepFontChoiceIn(std::filesystem::path file) {
   std::lock_guard lock(g_fontsLock);
   g_fonts.keptIn = std::move(file);
 }
 
+std::vector<std::pair<int, bool>> KeptFirstFontSizes() {
+  std::lock_guard lock(g_fontsLock);
+  Search(g_fonts);
+  std::vector<std::pair<int, bool>> sizes;
+  for (int s : g_fonts.firstSizes) sizes.emplace_back(s < 0 ? -s : s, s < 0);
+  return sizes;
+}
+
 void RefreshKeptFontChoice() {
-  std::filesystem::path file;
   detail::FontFiles used;
+  std::filesystem::path file;
+  bool fromKept = false;
   {
     std::lock_guard lock(g_fontsLock);
-    if (!g_fonts.fromKept) return;
+    if (g_fonts.keptIn.empty() || !g_fonts.searched) return;
     file = g_fonts.keptIn;
+    fromKept = g_fonts.fromKept;
+    used.plain = g_fonts.files;
+    used.bold = g_fonts.boldFiles;
+    used.firstSizes.assign(g_fonts.drawnSizes.begin(), g_fonts.drawnSizes.end());
   }
-  // The search runs without the lock: it is fontconfig's alone, and takes a while.
-  const detail::FontFiles found = detail::InterfaceFontFiles();
-  const std::optional<detail::FontFiles> kept = detail::KeptFontFiles(file);
+  // The search runs without the lock: it is fontconfig's alone, and takes a while. Files that
+  // came from a search just now need none.
+  detail::FontFiles found = fromKept ? detail::InterfaceFontFiles() : used;
   if (found.plain.empty()) return;
-  if (!kept || kept->plain != found.plain || kept->bold != found.bold) {
+  found.firstSizes = used.firstSizes;
+  const std::optional<detail::FontFiles> kept = detail::KeptFontFiles(file);
+  if (!kept || kept->plain != found.plain || kept->bold != found.bold ||
+      kept->firstSizes != found.firstSizes) {
     (void)detail::KeepFontFiles(file, found);
   }
 }
 
 void WarmFont(int pixelSize, bool bold, std::string_view characters) {
   if (characters.empty()) return;
-  (void)DrawText(characters, pixelSize, TextAlign::kLeft, bold);
+  (void)Draw(characters, pixelSize, TextAlign::kLeft, bold, true);
 }
 
 void CloseFonts() {

@@ -191,12 +191,13 @@ TEST(UiDraw, TheFontFilesFoundAreKeptForTheNextStartWhileTheyAreThere) {
   const fs::path file = folder / "fonts.txt";
   auto font = FindInterfaceFont();
   ASSERT_TRUE(font) << font.Error();
-  detail::FontFiles found{.plain = {font.Value()}, .bold = {font.Value()}};
+  detail::FontFiles found{.plain = {font.Value()}, .bold = {font.Value()}, .firstSizes = {-59, 19}};
   ASSERT_TRUE(detail::KeepFontFiles(file, found));
   auto kept = detail::KeptFontFiles(file);
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->plain, found.plain);
   EXPECT_EQ(kept->bold, found.bold);
+  EXPECT_EQ(kept->firstSizes, found.firstSizes);
 
   // Anything else means a new search.
   const struct {
@@ -205,6 +206,8 @@ TEST(UiDraw, TheFontFilesFoundAreKeptForTheNextStartWhileTheyAreThere) {
   } unusable[] = {
       {"a font gone since", "plain\t" + (folder / "gone.ttf").string() + "\n"},
       {"no plain font", "bold\t" + font.Value() + "\n"},
+      {"a size out of range", "plain\t" + font.Value() + "\nsize\t5000\n"},
+      {"a size that is no number", "plain\t" + font.Value() + "\nsize\t12px\n"},
       {"not ours", "{\"fonts\": 1}\n"},
       {"empty", ""},
   };
