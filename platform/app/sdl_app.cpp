@@ -15,12 +15,10 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/app_identity.h"
-#include "platform/render/camera.h"
 #include "platform/render/shapes.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/font.h"
 #include "platform/ui/ui_image.h"
-#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
 namespace platform {
@@ -60,11 +58,9 @@ struct FontInUse {
   std::string characters;  // UTF-8, each character once
 };
 
-// The font sizes of the engine's texts, shown now or once their view opens, in a window of
-// `windowPixels` showing the logical screen of `logicalSize`.
-std::vector<FontInUse> FontsInUse(const Engine& engine, Vec2 windowPixels, Vec2 logicalSize) {
-  const float pixelsPerUnit =
-      UiCanvas::ForTarget(logicalSize).scale * Letterbox(windowPixels, logicalSize).scale;
+// The font sizes of the engine's texts, shown now or once their view opens, where a
+// reference pixel is `pixelsPerUnit` output pixels.
+std::vector<FontInUse> FontsInUse(const Engine& engine, float pixelsPerUnit) {
   std::map<std::pair<int, bool>, std::set<std::string>> found;
   for (const UiText* t : engine.FindComponentsIncludingInactive<UiText>()) {
     if (!t->IsShown()) continue;
@@ -94,9 +90,8 @@ std::vector<FontInUse> FontsInUse(const Engine& engine, Vec2 windowPixels, Vec2 
 // a lock of their own, so a frame that needs one before the helpers are done draws it or
 // waits for it.
 struct SdlApp::DrawAhead {
-  DrawAhead(const Engine& engine, Vec2 outputPixels, Vec2 logicalSize)
-      : textures(TexturesShown(engine, held)),
-        fonts(FontsInUse(engine, outputPixels, logicalSize)) {
+  DrawAhead(const Engine& engine, float pixelsPerUnit)
+      : textures(TexturesShown(engine, held)), fonts(FontsInUse(engine, pixelsPerUnit)) {
     const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     for (unsigned i = 0; i < helpers; ++i) {
       threads.emplace_back([this, i](std::stop_token stop) {
@@ -174,13 +169,11 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
   // drawing program, so the first frame finds both ready. They start only now: threads of
   // this process running while the graphics libraries load slow the loading more than the
   // work takes.
-  if (!s.keepFolder.empty()) KeepFontChoiceIn(s.keepFolder / "fonts.txt");
-  int pixelsWide = 0, pixelsHigh = 0;
-  SDL_GetRendererOutputSize(app->renderer_, &pixelsWide, &pixelsHigh);
-  const Vec2 outputPixels{static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)};
-  app->drawingAhead_ = std::make_unique<DrawAhead>(engine, outputPixels, s.logicalSize);
-
+  // The texts' sizes are reckoned as the interface will draw them, on the backend's target.
   app->backend_ = std::make_unique<SdlRenderBackend>(app->renderer_, s.logicalSize);
+  if (!s.keepFolder.empty()) KeepFontChoiceIn(s.keepFolder / "fonts.txt");
+  app->drawingAhead_ = std::make_unique<DrawAhead>(
+      engine, UiSystem::PixelsPerUnit(app->backend_->TargetSize(), app->backend_->OutputScale()));
   app->backend_->PrepareDrawing();
   app->backend_->SetLetterboxColor(s.letterbox);
   app->render_ = std::make_unique<RenderSystem>(*app->backend_);

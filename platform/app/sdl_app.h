@@ -120,7 +120,7 @@ class SdlApp {
   /// Hidden, minimised or not focused: no frames until that ends.
   bool IsAway() const { return hidden_ || unfocused_; }
   void WaitWhileAway();
-  // Looks for the font anew, aside, if it came from the kept choice.
+  // Keeps the font choice and the first frames' text sizes for the next start, aside.
   void KeepForNextStart();
   Vec2 FromSdl(float x, float y) const;
 

@@ -43,8 +43,8 @@ struct TextPixels {
 /// glyphs ready. For a helper readying the first frame's texts while the window starts.
 void WarmFont(int pixelSize, bool bold, std::string_view characters);
 
-/// Makes the font search use what it found at an earlier start, kept in `file`, while every
-/// file it names is still there, and keep what it finds there otherwise. Before the search.
+/// Makes the font search use what an earlier start kept in `file` while every file it names is
+/// still there (RefreshKeptFontChoice keeps it). Before the search.
 void KeepFontChoiceIn(std::filesystem::path file);
 /// Keeps, for the next start, the font files in use and the sizes drawn by now (the first
 /// frames'), searching anew when the files came from the kept file (fonts may have been

@@ -13,10 +13,9 @@ constexpr std::size_t kLargestFile = 64u << 10;
 }  // namespace
 
 std::optional<FontFiles> KeptFontFiles(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return std::nullopt;
   auto text = ReadTextFile(file, {"a file of the interface's fonts", kLargestFile});
-  if (!text) return std::nullopt;
+  if (!text) return std::nullopt;  // none yet, or unreadable: search
+  std::error_code ec;
   FontFiles kept;
   std::istringstream lines(text.Value());
   for (std::string line; std::getline(lines, line);) {

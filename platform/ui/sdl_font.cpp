@@ -53,9 +53,6 @@ void Search(Fonts& f) {
   if (!f.keptIn.empty()) kept = detail::KeptFontFiles(f.keptIn);
   f.fromKept = kept.has_value();
   detail::FontFiles found = kept ? std::move(*kept) : detail::InterfaceFontFiles();
-  if (!kept && !f.keptIn.empty() && !found.plain.empty()) {
-    (void)detail::KeepFontFiles(f.keptIn, found);  // if it cannot be kept, the next start searches
-  }
   f.files = std::move(found.plain);
   f.boldFiles = std::move(found.bold);
   f.error = std::move(found.error);
@@ -157,6 +154,7 @@ void RefreshKeptFontChoice() {
   detail::FontFiles used;
   std::filesystem::path file;
   bool fromKept = false;
+  std::vector<int> keptSizes;
   {
     std::lock_guard lock(g_fontsLock);
     if (g_fonts.keptIn.empty() || !g_fonts.searched) return;
@@ -165,17 +163,16 @@ void RefreshKeptFontChoice() {
     used.plain = g_fonts.files;
     used.bold = g_fonts.boldFiles;
     used.firstSizes.assign(g_fonts.drawnSizes.begin(), g_fonts.drawnSizes.end());
+    keptSizes = g_fonts.firstSizes;
   }
   // The search runs without the lock: it is fontconfig's alone, and takes a while. Files that
-  // came from a search just now need none.
+  // came from a search at this start need none, and are not kept yet.
   detail::FontFiles found = fromKept ? detail::InterfaceFontFiles() : used;
   if (found.plain.empty()) return;
-  found.firstSizes = used.firstSizes;
-  const std::optional<detail::FontFiles> kept = detail::KeptFontFiles(file);
-  if (!kept || kept->plain != found.plain || kept->bold != found.bold ||
-      kept->firstSizes != found.firstSizes) {
-    (void)detail::KeepFontFiles(file, found);
-  }
+  found.firstSizes = std::move(used.firstSizes);
+  const bool same = fromKept && found.plain == used.plain && found.bold == used.bold &&
+                    found.firstSizes == keptSizes;
+  if (!same) (void)detail::KeepFontFiles(file, found);  // if not kept, the next start searches
 }
 
 void WarmFont(int pixelSize, bool bold, std::string_view characters) {

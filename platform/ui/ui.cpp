@@ -80,7 +80,7 @@ void UiSystem::OnInput(Engine& engine) {
 
 void UiSystem::DrawOverlay(Engine& engine, Painter& painter) {
   const UiCanvas canvas = UiCanvas::ForTarget(painter.TargetSize());
-  const float pixelsPerUnit = canvas.scale * painter.OutputScale();
+  const float pixelsPerUnit = PixelsPerUnit(painter.TargetSize(), painter.OutputScale());
   Ui::Of(engine).ForEachPlaced(canvas, [&](UiRect& rect, const UiPlacement& placed) {
     SceneObject& o = rect.Object();
     if (auto* image = o.GetComponent<UiImage>()) image->Draw(painter, placed);

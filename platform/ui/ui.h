@@ -119,6 +119,12 @@ class UiSystem : public FrameSystem, public RenderSystem::Overlay {
   void OnInput(Engine& engine) override;
   void DrawOverlay(Engine& engine, Painter& painter) override;
 
+  /// Output pixels of one reference pixel, for the interface drawn on a target of
+  /// `targetSize` whose pixels are `outputScale` output pixels each: what sizes its texts.
+  static float PixelsPerUnit(Vec2 targetSize, float outputScale) {
+    return UiCanvas::ForTarget(targetSize).scale * outputScale;
+  }
+
  private:
   Engine* engine_ = nullptr;
   RenderSystem* render_ = nullptr;
