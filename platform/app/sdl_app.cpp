@@ -168,8 +168,7 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings sett
   // first glyphs are CPU work of their own: helpers do them while the renderer builds its
   // drawing program, so the first frame finds both ready. They start only now: threads of
   // this process running while the graphics libraries load slow the loading more than the
-  // work takes.
-  // The texts' sizes are reckoned as the interface will draw them, on the backend's target.
+  // work takes. The texts' sizes are reckoned as the interface draws them, on the backend.
   app->backend_ = std::make_unique<SdlRenderBackend>(app->renderer_, s.logicalSize);
   if (!s.keepFolder.empty()) KeepFontChoiceIn(s.keepFolder / "fonts.txt");
   app->drawingAhead_ = std::make_unique<DrawAhead>(
