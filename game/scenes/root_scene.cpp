@@ -2,6 +2,7 @@
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ingame_views_ui.h"
 #include "game/scenes/level_select_ui.h"
+#include "game/scenes/settings_ui.h"
 #include "game/scenes/ui_parts.h"
 #include "game/services/ad_manager.h"
 #include "game/services/primary_ad_controller.h"
@@ -17,6 +18,7 @@
 #include "game/views/level_select_view_controller.h"
 #include "game/views/loading_view_controller.h"
 #include "game/views/playing_view_controller.h"
+#include "game/views/settings_view_controller.h"
 #include "game/views/view_manager.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/audio/audio.h"
@@ -76,8 +78,11 @@ ViewManager& BuildViews(platform::Engine& engine, platform::SimulatedAdNetwork& 
   SceneObject& viewObject = engine.CreateObject("ViewManager");
   auto& views = viewObject.AddComponent<ViewManager>();
   views.homeViewControl = &BuildHomeView(viewObject);
+  SceneObject& settingsButton = BuildSettingsButton(views.homeViewControl->Object(), network);
   LevelSelectViewController& levelSelect =
       BuildLevelSelect(views.homeViewControl->Object(), network);
+  SettingsViewController& settings =
+      BuildSettings(views.homeViewControl->Object(), settingsButton, *views.homeViewControl);
   views.loadingViewControl = &BuildLoadingView(viewObject);
 
   SceneObject& modal = UiChild(viewObject, "ModalLayer", kStretch);
@@ -97,6 +102,11 @@ ViewManager& BuildViews(platform::Engine& engine, platform::SimulatedAdNetwork& 
   back.closeLevelSelect = [&levelSelect] {
     if (!levelSelect.IsOpen()) return false;
     levelSelect.Close();
+    return true;
+  };
+  back.closeSettings = [&settings] {
+    if (!settings.IsOpen()) return false;
+    settings.Close();
     return true;
   };
   sheet.onButtonPressed = [v = &views] { v->PlayClickButtonSound(); };

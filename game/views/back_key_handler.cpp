@@ -29,6 +29,7 @@ void BackKeyHandler::OnFrame() {
   }
   if (views->GetHomeViewController().IsActive()) {
     if (closeLevelSelect && closeLevelSelect()) return;
+    if (closeSettings && closeSettings()) return;
     back.RequestQuit();
   }
 }

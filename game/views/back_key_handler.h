@@ -24,6 +24,8 @@ class BackKeyHandler : public platform::Component {
   std::function<bool()> closeShareSheet;
   /// Closes the level select if it is open, and says whether it was.
   std::function<bool()> closeLevelSelect;
+  /// Closes the settings panel if it is open, and says whether it was.
+  std::function<bool()> closeSettings;
 
  protected:
   void OnFrame() override;

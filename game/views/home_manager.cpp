@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "game/services/player_options.h"
 #include "game/views/view_manager.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -19,6 +20,8 @@ void HomeManager::OnFirstFrame() {
 }
 
 void HomeManager::OnFrame() {
+  // With motion reduced the character stands where it is.
+  if (ReducesMotion(GetEngine())) return;
   const Vec2 d = movingDir;
   const platform::Vec3 p = characterTrans->Position();
   const Vec2 next = Vec2{p.x, p.y} + d * (kCharacterSpeed * DeltaTime());

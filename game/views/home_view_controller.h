@@ -68,6 +68,12 @@ class HomeViewController : public ViewController {
   /// Opens the store page.
   void RateAppBtn();
 
+  /// Shows the sound and music switches as they are stored (after the settings panel flips one).
+  void RefreshSwitchImages() {
+    ShowSoundImages();
+    ShowMusicImages();
+  }
+
  protected:
   /// Puts the layout back to hidden.
   void OnDeactivated() override;
