@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/art/palette.h"
 #include "game/level/level_json.h"
 #include "game/objects/hint_controller.h"
 #include "game/objects/obstacle_controller.h"
@@ -19,9 +20,6 @@ using platform::Vec3;
 
 namespace {
 
-// Colours that new reflect objects take in turn: bright and far apart, so neighbours differ.
-constexpr const char* kNewColors[] = {"F25F5C", "FFE066", "70C1B3", "4D9DE0",
-                                      "B388EB", "FF9F1C", "8AC926", "FF70A6"};
 // Undo keeps this many steps.
 constexpr size_t kHistoryDepth = 500;
 // Thin objects are picked as if at least this wide, world units.
@@ -176,7 +174,9 @@ void EditorModel::Place(const PaletteEntry& entry, Vec2 world) {
       ReflectObjectData data;
       data.ReflectObjectID = entry.id;
       data.Position = Vec3{at};
-      data.HexColor = kNewColors[colorCursor_++ % std::size(kNewColors)];
+      // New reflect objects take the palette's colours in turn, so neighbours differ.
+      data.HexColor = std::string(
+          Zendrix::art::kReflectPalette[colorCursor_++ % Zendrix::art::kReflectPalette.size()].hex);
       if (!manager.PlaceReflectObject(data)) {
         SetStatus("No reflect object template is called " + entry.id + ".", true);
         return;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "game/art/palette.h"
 #include "game/level/utilities.h"
 #include "game/objects/hint_controller.h"
 #include "game/objects/obstacle_controller.h"
@@ -748,6 +749,19 @@ void EditorWindow::Inspector() {
       } else {
         model_->SetStatus("Colour \"" + std::string(hexText_) + "\": " + parsed.Error(), true);
       }
+    }
+    // The palette's colours, kept apart for every colour vision (docs/art.md).
+    for (size_t i = 0; i < Zendrix::art::kReflectPalette.size(); ++i) {
+      const Zendrix::art::PaletteColor& p = Zendrix::art::kReflectPalette[i];
+      platform::Result<platform::Rgba> swatch = Zendrix::Utilities::HexToColor(p.hex);
+      if (!swatch) continue;
+      const platform::Rgba s = swatch.Value();
+      if (i > 0) ImGui::SameLine();
+      const std::string label = std::string(p.name) + " " + std::string(p.hex);
+      if (ImGui::ColorButton(label.c_str(), ImVec4(s.r, s.g, s.b, 1.0f), 0, ImVec2(22, 22))) {
+        sprite.SetColor(s.WithAlpha(c.a));
+      }
+      Remember("swatch:" + std::string(p.name));
     }
   }
 
