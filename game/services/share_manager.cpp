@@ -1,9 +1,12 @@
 #include "game/services/share_manager.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 
 #include "game/scenes/object_templates.h"
+#include "platform/core/worker_launch.h"
 #include "platform/files/files.h"
 #include "platform/image/frame_capture.h"
 #include "platform/image/image.h"
@@ -24,7 +27,35 @@ void OpenOrReport(platform::Engine& engine, const std::string& address) {
   }
 }
 
+// Encodes the picture and replaces the screenshot file with it; `before`, the write of the
+// screenshot before, is waited for first, so the newer picture is always the one that stays.
+platform::Result<void> WriteScreenshotFile(platform::Image picture, std::filesystem::path path,
+                                           std::shared_future<platform::Result<void>> before) {
+  if (before.valid()) before.wait();
+  auto png = platform::EncodeImagePng(picture);
+  if (!png) {
+    std::fprintf(stderr, "bantovelle: no screenshot: %s\n", png.Error().c_str());
+    return platform::Failure{png.Error()};
+  }
+  // What a write that a kill interrupted left beside the screenshot goes before the next one.
+  platform::RemoveStaleTemporaries(path);
+  auto written = platform::WriteFileAtomically(path, png.Value());
+  if (!written) {
+    std::fprintf(stderr, "bantovelle: cannot write the screenshot: %s\n", written.Error().c_str());
+  }
+  return written;
+}
+
 }  // namespace
+
+ShareManager::~ShareManager() {
+  // A write running beside the frames is let finish, so the file is whole; one still waiting to
+  // be asked for is dropped with the picture.
+  if (pendingWrite_.valid() && pendingWrite_.wait_for(std::chrono::seconds(0)) !=
+                                   std::future_status::deferred) {
+    pendingWrite_.wait();
+  }
+}
 
 platform::Event<const ScreenshotInfo&>& ShareManager::ScreenshotTaken(platform::Engine& engine) {
   return engine.Service<ShareEvents>().screenshotTaken;
@@ -48,19 +79,29 @@ platform::Routine ShareManager::CRTakeScreenshot() {
     co_return;
   }
   screenshotPath_ = (folder.Value() / screenshotName).string();
-  auto png = platform::EncodeImagePng(frame.Value());
-  if (!png) {
-    std::fprintf(stderr, "bantovelle: no screenshot: %s\n", png.Error().c_str());
-    co_return;
+  // Encoding a whole screen takes far longer than a frame, so it never runs in one: where
+  // threads run (the game's window on the desktop) it starts beside the frames at once; in a
+  // headless run and in the browser the pixels wait until the file is first needed (a share),
+  // and a newer screenshot drops them unwritten.
+  const bool beside = platform::RenderSystem::Of(engine) != nullptr &&
+                      platform::WorkerLaunch() == std::launch::async;
+  std::shared_future<platform::Result<void>> before;
+  if (pendingWrite_.valid() &&
+      pendingWrite_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) {
+    before = pendingWrite_;
   }
-  // What a write that a kill interrupted left beside the screenshot goes before the next one.
-  platform::RemoveStaleTemporaries(screenshotPath_);
-  if (auto written = platform::WriteFileAtomically(screenshotPath_, png.Value()); !written) {
-    std::fprintf(stderr, "bantovelle: cannot write the screenshot: %s\n", written.Error().c_str());
-    co_return;
-  }
+  const int width = frame.Value().width, height = frame.Value().height;
+  pendingWrite_ = std::async(beside ? std::launch::async : std::launch::deferred,
+                             WriteScreenshotFile, std::move(frame).Value(),
+                             std::filesystem::path(screenshotPath_), std::move(before))
+                      .share();
   ++screenshotsTaken_;
-  ScreenshotTaken(engine).Raise({screenshotName, frame.Value().width, frame.Value().height});
+  ScreenshotTaken(engine).Raise({screenshotName, width, height});
+}
+
+platform::Result<void> ShareManager::FinishScreenshotFile() {
+  if (!pendingWrite_.valid()) return {};
+  return pendingWrite_.get();
 }
 
 void ShareManager::CreateScreenshot() {
@@ -68,6 +109,8 @@ void ShareManager::CreateScreenshot() {
 }
 
 void ShareManager::NativeShare() {
+  // The sheet shows the file, so the last screenshot must be on the disk first.
+  (void)FinishScreenshotFile();
   platform::ShareRequest request;
   request.AddFile(screenshotPath_);
   request.SetSubject(shareSubject);

@@ -6,16 +6,18 @@
 // (0 at start-up). There is one screenshot file in the data folder, each new one replacing it.
 #pragma once
 
+#include <future>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
+#include "platform/files/result.h"
 
 namespace Zendrix {
 
-/// A screenshot that has been written.
+/// A screenshot that has been taken (its file is written beside the frames or when first needed).
 struct ScreenshotInfo {
   /// The file's name (not its folder).
   std::string file;
@@ -60,14 +62,21 @@ class ShareManager : public platform::Component {
   const std::string& AppUrl() const { return appUrl; }
   /// Full path of the last screenshot; empty until the first.
   const std::string& ScreenshotPath() const { return screenshotPath_; }
-  /// How many screenshot files have been written.
+  /// How many screenshots have been taken.
   int ScreenshotsTaken() const { return screenshotsTaken_; }
 
+  ~ShareManager() override;
+
   /// Once the current frame has been drawn, reads it back at the window's own pixel size (an
-  /// off-screen rendering of it at 720 × 1280 where nothing draws) and writes it as a PNG to
-  /// the data folder, replacing the last. A failed write is reported on stderr; the game goes
-  /// on. Start it on this service.
+  /// off-screen rendering of it at 720 × 1280 where nothing draws) and keeps it to be written
+  /// as a PNG to the data folder, replacing the last, without holding up a frame: on a helper
+  /// thread where threads run beside a window, else when the file is first needed
+  /// (FinishScreenshotFile). A failed write is reported on stderr; the game goes on. Start it on
+  /// this service.
   platform::Routine CRTakeScreenshot();
+  /// Makes sure the last screenshot's file is on the disk, writing it now or waiting for its
+  /// helper; the write's result (success when there has been no screenshot).
+  platform::Result<void> FinishScreenshotFile();
   /// Starts CRTakeScreenshot on this service.
   void CreateScreenshot();
   /// Shares the last screenshot (left out when there is none), the subject, and the text
@@ -84,12 +93,14 @@ class ShareManager : public platform::Component {
   /// The feed dialog's address that FacebookShare opens.
   std::string FeedDialogLink() const;
 
-  /// Raised after each screenshot file has been written.
+  /// Raised in the frame that each screenshot is taken, with the picture's name and size.
   static platform::Event<const ScreenshotInfo&>& ScreenshotTaken(platform::Engine& engine);
 
  private:
   std::string screenshotPath_;
   int screenshotsTaken_ = 0;
+  // The last screenshot's write: running or done on a helper thread, or deferred until asked.
+  std::shared_future<platform::Result<void>> pendingWrite_;
 };
 
 }  // namespace Zendrix

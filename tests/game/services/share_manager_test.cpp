@@ -107,6 +107,8 @@ TEST(ShareManager, TwoScreenshotsLeaveTheSecondFile) {
   f.share->CreateScreenshot();
   f.h.Step();
   EXPECT_EQ(f.share->ScreenshotsTaken(), 2);
+  // Both were encoded on a helper thread, one after the other.
+  ASSERT_TRUE(f.share->FinishScreenshotFile());
 
   const std::filesystem::path path = f.share->ScreenshotPath();
   EXPECT_EQ(path.filename(), "screenshot.png");
@@ -131,17 +133,41 @@ TEST(ShareManager, TwoScreenshotsLeaveTheSecondFile) {
   render.Detach();
 }
 
-TEST(ShareManager, HeadlessScreenshotsAreTheSceneDrawnAt720By1280) {
+TEST(ShareManager, HeadlessScreenshotsAreWrittenWhenSharedAndTheLastOneWins) {
   Fixture f;
-  f.h.engine.CreateObject("Fill").AddComponent<platform::Sprite>(
-      platform::Sprite::Settings{.size = {20, 20}, .color = {0, 1, 0, 1}});
+  std::vector<ScreenshotInfo> taken;
+  platform::Subscription subscription = ShareManager::ScreenshotTaken(f.h.engine).Subscribe(
+      [&](const ScreenshotInfo& info) { taken.push_back(info); });
+  auto& sprite = f.h.engine.CreateObject("Fill").AddComponent<platform::Sprite>(
+      platform::Sprite::Settings{.size = {20, 20}, .color = {1, 0, 0, 1}});
   f.share->CreateScreenshot();
   f.h.Step();
-  platform::DecodedPng png = ReadPng(f.share->ScreenshotPath());
+  // Taken in its frame, with its size, but not encoded: nothing has needed the file yet.
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].file, "screenshot.png");
+  EXPECT_EQ(taken[0].width, 720);
+  EXPECT_EQ(taken[0].height, 1280);
+  const std::filesystem::path path = f.share->ScreenshotPath();
+  std::filesystem::remove(path);
+  sprite.SetColor({0, 1, 0, 1});
+  f.share->CreateScreenshot();
+  f.h.Step();
+  EXPECT_EQ(taken.size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  // Sharing writes the newer picture, the scene drawn at 720 x 1280, and hands it on.
+  f.share->NativeShare();
+  ASSERT_EQ(f.shared.size(), 1u);
+  ASSERT_EQ(f.shared[0].files.size(), 1u);
+  platform::DecodedPng png = ReadPng(path.string());
   EXPECT_EQ(png.width, 720);
   EXPECT_EQ(png.height, 1280);
   ASSERT_FALSE(png.pixels.empty());
-  EXPECT_EQ(png.pixels[1], 255);
+  const std::uint8_t* centre = &png.pixels[(640u * 720u + 360u) * 3u];
+  EXPECT_EQ(centre[0], 0);
+  EXPECT_EQ(centre[1], 255);
+  EXPECT_TRUE(f.share->FinishScreenshotFile());
+  subscription.Reset();
 }
 
 TEST(Share, MissingFilesAreLeftOutAndAnEmptyRequestShowsNothing) {
