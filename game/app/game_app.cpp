@@ -26,6 +26,8 @@ platform::AppIdentity GameIdentity(std::string name) {
 platform::Result<scenes::SceneSettings> SceneSettingsFor(const LaunchOptions& o) {
   scenes::SceneSettings settings;
   settings.testingLevel = o.level;
+  // Settings kept in memory write nothing into the data folder, screenshots included.
+  settings.screenshotsInDataFolder = o.prefs != "memory";
   settings.publisher = Zendrix::LoadPublisherSettings();
   settings.ads = settings.publisher.ads;
   // Headless runs have no ads unless asked, so a replay plays the game alone.

@@ -135,7 +135,8 @@ bool HeadlessGame::Step() {
     std::optional<platform::Vec2> centre = ButtonCentre(engine_, e.button);
     if (!centre) {
       std::cerr << "bantovelle: " << replayFile_ << ": line " << e.line
-                << ": no active button named '" << e.button << "' at frame " << frame << "\n";
+                << ": no active button named " << platform::Excerpt(e.button) << " at frame "
+                << frame << "\n";
       status_ = 1;
       return false;
     }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "game/flow/level_construction.h"
 #include "game/services/preference_keys.h"
 #include "game/services/saved_settings.h"
 #include "platform/prefs/preferences.h"
+#include "platform/resources/resources.h"
 
 namespace Zendrix {
 
@@ -29,6 +31,10 @@ int RecordStars(platform::Engine& engine, int level, int stars) {
   stars = std::clamp(stars, 0, kMaxStars);
   const int best = BestStars(engine, level);
   if (stars <= best) return best;
+  // Only the pack's levels keep stars: a level file from anywhere may carry any number, and
+  // the store must not grow a key for each.
+  const std::optional<int> last = LastLevelNumber(platform::ResourceRoot(engine));
+  if (level < 1 || !last || level > *last) return stars;
   Zendrix::SaveSetting(engine, LevelStarsKey(level), stars);
   return stars;
 }

@@ -40,7 +40,8 @@ std::string LevelStarsKey(int level);
 /// The best stars stored for `level`: 0 (never completed) to 3.
 int BestStars(platform::Engine& engine, int level);
 /// Keeps `stars` for `level` if it beats the stored best; returns the best after it. A failed
-/// write is told as save_failed and the best still holds for the run.
+/// write is told as save_failed and the best still holds for the run. Only levels of the pack
+/// (1 to the last level resource) are kept; another level's stars are returned, not stored.
 int RecordStars(platform::Engine& engine, int level, int stars);
 /// The best stars of levels 1 to `lastLevel`, added up.
 int TotalStars(platform::Engine& engine, int lastLevel);

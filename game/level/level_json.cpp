@@ -203,7 +203,12 @@ std::string JoinPath(const std::vector<Step>& steps) {
       path += '[' + std::to_string(s.index) + ']';
     } else {
       if (!path.empty()) path += '.';
-      path += s.name;
+      // A member's name comes from the input: a long one, or one with bytes outside printable
+      // ASCII, is shown as a short escaped excerpt.
+      const bool plain =
+          s.name.size() <= 40 &&
+          std::all_of(s.name.begin(), s.name.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+      path += plain ? s.name : platform::Excerpt(s.name);
     }
   }
   return path;
@@ -355,17 +360,8 @@ class LevelReader {
                    const nlohmann::detail::exception& ex) {
     // The library counts the bytes it has read, the offending one included.
     std::size_t offset = bodyStart_ + (position > 0 ? position - 1 : 0);
-    std::string what = ex.what();
-    // Drop the library's "[json.exception.parse_error.101] parse error at line 1, column 2: ".
-    if (what.rfind("[json.exception.", 0) == 0) {
-      std::size_t close = what.find("] ");
-      if (close != std::string::npos) what.erase(0, close + 2);
-    }
-    if (what.rfind("parse error", 0) == 0) {
-      std::size_t colon = what.find(": ");
-      if (colon != std::string::npos) what.erase(0, colon + 2);
-    }
-    return Fail(Path(), platform::LineAndColumn(text_, offset) + ": " + what);
+    return Fail(Path(),
+                platform::LineAndColumn(text_, offset) + ": " + platform::JsonErrorText(ex.what()));
   }
 
  private:

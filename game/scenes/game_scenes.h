@@ -38,6 +38,8 @@ struct SceneSettings {
   Zendrix::PublisherSettings publisher;
   /// False: no screenshot is taken at a completed level or a lost last move (batch runs).
   bool screenshots = true;
+  /// False: screenshots stay out of the data folder (runs whose settings write nothing).
+  bool screenshotsInDataFolder = true;
   /// The clips the sound service plays (a window run's SoundLibrary); none: clips that carry
   /// only their names, for runs that play nothing, so nothing is synthesized.
   std::shared_ptr<const Zendrix::SynthesizedSounds> sounds;

@@ -49,6 +49,7 @@ Root BuildServices(platform::Engine& engine, const SceneSettings& settings) {
   auto& share = hubObject.CreateChild("ShareManager").AddComponent<Zendrix::ShareManager>();
   Zendrix::ApplyShareSettings(share, settings.publisher.share, ScoreScript::scoreValue(engine));
   share.takeScreenshots = settings.screenshots;
+  share.screenshotInDataFolder = settings.screenshotsInDataFolder;
   platform::SceneObject& adObject = hubObject.CreateChild("AdManager");
   auto& ads = adObject.AddComponent<Zendrix::AdManager>();
   const Zendrix::AdSettings& adSettings = settings.ads;

@@ -83,11 +83,8 @@ platform::Result<PublisherSettings> ReadPublisherSettings(std::string_view text)
   try {
     root = Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    // The library's message starts with its own prefix; keep what follows "error".
-    size_t at = what.find("syntax error");
     return platform::Failure{platform::LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
-                             (at == std::string::npos ? what : what.substr(at))};
+                             platform::JsonErrorText(e.what())};
   }
   if (!root.is_object()) {
     return platform::Failure{std::string("expected a JSON object, found ") + JsonTypeName(root)};

@@ -1,5 +1,7 @@
 #include "game/services/share_manager.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -48,6 +50,21 @@ platform::Result<void> WriteScreenshotFile(platform::Image picture, std::filesys
 
 }  // namespace
 
+platform::Result<std::filesystem::path> ShareManager::ScreenshotFile() {
+  // A run that writes nothing into the data folder keeps its screenshot in the system's
+  // temporary folder, under a name of its own, and removes it when it ends.
+  if (!screenshotInDataFolder) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec) return platform::Failure{"no temporary folder: " + ec.message()};
+    ownsScreenshotFile_ = true;
+    return folder / ("bantovelle-" + std::to_string(::getpid()) + "-" + screenshotName);
+  }
+  auto folder = platform::PersistentDataFolder();
+  if (!folder) return platform::Failure{folder.Error()};
+  return folder.Value() / screenshotName;
+}
+
 ShareManager::~ShareManager() {
   // A write running beside the frames is let finish, so the file is whole; one still waiting to
   // be asked for is dropped with the picture.
@@ -55,6 +72,7 @@ ShareManager::~ShareManager() {
                                    std::future_status::deferred) {
     pendingWrite_.wait();
   }
+  if (ownsScreenshotFile_ && !screenshotPath_.empty()) ::unlink(screenshotPath_.c_str());
 }
 
 platform::Event<const ScreenshotInfo&>& ShareManager::ScreenshotTaken(platform::Engine& engine) {
@@ -73,12 +91,12 @@ platform::Routine ShareManager::CRTakeScreenshot() {
     std::fprintf(stderr, "bantovelle: no screenshot: %s\n", frame.Error().c_str());
     co_return;
   }
-  auto folder = platform::PersistentDataFolder();
-  if (!folder) {
-    std::fprintf(stderr, "bantovelle: no screenshot: %s\n", folder.Error().c_str());
+  auto path = ScreenshotFile();
+  if (!path) {
+    std::fprintf(stderr, "bantovelle: no screenshot: %s\n", path.Error().c_str());
     co_return;
   }
-  screenshotPath_ = (folder.Value() / screenshotName).string();
+  screenshotPath_ = path.Value().string();
   // Encoding a whole screen takes far longer than a frame, so it never runs in one: where
   // threads run (the game's window on the desktop) it starts beside the frames at once; in a
   // headless run and in the browser the pixels wait until the file is first needed (a share),

@@ -6,6 +6,7 @@
 // (0 at start-up). There is one screenshot file in the data folder, each new one replacing it.
 #pragma once
 
+#include <filesystem>
 #include <future>
 #include <string>
 
@@ -54,6 +55,10 @@ class ShareManager : public platform::Component {
       "games.";
   /// File name of the screenshot in the data folder.
   std::string screenshotName = "screenshot.png";
+  /// False: the screenshot goes to the system's temporary folder instead, under a name of the
+  /// process's own, and is removed with the service (runs that write nothing into the data
+  /// folder).
+  bool screenshotInDataFolder = true;
   /// False: CRTakeScreenshot takes none (batch runs such as the solver's, where a picture of
   /// every completed level would cost more than the shot).
   bool takeScreenshots = true;
@@ -65,6 +70,8 @@ class ShareManager : public platform::Component {
   /// How many screenshots have been taken.
   int ScreenshotsTaken() const { return screenshotsTaken_; }
 
+  /// Lets a running write finish; removes the run's own screenshot (one kept outside the data
+  /// folder).
   ~ShareManager() override;
 
   /// Once the current frame has been drawn, reads it back at the window's own pixel size (an
@@ -97,8 +104,11 @@ class ShareManager : public platform::Component {
   static platform::Event<const ScreenshotInfo&>& ScreenshotTaken(platform::Engine& engine);
 
  private:
+  platform::Result<std::filesystem::path> ScreenshotFile();
+
   std::string screenshotPath_;
   int screenshotsTaken_ = 0;
+  bool ownsScreenshotFile_ = false;
   // The last screenshot's write: running or done on a helper thread, or deferred until asked.
   std::shared_future<platform::Result<void>> pendingWrite_;
 };

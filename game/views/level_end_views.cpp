@@ -2,6 +2,7 @@
 
 #include "game/flow/game_trace.h"
 #include "game/services/preference_keys.h"
+#include "game/services/saved_settings.h"
 #include "game/views/view_manager.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/ui_text.h"
@@ -40,8 +41,10 @@ void LevelFailedViewController::HomeBtn() {
 
 void LevelsFinishedViewController::PlayAgainBtn() {
   ViewManager::Of(GetEngine()).PlayClickButtonSound();
-  (void)platform::Preferences::Of(GetEngine()).SetInt(Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, 1);
-  GameTrace::SavedLevelWritten(GetEngine()).Raise(1);
+  // Told as saved only once it is on the disk; a failed write is told as save_failed.
+  if (Zendrix::SaveSetting(GetEngine(), Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, 1)) {
+    GameTrace::SavedLevelWritten(GetEngine()).Raise(1);
+  }
   ViewManager::Of(GetEngine()).LoadScene("Ingame", 0.25f);
 }
 

@@ -131,14 +131,20 @@ struct DataFolderOverride {
 };
 DataFolderOverride g_dataFolderOverride;
 
+// Flushes the listing of `folder`; some file systems cannot (EINVAL), and offer no more.
+bool FsyncFolder(FileLayer& files, const fs::path& folder, int& error) {
+  FileDescriptor dir(files, files.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+  if (dir.get() < 0 || (files.Fsync(dir.get()) != 0 && errno != EINVAL)) {
+    error = errno;
+    return false;
+  }
+  return true;
+}
+
 Result<fs::path> EnsureFolder(const fs::path& folder, const char* origin) {
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  std::error_code statError;
-  if (!fs::is_directory(folder, statError)) {
-    std::string reason = ec ? ec.message() : std::string("it exists and is not a folder");
+  if (auto made = MakeFoldersDurably(folder); !made) {
     return Failure{"cannot use the data folder " + Quoted(folder) + " (from " + origin +
-                   "): " + reason};
+                   "): " + made.Error()};
   }
   return folder;
 }
@@ -166,11 +172,8 @@ Result<void> WriteFileAtomically(const fs::path& path, std::span<const std::uint
   if (files.Rename(temporary.c_str(), path.c_str()) != 0) return abandon("cannot replace");
 
   // The rename lives in the folder; flush it too so the new name survives a power cut.
-  FileDescriptor dir(files, files.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
-  if (dir.get() < 0) return Fail("cannot open the folder to flush", folder, errno);
-  // Some file systems cannot flush a folder (EINVAL); the rename is all they offer.
-  if (files.Fsync(dir.get()) != 0 && errno != EINVAL) {
-    return Fail("cannot flush the folder", folder, errno);
+  if (int error = 0; !FsyncFolder(files, folder, error)) {
+    return Fail("cannot flush the folder", folder, error);
   }
   detail::NoteFileWritten();
   return {};
@@ -179,6 +182,33 @@ Result<void> WriteFileAtomically(const fs::path& path, std::span<const std::uint
 Result<void> WriteFileAtomically(const fs::path& path, std::string_view text, FileLayer& files) {
   return WriteFileAtomically(
       path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), files);
+}
+
+Result<void> MakeFoldersDurably(const fs::path& folder, FileLayer& files) {
+  if (!folder.has_relative_path()) return {};  // nothing, or the root: there already
+  struct stat info {};
+  if (files.Lstat(folder.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return {};
+    // A link to a folder is a folder to the writes that follow.
+    if (S_ISLNK(info.st_mode) && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+      return {};
+    }
+    return Failure{Quoted(folder) + " is there and is not a folder"};
+  }
+  if (errno != ENOENT) return Fail("cannot look at", folder, errno);
+  const fs::path parent = folder.parent_path();
+  const bool hasParent = !parent.empty() && parent != folder;
+  if (hasParent) {
+    if (auto made = MakeFoldersDurably(parent, files); !made) return made;
+  }
+  if (files.MakeFolder(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+    return Fail("cannot make the folder", folder, errno);
+  }
+  int error = 0;
+  if (!FsyncFolder(files, hasParent ? parent : fs::path("."), error)) {
+    return Fail("cannot flush the folder", hasParent ? parent : fs::path("."), error);
+  }
+  return {};
 }
 
 int RemoveStaleTemporaries(const fs::path& path, FileLayer& files) {

@@ -50,6 +50,13 @@ namespace platform {
 /// Returns how many were removed.
 int RemoveStaleTemporaries(const std::filesystem::path& path, FileLayer& files = SystemFiles());
 
+/// Makes `folder` and any missing folder on its way, each one flushed into its parent's
+/// listing (the parent is fsynced after the folder is made) so that a power cut cannot take back
+/// a folder that a later write relies on. A folder that is there already is left alone; an entry
+/// on the way that is not a folder fails.
+[[nodiscard]] Result<void> MakeFoldersDurably(const std::filesystem::path& folder,
+                                              FileLayer& files = SystemFiles());
+
 /// What a read accepts: the kind of file, as messages name it ("a level file"), and the most
 /// bytes such a file may hold.
 struct ReadLimit {

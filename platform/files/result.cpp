@@ -27,6 +27,27 @@ std::string Excerpt(std::string_view text, std::size_t maxChars) {
   return out;
 }
 
+std::string JsonErrorText(std::string_view what) {
+  if (what.rfind("[json.exception.", 0) == 0) {
+    if (std::size_t close = what.find("] "); close != std::string_view::npos) {
+      what.remove_prefix(close + 2);
+    }
+  }
+  if (what.rfind("parse error", 0) == 0) {
+    if (std::size_t colon = what.find(": "); colon != std::string_view::npos) {
+      what.remove_prefix(colon + 2);
+    }
+  }
+  // The library ends its message with the whole token it read, raw: a long one, or one with
+  // control characters or invalid bytes, must not reach a terminal or a log as it stands.
+  constexpr std::string_view kLastRead = "; last read: '";
+  std::size_t at = what.find(kLastRead);
+  if (at == std::string_view::npos) return std::string(what);
+  std::string_view token = what.substr(at + kLastRead.size());
+  if (!token.empty() && token.back() == '\'') token.remove_suffix(1);
+  return std::string(what.substr(0, at)) + "; last read: " + Excerpt(token);
+}
+
 std::string LineAndColumn(std::string_view text, std::size_t offset) {
   offset = std::min(offset, text.size());
   std::size_t line = 1, lineStart = 0;

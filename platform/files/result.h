@@ -18,6 +18,11 @@ namespace platform {
 /// outside printable ASCII as \xNN; when cut, "..." and the whole length follow the quote.
 std::string Excerpt(std::string_view text, std::size_t maxChars = 40);
 
+/// The JSON library's message of a parse error, for a message of ours: without the library's
+/// prefix ("[json.exception.parse_error.101] parse error at line 1, column 2: ") and with the
+/// token it quotes ("last read: '...'") as a short Excerpt, so that no input byte passes raw.
+std::string JsonErrorText(std::string_view libraryMessage);
+
 /// "line L, column C" (both from 1) of the byte at `offset` of `text`; an offset past the end
 /// names the place just after the last byte.
 std::string LineAndColumn(std::string_view text, std::size_t offset);

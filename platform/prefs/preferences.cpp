@@ -11,6 +11,7 @@
 #include <ctime>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
 
 #include "platform/files/files.h"
@@ -74,16 +75,6 @@ fs::path DamagedPathFor(FileLayer& files, const fs::path& file) {
   return candidate;
 }
 
-// mkdir -p through the file layer.
-bool MakeFolders(FileLayer& files, const fs::path& folder) {
-  struct stat info {};
-  if (folder.empty() || files.Lstat(folder.c_str(), &info) == 0) return true;
-  if (folder.has_parent_path() && folder.parent_path() != folder) {
-    MakeFolders(files, folder.parent_path());
-  }
-  return files.MakeFolder(folder.c_str(), 0755) == 0 || errno == EEXIST;
-}
-
 bool IsValidUtf8(std::string_view key) {
   try {
     (void)Json(std::string(key)).dump();
@@ -110,7 +101,13 @@ Preferences Preferences::InDataFolder() {
   Result<fs::path> folder = PersistentDataFolder();
   if (folder) return Preferences(folder.Value());
   Say(folder.Error() + "; settings will not be saved this run.");
-  return InMemory();
+  return Unsaved(folder.Error());
+}
+
+Preferences Preferences::Unsaved(std::string reason) {
+  Preferences store;
+  store.unsavedReason_ = std::move(reason);
+  return store;
 }
 
 void Preferences::Load() {
@@ -156,24 +153,65 @@ int Preferences::GetInt(std::string_view key, int defaultValue) const {
 Result<void> Preferences::SetInt(std::string_view key, int value) {
   if (!IsValidUtf8(key)) return Failure{"preferences key is not valid UTF-8; nothing was stored"};
   auto it = values_.find(key);
+  std::optional<int> before;
   if (it == values_.end()) {
-    values_.emplace(std::string(key), value);
+    it = values_.emplace(std::string(key), value).first;
   } else {
+    before = it->second;
     it->second = value;
   }
-  return Save();
+  const bool changedBefore = changed_.count(it->first) != 0;
+  changed_.insert(it->first);
+  Result<void> saved = Save();
+  if (!saved && tooLarge_) {
+    // What the reader would refuse is not kept even for the run: the store stays writable.
+    if (!changedBefore) changed_.erase(changed_.find(key));
+    if (before) {
+      it->second = *before;
+    } else {
+      values_.erase(it);
+    }
+  }
+  return saved;
+}
+
+std::map<std::string, int, std::less<>> Preferences::ValuesToWrite() const {
+  // Another game on the same folder may have written since this one read the file: its values
+  // of the keys this run did not change are kept, this run's changes go over them. A file that
+  // is gone or no longer a store gives nothing to keep.
+  std::map<std::string, int, std::less<>> merged = values_;
+  if (IsMissing(*files_, file_)) return merged;
+  auto text = ReadTextFile(file_, kFileLimit, *files_);
+  if (!text) return merged;
+  auto onDisk = ParseStore(text.Value());
+  if (!onDisk) return merged;
+  merged = std::move(onDisk).Value();
+  for (const std::string& key : changed_) merged[key] = values_.find(key)->second;
+  return merged;
 }
 
 Result<void> Preferences::Save() {
+  tooLarge_ = false;
   if (inMemory_) return {};
+  if (unsavedReason_) return Failure{"settings are not saved this run: " + *unsavedReason_};
   if (leftDamagedFile_) {
     return Failure{"settings are not saved this run: the damaged preferences file " +
                    Quoted(file_) + " is in the way and could not be moved aside"};
   }
-  MakeFolders(*files_, folder_);
-  Json json = Json::object();
-  for (const auto& [key, value] : values_) json[key] = value;
-  Result<void> written = WriteFileAtomically(file_, json.dump(2) + "\n", *files_);
+  Result<void> written = MakeFoldersDurably(folder_, *files_);
+  if (written) {
+    Json json = Json::object();
+    for (const auto& [key, value] : ValuesToWrite()) json[key] = value;
+    const std::string text = json.dump(2) + "\n";
+    if (text.size() > kFileLimit.maxBytes) {
+      tooLarge_ = true;
+      written = Failure{"the settings would take " + std::to_string(text.size()) +
+                        " bytes, more than " + std::string(kFileLimit.kind) + " may hold (" +
+                        SizeText(kFileLimit.maxBytes) + "); the file was left as it was"};
+    } else {
+      written = WriteFileAtomically(file_, text, *files_);
+    }
+  }
   if (written) {
     writeFailureSaid_ = false;
   } else if (!writeFailureSaid_) {

@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -35,9 +37,12 @@ class Preferences {
   explicit Preferences(std::filesystem::path folder, FileLayer& files = SystemFiles());
   /// A store that keeps its values in memory only: nothing is read or written.
   static Preferences InMemory();
-  /// The store in the persistent data folder; in memory only, with a message on stderr, when
-  /// there is no such folder.
+  /// The store in the persistent data folder. When there is no usable folder it says so on
+  /// stderr, keeps its values for the run and fails every write (Unsaved).
   static Preferences InDataFolder();
+  /// A store whose every write fails with `reason` (a data folder that cannot be used); its
+  /// values still hold for the run.
+  static Preferences Unsaved(std::string reason);
 
   /// Whether a value is stored under `key`.
   bool HasKey(std::string_view key) const;
@@ -45,7 +50,9 @@ class Preferences {
   int GetInt(std::string_view key, int defaultValue = 0) const;
   /// Stores `value` under `key` and writes the file before returning. When the write fails the
   /// value still holds for this run, the failure is returned and said on stderr (once, until a
-  /// write succeeds again). A key that is not valid UTF-8 is refused and nothing changes.
+  /// write succeeds again). A key that is not valid UTF-8, or a value that would make the file
+  /// larger than the reader takes (1 MiB), is refused and nothing changes. Values that another
+  /// process wrote to the file since it was read are kept for the keys this store never set.
   Result<void> SetInt(std::string_view key, int value);
 
   /// The file the store lives in; empty for an in-memory store.
@@ -60,12 +67,17 @@ class Preferences {
   Preferences() = default;
   void Load();
   Result<void> Save();
+  std::map<std::string, int, std::less<>> ValuesToWrite() const;
 
   std::filesystem::path folder_;
   std::filesystem::path file_;
   FileLayer* files_ = &SystemFiles();
   std::map<std::string, int, std::less<>> values_;
+  // The keys this run set: a write keeps the file's values of all the others.
+  std::set<std::string, std::less<>> changed_;
   bool inMemory_ = false;
+  std::optional<std::string> unsavedReason_;
+  bool tooLarge_ = false;
   // A damaged file that could not be moved aside must not be overwritten: the store then
   // keeps its values in memory for the rest of the run.
   bool leftDamagedFile_ = false;

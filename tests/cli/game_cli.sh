@@ -62,6 +62,25 @@ run prefs-memory 0 env BANTOVELLE_DATA_DIR="$tmp/batch" "$bin" --headless --pref
   --replay "$replays/level1_bank_then_complete.replay"
 if ! cmp -s "$tmp/first.log" "$tmp/out"; then fail "prefs-memory: log differs"; fi
 if [[ -e "$tmp/batch/prefs.json" ]]; then fail "prefs-memory: wrote prefs.json"; fi
+# A completed level takes a screenshot: in memory runs it is the run's own, outside the folder.
+run prefs-memory-shot 0 env BANTOVELLE_DATA_DIR="$tmp/batch" "$bin" --headless --prefs memory \
+  --replay "$replays/flow_level1_to_level2.replay" --seconds 9
+contains prefs-memory-shot "$tmp/out" '"event":"screenshot"'
+if [[ -n "$(ls -A "$tmp/batch" 2>/dev/null)" ]]; then
+  fail "prefs-memory-shot: wrote into the data folder:" "$(ls -A "$tmp/batch")"
+fi
+if compgen -G "${TMPDIR:-/tmp}/bantovelle-[0-9]*-screenshot.png" | grep -q .; then
+  ls "${TMPDIR:-/tmp}"/bantovelle-[0-9]*-screenshot.png | while read -r f; do
+    pid=${f##*/bantovelle-}; pid=${pid%%-*}
+    if ! kill -0 "$pid" 2>/dev/null; then fail "prefs-memory-shot: left $f behind"; fi
+  done
+fi
+
+# A data folder that cannot be used saves nothing, and says so at every write.
+run data-dir-unusable 0 "$bin" --headless --data-dir /etc/passwd --resources tests/fixtures/starter \
+  --replay "$replays/flow_level1_to_level2.replay" --seconds 9
+if grep -q '"event":"saved_level"' "$tmp/out"; then fail "data-dir-unusable: told saved_level"; fi
+contains data-dir-unusable "$tmp/out" '"event":"save_failed","key":"ZENDRIX_SAVED_LEVEL","value":2'
 run prefs-file 0 env BANTOVELLE_DATA_DIR="$tmp/durable" "$bin" --headless --level 1 --frames 120
 if [[ ! -e "$tmp/durable/prefs.json" ]]; then fail "prefs-file: no prefs.json"; fi
 
@@ -96,6 +115,18 @@ done
 run replay-long-line 1 guard "$bin" --headless --replay "$tmp/long.replay"
 contains replay-long-line "$tmp/err" "... (3000000 bytes in all)"
 if (( $(wc -c <"$tmp/err") > 300 )); then fail "replay-long-line: $(wc -c <"$tmp/err") bytes of message"; fi
+# A button's name comes back short and escaped, whatever its length and bytes.
+{ printf '10 click '; head -c 1000000 /dev/zero | tr '\0' 'x'; printf '\033[31m\n'; } >"$tmp/click.replay"
+run replay-long-click 1 guard "$bin" --headless --replay "$tmp/click.replay" --frames 20
+contains replay-long-click "$tmp/err" "no active button named 'xxx"
+if (( $(wc -c <"$tmp/err") > 300 )); then fail "replay-long-click: $(wc -c <"$tmp/err") bytes of message"; fi
+if grep -q $'\033' "$tmp/err"; then fail "replay-long-click: an escape sequence passed through"; fi
+# A level file whose bad token holds invalid bytes: the event line is still UTF-8 JSON.
+{ printf '{"NumberOfMoves": tru'; head -c 100000 /dev/zero | tr '\0' 'e'; printf '\377\033]0;x\007}'; } >"$tmp/bytes.json"
+run level-file-bytes 0 guard "$bin" --headless --level-file "$tmp/bytes.json" --frames 90
+contains level-file-bytes "$tmp/out" '"event":"level_failed"'
+if ! iconv -f UTF-8 -t UTF-8 "$tmp/out" >/dev/null 2>&1; then fail "level-file-bytes: the log is not UTF-8"; fi
+if (( $(grep '"level_failed"' "$tmp/out" | wc -c) > 400 )); then fail "level-file-bytes: a long reason"; fi
 mkfifo "$tmp/record.fifo"
 run record-fifo 1 guard "$bin" --record "$tmp/record.fifo"
 contains record-fifo "$tmp/err" 'it must be a regular file'

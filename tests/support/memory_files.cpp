@@ -22,6 +22,29 @@ int Refuse(int error) {
 
 }  // namespace
 
+MemoryFiles::MemoryFiles() {
+  names_["/"] = NewInode(true);
+}
+
+void MemoryFiles::PutFolder(const std::string& path) {
+  for (std::string folder = path; folder != "/" && folder != "."; folder = ParentOf(folder)) {
+    if (!names_.count(folder)) names_[folder] = NewInode(true);
+  }
+}
+
+std::vector<std::string> MemoryFiles::Paths() const {
+  std::vector<std::string> paths;
+  for (const auto& [path, inode] : names_) {
+    if (path != "/") paths.push_back(path);
+  }
+  return paths;
+}
+
+bool MemoryFiles::IsFolder(const std::string& path) const {
+  const int inode = InodeAt(path);
+  return inode >= 0 && inodes_[inode].folder;
+}
+
 bool MemoryFiles::Fails(std::string_view call) {
   if (!failWith) return false;
   int error = failWith(call);

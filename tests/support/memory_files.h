@@ -33,12 +33,19 @@ class MemoryFiles final : public platform::FileLayer {
     std::string bytes;
   };
 
-  MemoryFiles() = default;
+  /// An empty disk: the root folder alone.
+  MemoryFiles();
   MemoryFiles(const MemoryFiles&) = default;
   MemoryFiles& operator=(const MemoryFiles&) = default;
 
   /// Places a regular file (its folders made on the way), without recording anything.
   void Put(const std::string& path, std::string bytes);
+  /// Places a folder (and the folders on its way), without recording anything.
+  void PutFolder(const std::string& path);
+  /// Every path on the disk but the root's, sorted (a folder before what it holds).
+  std::vector<std::string> Paths() const;
+  /// Whether `path` is a folder.
+  bool IsFolder(const std::string& path) const;
   /// The bytes of the regular file at `path`, if there is one.
   std::optional<std::string> Get(const std::string& path) const;
   /// Whether anything (file or folder) is at `path`.

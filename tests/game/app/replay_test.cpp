@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "game/app/event_log.h"
 #include "game/app/replay.h"
 #include "platform/core/engine.h"
@@ -96,6 +98,34 @@ TEST(EventLog, LinesAreCompactJsonWithShortestFloats) {
   EXPECT_EQ(lines[1], R"({"frame":4,"event":"scene"})");
   EXPECT_EQ(app::ShortestFloat(-0.0f), "0");
   EXPECT_EQ(app::ShortestFloat(1e-7f), "1e-07");
+}
+
+TEST(EventLog, EveryLineIsValidUtf8JsonWhateverTheTextHolds) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string shown;  // what the line holds between the quotes
+  } cases[] = {
+      {"two-byte character", "caf\xc3\xa9", "caf\xc3\xa9"},
+      {"four-byte character", "\xf0\x9f\x8e\xaf", "\xf0\x9f\x8e\xaf"},
+      {"lone byte",
+       "a\xff"
+       "b",
+       "a\\ufffdb"},
+      {"cut sequence", "\xe2\x82", "\\ufffd\\ufffd"},
+      {"overlong slash", "\xc0\xaf", "\\ufffd\\ufffd"},
+      {"surrogate", "\xed\xa0\x80", "\\ufffd\\ufffd\\ufffd"},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", "\\ufffd\\ufffd\\ufffd\\ufffd"},
+      {"escape and delete", "\x1b[31m\x7f", "\\u001b[31m\\u007f"},
+  };
+  for (const auto& c : cases) {
+    app::EventLine line(0, "x");
+    line.Str("reason", c.text);
+    EXPECT_EQ(line.Text(), R"({"frame":0,"event":"x","reason":")" + c.shown + "\"}") << c.name;
+    auto parsed = nlohmann::json::parse(line.Text(), nullptr, /*allow_exceptions=*/false);
+    ASSERT_FALSE(parsed.is_discarded()) << c.name;
+    EXPECT_NO_THROW((void)parsed.dump()) << c.name << ": the parsed line is valid UTF-8";
+  }
 }
 
 }  // namespace Zendrix

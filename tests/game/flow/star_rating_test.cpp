@@ -1,12 +1,15 @@
 // The star rule, the best kept per level, and where a level picked in the level select leads.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "game/flow/level_choice.h"
 #include "game/flow/star_rating.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
+#include "platform/resources/resources.h"
 
 namespace Zendrix {
 
@@ -67,6 +70,22 @@ TEST(StarRating, TheBestOfALevelIsKeptUnderItsOwnKeyAndNeverLowered) {
   EXPECT_EQ(RecordStars(engine, 5, 1), 1);
   EXPECT_EQ(TotalStars(engine, 5), 4);
   EXPECT_EQ(TotalStars(engine, 4), 3) << "levels past the last are left out";
+}
+
+// A level file from anywhere may carry any number: only the pack's levels get a key, so the
+// store cannot grow a key per number played.
+TEST(StarRating, OnlyLevelsOfThePackKeepStars) {
+  platform::Engine engine;
+  platform::ScopedPreferences prefs{engine};
+  const char* source = std::getenv("BANTOVELLE_SOURCE_DIR");
+  platform::SetResourceRoot(engine, std::filesystem::path(source ? source : ".") / "tests" /
+                                        "fixtures" / "starter");  // levels 1 to 5
+  EXPECT_EQ(RecordStars(engine, 5, 2), 2);
+  EXPECT_TRUE(prefs.store.HasKey(LevelStarsKey(5)));
+  for (int level : {6, 0, -1, 99999999}) {
+    EXPECT_EQ(RecordStars(engine, level, 3), 3) << level << ": the attempt's stars still show";
+    EXPECT_FALSE(prefs.store.HasKey(LevelStarsKey(level))) << level;
+  }
 }
 
 TEST(StarRating, ADamagedValueReadsAsTheNearestStarsAndIsOnlyEverRaised) {

@@ -215,6 +215,71 @@ TEST(Preferences, EachEngineHasItsStoreInMemoryUnlessOneIsInstalled) {
   EXPECT_EQ(Preferences::Of(one).GetInt("ZENDRIX_SAVED_LEVEL"), 5);
 }
 
+TEST(Preferences, AStoreWithNoUsableFolderFailsEveryWrite) {
+  Preferences store = Preferences::Unsaved("cannot use the data folder \"/etc/passwd\"");
+  for (int value : {2, 3}) {
+    auto saved = store.SetInt("ZENDRIX_SAVED_LEVEL", value);
+    ASSERT_FALSE(saved.Ok()) << "a value that is on no disk is not saved";
+    EXPECT_NE(saved.Error().find("/etc/passwd"), std::string::npos) << saved.Error();
+    EXPECT_EQ(store.GetInt("ZENDRIX_SAVED_LEVEL"), value) << "it holds for the run";
+  }
+}
+
+// Two games on one data folder: each write keeps what the other wrote to keys it never set.
+TEST(Preferences, AWriteKeepsAnotherGamesNewerValuesOfKeysItDidNotSet) {
+  TempFolder dir;
+  ASSERT_TRUE(Preferences(dir.path).SetInt("SOUND_KEY", 1).Ok());
+  Preferences earlier(dir.path);  // started first: reads SOUND_KEY 1
+  Preferences later(dir.path);
+  ASSERT_TRUE(later.SetInt("SOUND_KEY", 0).Ok());
+  ASSERT_TRUE(earlier.SetInt("ZENDRIX_SAVED_LEVEL", 2).Ok());
+  ASSERT_TRUE(later.SetInt("ZENDRIX_LEVEL_STARS_1", 3).Ok());
+  ASSERT_TRUE(earlier.SetInt("ZENDRIX_LEVEL_STARS_1", 2).Ok());  // both set it: the last wins
+
+  Preferences reopened(dir.path);
+  EXPECT_EQ(reopened.GetInt("SOUND_KEY", -1), 0);
+  EXPECT_EQ(reopened.GetInt("ZENDRIX_SAVED_LEVEL", -1), 2);
+  EXPECT_EQ(reopened.GetInt("ZENDRIX_LEVEL_STARS_1", -1), 2);
+  EXPECT_EQ(earlier.GetInt("SOUND_KEY", -1), 1) << "a run's own reading does not change under it";
+}
+
+TEST(Preferences, AWriteTheReaderWouldRefuseIsRefusedAndTheStoreStaysWritable) {
+  TempFolder dir;
+  // A store a little under the reader's limit, as years of play could not make it.
+  const std::string filler(1000, 'k');
+  std::string text = "{\n";
+  int n = 0;
+  for (; text.size() < (1u << 20) - 1100; ++n)
+    text += "  \"" + filler + std::to_string(n) + "\": 1,\n";
+  text += "  \"end\": 1\n}\n";
+  ASSERT_TRUE(platform::WriteFileAtomically(dir.path / Preferences::kFileName, text).Ok());
+  Preferences store(dir.path);
+  ASSERT_TRUE(store.HasKey("end"));
+  const std::string before = platform::ReadTextFile(store.FilePath(), kAnyText).Value();
+  testing::internal::CaptureStderr();
+  auto tooMuch = store.SetInt(filler + "last", 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(tooMuch.Ok()) << "the file would pass the reader's limit";
+  EXPECT_NE(tooMuch.Error().find("1 MiB"), std::string::npos) << tooMuch.Error();
+  EXPECT_NE(said.find("could not be saved"), std::string::npos) << said;
+  EXPECT_FALSE(store.HasKey(filler + "last"));
+  EXPECT_EQ(platform::ReadTextFile(store.FilePath(), kAnyText).Value(), before);
+  // A small change still goes through, and the next start reads every value.
+  EXPECT_TRUE(store.SetInt(filler + "0", 2).Ok()) << store.GetInt("end");
+  testing::internal::CaptureStderr();
+  Preferences reopened(dir.path);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(reopened.GetInt(filler + "0"), 2);
+  EXPECT_EQ(reopened.GetInt(filler + std::to_string(n - 1)), 1);
+}
+
+TEST(Preferences, TheFirstWriteMakesTheFolderChain) {
+  TempFolder dir;
+  Preferences store(dir.path / "a" / "b" / "c");
+  ASSERT_TRUE(store.SetInt("MUSIC_KEY", 0).Ok());
+  EXPECT_EQ(Preferences(dir.path / "a" / "b" / "c").GetInt("MUSIC_KEY", 1), 0);
+}
+
 // A writer killed at any moment leaves a readable file with the last value it confirmed, or
 // the one it was writing. The writer is a forked copy of this test process.
 TEST(PreferencesCrashSafety, KilledWriterLeavesTheLastConfirmedValueOrTheNext) {
