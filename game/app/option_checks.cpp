@@ -74,6 +74,16 @@ CLI::Validator LevelNumber() {
   return WholeNumberIn("a level number from 1 up", 1, INT_MAX);
 }
 
+CLI::Validator LevelNumberOrFile() {
+  const std::string accepts = "a level number from 1 up or a level file";
+  return Check(accepts, [accepts, number = LevelNumber()](const std::string& value) {
+    if (value.empty()) return Refusal(accepts, value);
+    if (value.find_first_not_of("0123456789") != std::string::npos) return std::string();
+    std::string copy = value;
+    return number(copy);
+  });
+}
+
 CLI::Validator NumberIn(std::string accepts, double least, double most) {
   return Check(accepts, [accepts, least, most](const std::string& value) -> std::string {
     double v = 0.0;

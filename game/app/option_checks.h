@@ -23,6 +23,9 @@ std::string Refusal(std::string_view accepts, std::string_view got);
 CLI::Validator WholeNumberIn(std::string accepts, long long least, long long most);
 /// A level number: a whole number from 1 up (the game and the editor take them alike).
 CLI::Validator LevelNumber();
+/// A level number (as LevelNumber) when it is all digits, else any text but the empty one (a
+/// level file, read later).
+CLI::Validator LevelNumberOrFile();
 /// A finite decimal number from `least` to `most`.
 CLI::Validator NumberIn(std::string accepts, double least, double most);
 /// One of `names`, exactly.

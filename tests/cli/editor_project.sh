@@ -14,6 +14,20 @@ project="$tmp/project"
 levels="$project/Assets/_Bantovelle/Resources/Levels"
 shots="$project/Assets/_Bantovelle/Screenshots"
 
+# A project folder that is not there, or is a file, is refused by every command, and nothing is
+# made on the way.
+printf 'x' >"$tmp/a-file"
+for command in count create "is-empty 1" "screenshot 1" screenshot-all "solve 1"; do
+  # shellcheck disable=SC2086
+  run_out "$command in a missing project" 2 "" $command --project "$project"
+  [[ -e "$project" ]] && fail "$command made the missing project folder"
+  grep -qF -- "--project: a project folder, got $project (no such folder)" "$tmp/err" ||
+    fail "$command in a missing project said: $(cat "$tmp/err")"
+  # shellcheck disable=SC2086
+  run_out "$command in a file" 2 "" $command --project "$tmp/a-file"
+done
+mkdir "$project"
+
 run_out "count of a new project" 0 "0" count --project "$project"
 run_out "create the first level" 0 "1" --project "$project" create
 run_out "create the second" 0 "2" create --project "$project"

@@ -13,7 +13,23 @@ program=("$editor")
 coarse=(--grid 1 --directions 8 --jobs 2)
 
 run "no level" 2 solve
-run "bad jobs" 2 solve "$fixtures/one_object.json" --jobs 0
+# Every option is refused in the game's one form; no number ends in an abort.
+refused() {  # NAME MESSAGE ARGS...
+  local name=$1 message=$2
+  shift 2
+  run "$name" 2 solve "$@"
+  err_is "$name" "bantovelle-editor: $message"$'\n'"Run with --help for more information."
+}
+refused "bad jobs" "--jobs: a thread count from 1 up, got 0" "$fixtures/one_object.json" --jobs 0
+refused "too many jobs" "--jobs: a thread count from 1 up, got 100000 (the most is 1024)" \
+  "$fixtures/one_object.json" --jobs 100000
+refused "grid nan" "--grid: a placement spacing from 0.05 to 5 world units, got nan" 12 --grid nan
+refused "grid inf" "--grid: a placement spacing from 0.05 to 5 world units, got inf" 12 --grid inf
+refused "directions" "--directions: a number of directions from 1 to 3600, got 1e3" 12 --directions 1e3
+refused "moments" "--moments: a number of passes from 1 to 100, got -1" 12 --moments -1
+refused "huge level" "LEVEL: a level number from 1 up, got 99999999999 (the most is 2147483647)" \
+  99999999999
+refused "level zero" "LEVEL: a level number from 1 up, got 0" 0
 
 run "one object" 0 solve "$fixtures/one_object.json" "${coarse[@]}" --replays "$tmp/replays" \
   --heatmap "$tmp/one.png"
@@ -34,6 +50,21 @@ tail -1 "$tmp/out" | grep -q '"found":true' || fail "json: $(tail -1 "$tmp/out")
 run "not won, text" 1 solve "$fixtures/out_of_reach.json" "${coarse[@]}"
 grep -q 'No winning shot found' "$tmp/out" || fail "text: $(cat "$tmp/out")"
 grep -qi 'unsolvable' "$tmp/out" && fail "text says unsolvable"
+
+# More threads than the system gives (here: an address-space limit): the search goes on with
+# the threads it got. (A sanitizer's shadow memory does not start under such a limit.)
+if ! grep -q AddressSanitizer "$editor" && ! grep -q ThreadSanitizer "$editor"; then
+  program=(bash -c 'ulimit -v 3000000 && exec "$0" "$@"' "$editor")
+  run "threads refused" 0 solve "$fixtures/one_object.json" --grid 1 --directions 8 --jobs 1024
+  program=("$editor")
+  grep -q '^level one_object: winning shot found' "$tmp/out" || fail "threads refused: $(cat "$tmp/err")"
+fi
+
+# A file name that is not UTF-8 still gives one JSON line.
+cp "$fixtures/one_object.json" "$tmp/one"$'\xff'".json"
+run "name not utf-8" 0 solve "$tmp/one"$'\xff'".json" "${coarse[@]}" --json
+grep -q '"found":true' "$tmp/out" || fail "name not utf-8: $(cat "$tmp/out")"
+iconv -f UTF-8 -t UTF-8 "$tmp/out" >/dev/null || fail "name not utf-8: the line is not UTF-8"
 
 run "missing file" 1 solve "$tmp/nothing.json"
 grep -q 'nothing.json' "$tmp/err" || fail "missing file not named: $(cat "$tmp/err")"

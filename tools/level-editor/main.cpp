@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
 
   std::string project = ".";
   app.add_option("--project", project, "The project folder (default: the current folder)")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check(app::ExistingFolder("a project folder"));
 
   EditorOptions window;
   std::string game;
@@ -117,10 +118,12 @@ int main(int argc, char** argv) {
       "(the difficulty figure), the shots trapped on screen for a minute, and the time taken.\n"
       "Exit status: 0 when every level has a winning shot, 1 when any has none (\"No winning\n"
       "shot found\") or cannot be read, 2 for a usage error.");
-  solveCmd->add_option("LEVEL", solve.levels, "Level numbers or level files")->required();
+  solveCmd->add_option("LEVEL", solve.levels, "Level numbers or level files")
+      ->required()
+      ->check(app::LevelNumberOrFile());
   solveCmd
       ->add_option("--jobs,-j", solve.search.jobs, "Threads, one engine each (default: every core)")
-      ->check(CLI::PositiveNumber);
+      ->check(app::WholeNumberIn("a thread count from 1 up", 1, solver::kMostJobs));
   solveCmd->add_flag("--json", solve.json, "One JSON object a level on standard output");
   solveCmd->add_option("--replays", solve.replays, "Write each winning shot as DIR/N.replay")
       ->type_name("DIR");
@@ -130,15 +133,15 @@ int main(int argc, char** argv) {
       ->type_name("FILE.png|DIR");
   solveCmd
       ->add_option("--grid", solve.search.gridStep, "Placement spacing, world units (default 0.5)")
-      ->check(CLI::Range(0.05f, 5.0f));
+      ->check(app::NumberIn("a placement spacing from 0.05 to 5 world units", 0.05, 5.0));
   solveCmd
       ->add_option("--directions", solve.search.directions,
                    "Directions round the circle (default 24)")
-      ->check(CLI::Range(1, 3600));
+      ->check(app::WholeNumberIn("a number of directions from 1 to 3600", 1, 3600));
   solveCmd
       ->add_option("--moments", solve.search.moments,
                    "Passes at other launch moments for levels that move (default 2)")
-      ->check(CLI::Range(1, 100));
+      ->check(app::WholeNumberIn("a number of passes from 1 to 100", 1, 100));
   commands.push_back({solveCmd, [&] {
                         solve.project = projectPath();
                         solve.progress = isatty(2) != 0;

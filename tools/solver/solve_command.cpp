@@ -1,12 +1,15 @@
 #include "tools/solver/solve_command.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
 #include <mutex>
+#include <new>
 #include <numbers>
 #include <sstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -32,11 +35,17 @@ struct NamedLevel {
   fs::path file;
 };
 
-NamedLevel Resolve(const std::string& arg, const fs::path& project) {
+platform::Result<NamedLevel> Resolve(const std::string& arg, const fs::path& project) {
   const bool number = !arg.empty() && std::all_of(arg.begin(), arg.end(),
                                                   [](char c) { return c >= '0' && c <= '9'; });
-  if (number) return {arg, project / editor::LevelManager::JsonPath(std::stoi(arg))};
-  return {fs::path(arg).stem().string(), fs::path(arg)};
+  if (!number) return NamedLevel{fs::path(arg).stem().string(), fs::path(arg)};
+  int n = 0;
+  auto [end, error] = std::from_chars(arg.data(), arg.data() + arg.size(), n);
+  if (error != std::errc() || end != arg.data() + arg.size() || n < 1) {
+    return platform::Failure{"level " + platform::Excerpt(arg) +
+                             ": a level number from 1 up (the most is 2147483647)"};
+  }
+  return NamedLevel{arg, project / editor::LevelManager::JsonPath(n)};
 }
 
 std::string Percent(double share) {
@@ -123,7 +132,13 @@ int RunSolve(const SolveOptions& o, std::ostream& out, std::ostream& err) {
                              fs::path(o.heatmap).extension() != ".png");
   std::mutex progressLock;
   for (size_t i = 0; i < o.levels.size(); ++i) {
-    const NamedLevel level = Resolve(o.levels[i], o.project);
+    const platform::Result<NamedLevel> resolved = Resolve(o.levels[i], o.project);
+    if (!resolved) {
+      err << "bantovelle-editor: solve: " << resolved.Error() << "\n";
+      status = 1;
+      continue;
+    }
+    const NamedLevel& level = resolved.Value();
     platform::Result<std::string> text = platform::ReadTextFile(level.file, kLevelFile);
     if (!text) {
       err << "bantovelle-editor: solve: " << text.Error() << "\n";
@@ -143,7 +158,14 @@ int RunSolve(const SolveOptions& o, std::ostream& out, std::ostream& err) {
         std::fflush(stderr);
       };
     }
-    solver::LevelReport report = solver::SolveLevel(text.Value(), search, base);
+    solver::LevelReport report;
+    try {
+      report = solver::SolveLevel(text.Value(), search, base);
+    } catch (const std::bad_alloc&) {
+      report.error = "out of memory during the search (fewer --jobs need less)";
+    } catch (const std::system_error& e) {
+      report.error = std::string("the search could not go on: ") + e.what();
+    }
     if (o.progress) std::fprintf(stderr, "\r\033[K");
     if (!report.error.empty()) {
       err << "bantovelle-editor: solve: " << level.file.string() << ": " << report.error << "\n";
@@ -207,7 +229,8 @@ int RunSolve(const SolveOptions& o, std::ostream& out, std::ostream& err) {
           replayFile.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(replayFile);
       j["heatmap"] =
           heatmapFile.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(heatmapFile);
-      out << j.dump() << "\n";
+      // A file's name need not be UTF-8: what is not stands as U+FFFD.
+      out << j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     } else {
       out << "level " << level.name << ": "
           << (report.found ? "winning shot found (" + ShotText(*report.winningShot) + ")"

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <numbers>
 #include <numeric>
 #include <ostream>
 #include <streambuf>
+#include <system_error>
 #include <thread>
 
 #include "game/app/headless_game.h"
@@ -147,10 +150,30 @@ void PlayTrials(std::vector<Trial>& trials, const std::string& endless,
       if (++done % 64 == 0 && tick) tick();
     }
   };
+  // A worker that runs out of memory ends the search, not the program: the first failure is
+  // passed on once every thread has stopped.
+  std::exception_ptr failure;
+  std::mutex failureLock;
+  auto guarded = [&](int worker) {
+    try {
+      work(worker);
+    } catch (...) {
+      std::lock_guard lock(failureLock);
+      if (!failure) failure = std::current_exception();
+    }
+  };
   std::vector<std::thread> pool;
-  for (int w = 1; w < threads; ++w) pool.emplace_back(work, w);
-  work(0);
+  int started = 1;
+  try {
+    for (; started < threads; ++started) pool.emplace_back(guarded, started);
+  } catch (const std::system_error&) {
+    // The system gives no more threads (a limit on processes or on address space): this one
+    // plays the shares of the workers that did not start.
+  }
+  guarded(0);
+  for (int w = started; w < threads; ++w) guarded(w);
   for (auto& t : pool) t.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace

@@ -99,6 +99,9 @@ std::vector<app::ReplayEvent> ReplayOf(const Shot& shot);
 bool ReplayCompletes(const std::string& levelText, const std::vector<app::ReplayEvent>& replay,
                      const scenes::SceneSettings& base);
 
+/// The most threads a search takes (--jobs): each plays on engines of its own.
+inline constexpr int kMostJobs = 1024;
+
 /// The threads `jobs` asks for: itself when positive, else every core (at least 1).
 int ThreadsFor(int jobs);
 
