@@ -70,7 +70,9 @@ HomeViewController& BuildHomeView(SceneObject& parent) {
                                 .anchoredPosition = {0, -290},
                                 .size = {680, 200}});
   SceneObject& shadow = UiChild(title, "Shadow", {.anchoredPosition = {4, 26}, .size = {680, 140}});
-  Text(shadow, "Bantovelle", 104.0f, kTitleShadow, true);
+  shadow.AddComponent<platform::UiText>(platform::UiText::Settings{
+      .text = "Bantovelle", .fontSize = 104.0f, .color = kTitleShadow, .bold = true,
+      .decoration = true});
   SceneObject& name = UiChild(title, "Name", {.anchoredPosition = {0, 30}, .size = {680, 140}});
   Text(name, "Bantovelle", 104.0f, kInk, true);
   SceneObject& tagline =

@@ -32,8 +32,9 @@ constexpr Rgba kInk{0.08f, 0.09f, 0.13f, 1.0f};
 constexpr Rgba kGlass{0.19f, 0.21f, 0.30f, 1.0f};
 constexpr Rgba kPanel{0.11f, 0.13f, 0.21f, 0.97f};
 constexpr Rgba kAmber{1.0f, 0.77f, 0.24f, 1.0f};
-constexpr Rgba kGreen{0.27f, 0.76f, 0.45f, 1.0f};
-constexpr Rgba kBlue{0.29f, 0.55f, 0.96f, 1.0f};
+// Deep enough that white labels read on them.
+constexpr Rgba kGreen{0.12f, 0.52f, 0.28f, 1.0f};
+constexpr Rgba kBlue{0.20f, 0.42f, 0.85f, 1.0f};
 constexpr Rgba kSlate{0.36f, 0.40f, 0.52f, 1.0f};
 constexpr Rgba kRose{0.93f, 0.36f, 0.45f, 1.0f};
 
@@ -116,7 +117,7 @@ SceneObject& RoundButton(SceneObject& parent, const char* name, UiRect::Settings
   Image(b, color, ShapeTexture(Shape::kCircle));
   const float side = rect.size.x;
   GlyphImage(b, glyph, {0, 0}, side * glyphShare, glyphColor);
-  if (caption) Label(b, "Caption", {0, -side * 0.5f - 30}, {side + 60, 40}, caption, 28, kDim);
+  if (caption) Label(b, "Caption", {0, -side * 0.5f - 30}, {side + 60, 44}, caption, 30, kDim);
   b.AddComponent<platform::UiButton>(onClick);
   return b;
 }
@@ -172,8 +173,8 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
        .pivot = {1, 1}},
       kAmber, Glyph::kBulb, nullptr, [&playing] { playing.HintBtn(); }, kInk);
   // A small "ad" tag: the hint costs a video.
-  SceneObject& tag = UiChild(hint, "AdTag", At({34, -36}, {46, 28}));
-  LabelledPill(tag, {46, 28}, kWhite, "ad", 19, kInk, 1);
+  SceneObject& tag = UiChild(hint, "AdTag", At({36, -38}, {60, 38}));
+  LabelledPill(tag, {60, 38}, kWhite, "ad", 30, kInk, 1);
   playing.hintBtnTrans = hint.GetComponent<UiRect>();
   hint.SetActive(false);
   view.SetActive(false);  // the first state of an attempt shows it
@@ -196,7 +197,7 @@ ReviveViewController& BuildReviveView(SceneObject& parent) {
       platform::UiImage::Settings{.color = kAmber,
                                   .texture = ShapeTexture(Shape::kBar),
                                   .fillMethod = platform::UiImage::FillMethod::kHorizontal});
-  Label(panel, "Note", {0, -208}, {520, 44}, "Watch a video to keep playing", 28, kDim);
+  Label(panel, "Note", {0, -208}, {520, 44}, "Watch a video to keep playing", 30, kDim);
   revive.reviveSliderViewTrans = panel.GetComponent<UiRect>();
 
   SceneObject& button = WideButton(
@@ -254,7 +255,7 @@ LevelFailedViewController& BuildLevelFailedView(SceneObject& parent) {
   SceneObject& view = failed.Object();
   SceneObject& panel = Panel(view, "Panel", {0, 40}, {620, 560});
   Label(panel, "Title", {0, 190}, {580, 110}, "This level could\nnot be loaded", 44, kWhite, true);
-  SceneObject& reason = Label(panel, "Reason", {0, 30}, {560, 180}, "", 28, kRose);
+  SceneObject& reason = Label(panel, "Reason", {0, 30}, {560, 180}, "", 30, kRose);
   failed.reasonTxt = reason.GetComponent<platform::UiText>();
   WideButton(panel, "home", {0, -185}, {380, 110}, kSlate, Glyph::kHome, "Home",
              [&failed] { failed.HomeBtn(); });
@@ -268,9 +269,9 @@ LevelsFinishedViewController& BuildLevelsFinishedView(SceneObject& parent) {
   SceneObject& view = finished.Object();
   SceneObject& panel = Panel(view, "Panel", {0, 40}, {620, 640});
   Label(panel, "Title", {0, 215}, {580, 130}, "You finished\nevery level", 58, kWhite, true);
-  Label(panel, "Note", {0, 90}, {580, 50}, "Well played. More levels are coming.", 28, kDim);
+  Label(panel, "Note", {0, 90}, {580, 50}, "Well played. More levels are coming.", 30, kDim);
   WideButton(
-      panel, "play_again", {0, -60}, {520, 116}, kGreen, Glyph::kReplay, "Play again from level 1",
+      panel, "play_again", {0, -60}, {580, 116}, kGreen, Glyph::kReplay, "Play again from level 1",
       [&finished] { finished.PlayAgainBtn(); }, 32);
   WideButton(panel, "home", {0, -210}, {380, 110}, kSlate, Glyph::kHome, "Home",
              [&finished] { finished.HomeBtn(); });

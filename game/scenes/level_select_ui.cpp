@@ -27,6 +27,7 @@ using platform::UiRect;
 using platform::Vec2;
 
 constexpr Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Rgba kInk{0.08f, 0.09f, 0.13f, 1.0f};
 constexpr Rgba kGold{1.0f, 0.80f, 0.26f, 1.0f};
 // Opaque, so the pills' overlapping parts do not show through each other.
 constexpr Rgba kPillFace{0.24f, 0.33f, 0.52f, 1.0f};
@@ -67,7 +68,7 @@ LevelSelectViewController::LevelCell MakeCell(SceneObject& grid, int level,
   Lock(lock, kLock);
   cell.lock = &lock;
   SceneObject& next = UiChild(o, "Next", At({0, -50}, {150, 44}));
-  Text(next, "NEXT", 30.0f, kWhite, true);
+  Text(next, "NEXT", 30.0f, kInk, true);
   cell.nextMark = &next;
   o.AddComponent<platform::UiButton>([&select, level] { select.PickLevel(level); });
   return cell;

@@ -79,7 +79,7 @@ void LevelSelectViewController::OnShow() {
         {(static_cast<float>(column) - (kColumns - 1) * 0.5f) * kPitchX,
          -kTopMargin - kPitchY * (static_cast<float>(row) + 0.5f)});
     cell.face->SetColor(next ? look.nextFace : open ? look.openFace : look.lockedFace);
-    cell.number->SetColor(open ? look.number : look.lockedNumber);
+    cell.number->SetColor(next ? look.nextNumber : open ? look.number : look.lockedNumber);
     cell.lock->SetActive(!open);
     cell.nextMark->SetActive(next);
     cell.starsRow->SetActive(open && !next);

@@ -53,7 +53,10 @@ class LevelSelectViewController : public ViewController {
     platform::Rgba nextFace{1.0f, 0.55f, 0.24f, 1.0f};
     platform::Rgba lockedFace{0.12f, 0.14f, 0.21f, 1.0f};
     platform::Rgba number{1.0f, 1.0f, 1.0f, 1.0f};
-    platform::Rgba lockedNumber{1.0f, 1.0f, 1.0f, 0.30f};
+    /// Dark on the bright face of the next level, so it reads there.
+    platform::Rgba nextNumber{0.08f, 0.09f, 0.13f, 1.0f};
+    /// Dimmed, yet still readable (3:1 on the locked face).
+    platform::Rgba lockedNumber{1.0f, 1.0f, 1.0f, 0.45f};
     platform::Rgba starOn{1.0f, 0.80f, 0.26f, 1.0f};
     platform::Rgba starOff{1.0f, 1.0f, 1.0f, 0.16f};
   };

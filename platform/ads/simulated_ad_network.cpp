@@ -19,7 +19,7 @@ constexpr Rgba kVideo{0.08f, 0.10f, 0.16f, 1.0f};
 constexpr Rgba kTag{1.0f, 0.84f, 0.25f, 1.0f};
 constexpr Rgba kInk{0.06f, 0.06f, 0.08f, 1.0f};
 constexpr Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Rgba kDim{1.0f, 1.0f, 1.0f, 0.7f};
+constexpr Rgba kDim{1.0f, 1.0f, 1.0f, 0.82f};
 constexpr Rgba kTrack{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr Rgba kFill{1.0f, 0.84f, 0.25f, 1.0f};
 constexpr Rgba kBannerBack{0.93f, 0.93f, 0.90f, 1.0f};
@@ -50,7 +50,7 @@ void AddTag(SceneObject& parent, Vec2 anchor, Vec2 pivot, Vec2 position, float s
                            .pivot = pivot});
   tag.AddComponent<UiImage>(
       UiImage::Settings{.color = kTag, .texture = ShapeTexture(Shape::kRoundedSquare)});
-  Label(tag, "Text", "Ad", 28 * scale, kInk);
+  Label(tag, "Text", "Ad", 30 * scale, kInk);
 }
 
 }  // namespace
@@ -438,7 +438,7 @@ void SimulatedAdNetwork::BuildBanner() {
   banner_ = &Rect(Object(), "AdBanner", {.size = {720, s_.bannerHeight}, .overViews = true});
   bannerRect_ = banner_->GetComponent<UiRect>();
   banner_->AddComponent<UiImage>(UiImage::Settings{.color = kBannerBack});
-  AddTag(*banner_, {0, 0.5f}, {0, 0.5f}, {16, 0}, 0.8f);
+  AddTag(*banner_, {0, 0.5f}, {0, 0.5f}, {16, 0}, 1.0f);
   SceneObject& text = Rect(
       *banner_, "Text",
       {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .anchoredPosition = {30, 0}, .size = {-100, 0}});

@@ -19,6 +19,8 @@ class UiButton : public Component {
   explicit UiButton(std::function<void()> onClick) : onClick_(std::move(onClick)) {}
 
   void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
+  /// False for a button with no handler: a backdrop that only takes the presses under it.
+  bool HasOnClick() const { return static_cast<bool>(onClick_); }
   bool IsInteractable() const { return interactable_; }
   void SetInteractable(bool interactable) { interactable_ = interactable; }
   /// Runs the handler, as a click does.

@@ -37,6 +37,7 @@ void UiText::Draw(Painter& painter, const UiPlacement& placement, float pixelsPe
     Redraw(pixelSize);
     drawnAt_ = static_cast<float>(pixelSize) / s_.fontSize;
   }
+  drawnMin_ = drawnMax_ = {};
   if (!texture_) return;
 
   // The texture's size in the rect's own units, placed by the alignment.
@@ -48,6 +49,8 @@ void UiText::Draw(Painter& painter, const UiPlacement& placement, float pixelsPe
   float y = s_.verticalAlign == VerticalAlign::kBottom ? lo.y
             : s_.verticalAlign == VerticalAlign::kTop  ? hi.y - h
                                                        : (lo.y + hi.y - h) * 0.5f;
+  drawnMin_ = {x, y};
+  drawnMax_ = {x + w, y + h};
   Vec2 corner = placement.ToTarget({x, y});
   Vec2 size{w * placement.scale.x, h * placement.scale.y};
   // Drawn texel for pixel (no scale on the way), it starts on a whole output pixel, so the

@@ -33,6 +33,9 @@ class UiText : public Component {
     VerticalAlign verticalAlign = VerticalAlign::kMiddle;
     /// The font's bold face.
     bool bold = false;
+    /// Drawn for the look only (another text's shadow): it carries nothing to read, and what
+    /// checks the texts' legibility counts it as part of what lies behind them.
+    bool decoration = false;
   };
 
   UiText() : UiText(Settings{}) {}
@@ -48,6 +51,7 @@ class UiText : public Component {
   TextAlign Align() const { return s_.align; }
   void SetAlign(TextAlign align) { s_.align = align; }
   bool IsBold() const { return s_.bold; }
+  bool IsDecoration() const { return s_.decoration; }
   VerticalAlign GetVerticalAlign() const { return s_.verticalAlign; }
   void SetVerticalAlign(VerticalAlign align) { s_.verticalAlign = align; }
 
@@ -63,6 +67,12 @@ class UiText : public Component {
   void Draw(Painter& painter, const UiPlacement& placement, float pixelsPerUnit);
   /// How many times the text has been drawn into its texture.
   int RedrawCount() const { return redraws_; }
+  /// The texture the text was last drawn from (white, coverage in alpha), or nullptr.
+  const Texture* DrawnTexture() const { return texture_.get(); }
+  /// Where the last drawing put that texture, in the rect's own units from its pivot (see
+  /// UiPlacement): its lower left and upper right corners. Both zero before any drawing.
+  Vec2 DrawnMin() const { return drawnMin_; }
+  Vec2 DrawnMax() const { return drawnMax_; }
 
  private:
   void Redraw(int pixelSize);
@@ -72,6 +82,7 @@ class UiText : public Component {
   std::string drawnText_;
   int drawnSize_ = 0;
   float drawnAt_ = 0.0f;  // output pixels per reference pixel when drawn
+  Vec2 drawnMin_{}, drawnMax_{};
   bool failed_ = false;   // the last redraw failed (reported once)
   int redraws_ = 0;
 };
