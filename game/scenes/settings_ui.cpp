@@ -152,7 +152,8 @@ SettingsViewController& BuildSettings(SceneObject& homeView, SceneObject& button
   };
 
   const float rowsHeight = static_cast<float>(switches.size()) * kRowPitch;
-  const float panelHeight = rowsHeight + 190.0f;
+  // Room for the title and the close button above the rows, clear of the first one.
+  const float panelHeight = rowsHeight + 210.0f;
   SceneObject& panel = UiChild(view, "Panel", At({0, 20}, {620, panelHeight}));
   Image(panel, kPanel, ShapeTexture(Shape::kRoundedSquare));
   panel.AddComponent<platform::UiButton>().SetInteractable(false);
@@ -162,10 +163,10 @@ SettingsViewController& BuildSettings(SceneObject& homeView, SceneObject& button
   Image(UiChild(close, "Face", kStretch), kCloseFace, ShapeTexture(Shape::kCircle));
   Image(UiChild(close, "Glyph", At({0, 0}, {56, 56})), kWhite, GlyphTexture(Glyph::kClose));
   close.AddComponent<platform::UiButton>([&settings] { settings.Close(); });
-  Text(UiChild(panel, "Note", At({0, -top + 40}, {580, 40})), "Kept on this device", 26.0f, kDim);
+  Text(UiChild(panel, "Note", At({0, -top + 44}, {580, 44})), "Kept on this device", 30.0f, kDim);
 
   for (size_t i = 0; i < switches.size(); ++i) {
-    const float y = top - 170.0f - static_cast<float>(i) * kRowPitch;
+    const float y = top - 190.0f - static_cast<float>(i) * kRowPitch;
     settings.rows.push_back(MakeRow(panel, y, std::move(switches[i]), settings, i));
   }
   settings.onChanged = [&home] { home.RefreshSwitchImages(); };

@@ -29,7 +29,7 @@
 #include "platform/files/files.h"
 #include "platform/image/frame_capture.h"
 #include "platform/image/image.h"
-#include "platform/math/color_science.h"
+#include "platform/math/contrast.h"
 #include "platform/prefs/preferences.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/ui_inventory.h"
@@ -302,6 +302,10 @@ std::vector<ViewRun> EveryView() {
   runs.push_back({.name = "level select",
                   .replay = "30 click levels\n",
                   .moments = {{"level_select", 40}},
+                  .frames = 200});
+  runs.push_back({.name = "settings",
+                  .replay = "30 click settings\n",
+                  .moments = {{"settings", 30}},
                   .frames = 200});
   runs.push_back({.name = "next level",
                   .replay = "60 click play\n197 down 1.6 -4\n198 move 1.6 -3\n199 up 1.6 -3\n"
