@@ -1,5 +1,6 @@
 #include "game/scenes/home_art.h"
 
+
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -12,6 +13,8 @@
 #include <span>
 #include <utility>
 #include <vector>
+
+#include "platform/render/camera.h"
 
 namespace Zendrix::scenes {
 namespace {
@@ -421,6 +424,35 @@ platform::TexturePtr GlowTexture(int side) {
       }
     }
   });
+}
+
+platform::WorldRect HomeBackdropArea() {
+  return {.size = {2.0f * platform::kHalfViewWidth + 0.2f, 2.0f * platform::kHalfViewHeight + 0.2f}};
+}
+
+std::vector<platform::PictureLayer> HomeBackdropLayers() {
+  using platform::Rgba;
+  std::vector<platform::PictureLayer> layers{
+      {.texture = GradientTexture({0.11f, 0.12f, 0.33f, 1.0f}, {0.05f, 0.36f, 0.42f, 1.0f}),
+       .size = HomeBackdropArea().size,
+       .color = {1, 1, 1, 1}}};
+  struct Glow {
+    platform::Vec2 at;
+    float size;
+    Rgba color;
+  };
+  const Glow glows[] = {
+      {{-1.9f, 3.2f}, 4.4f, {0.55f, 0.45f, 1.0f, 0.22f}},
+      {{2.2f, 0.6f}, 3.6f, {0.35f, 0.85f, 0.95f, 0.16f}},
+      {{-1.2f, -3.4f}, 5.2f, {0.25f, 0.95f, 0.80f, 0.14f}},
+      {{1.6f, -4.6f}, 2.6f, {1.0f, 0.75f, 0.45f, 0.12f}},
+      {{0.0f, 0.0f}, 3.4f, {1.0f, 0.70f, 0.45f, 0.10f}},
+  };
+  const platform::TexturePtr glow = GlowTexture();
+  for (const Glow& g : glows) {
+    layers.push_back({.texture = glow, .centre = g.at, .size = {g.size, g.size}, .color = g.color});
+  }
+  return layers;
 }
 
 }  // namespace Zendrix::scenes

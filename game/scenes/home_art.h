@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <span>
 
+#include <vector>
+
 #include "platform/math/math.h"
+#include "platform/render/flattened_picture.h"
 #include "platform/render/texture.h"
 
 namespace Zendrix::scenes {
@@ -27,5 +30,13 @@ platform::TexturePtr GradientTexture(platform::Rgba top, platform::Rgba bottom, 
 
 /// A soft round glow: full at the centre, fading to nothing at the edge.
 platform::TexturePtr GlowTexture(int side = 128);
+
+/// The home screen's backdrop, a little larger than the screen: its gradient, then the soft
+/// glows at different sizes and strengths that read as depth behind the interface.
+platform::WorldRect HomeBackdropArea();
+std::vector<platform::PictureLayer> HomeBackdropLayers();
+/// Pixels of the backdrop's flattened picture: all of it is smooth, so a quarter of the
+/// screen's in each direction shows what the layers drawn one by one show.
+constexpr int kHomeBackdropWidth = 180, kHomeBackdropHeight = 320;
 
 }  // namespace Zendrix::scenes

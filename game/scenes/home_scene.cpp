@@ -7,6 +7,7 @@
 #include "game/views/home_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/flattened_picture.h"
 #include "platform/render/shapes.h"
 #include "platform/render/sprite.h"
 
@@ -42,32 +43,13 @@ void Wall(platform::Engine& engine, std::string name, Vec2 centre, Vec2 size) {
 void BuildHomeScene(platform::Engine& engine) {
   platform::Engine::BuildBatch batch(engine);
 
-  SpriteObject(
-      engine, "Background", {0, 0},
-      {.texture = GradientTexture({0.11f, 0.12f, 0.33f, 1.0f}, {0.05f, 0.36f, 0.42f, 1.0f}),
-       .size = {2.0f * kHalfWidth + 0.2f, 2.0f * kHalfHeight + 0.2f},
-       .sortingOrder = -20});
-  // Soft glows at different sizes and strengths read as depth behind the interface.
-  struct Glow {
-    Vec2 at;
-    float size;
-    Rgba color;
-  };
-  const Glow glows[] = {
-      {{-1.9f, 3.2f}, 4.4f, {0.55f, 0.45f, 1.0f, 0.22f}},
-      {{2.2f, 0.6f}, 3.6f, {0.35f, 0.85f, 0.95f, 0.16f}},
-      {{-1.2f, -3.4f}, 5.2f, {0.25f, 0.95f, 0.80f, 0.14f}},
-      {{1.6f, -4.6f}, 2.6f, {1.0f, 0.75f, 0.45f, 0.12f}},
-      {{0.0f, 0.0f}, 3.4f, {1.0f, 0.70f, 0.45f, 0.10f}},
-  };
-  const platform::TexturePtr glow = GlowTexture();  // one texture, drawn once, for them all
-  for (const Glow& g : glows) {
-    SpriteObject(engine, "Glow", g.at,
-                 {.texture = glow,
-                  .size = {g.size, g.size},
-                  .color = g.color,
-                  .sortingOrder = -10});
-  }
+  // The gradient and its glows never change: blended once into one picture, drawn as one sprite.
+  const platform::WorldRect back = HomeBackdropArea();
+  SpriteObject(engine, "Background", back.centre,
+               {.texture = platform::FlattenedPicture(kHomeBackdropWidth, kHomeBackdropHeight,
+                                                      back, HomeBackdropLayers()),
+                .size = back.size,
+                .sortingOrder = -20});
 
   // The walls stand just outside the screen, so the character turns at its edge.
   const float w = kWallThickness;

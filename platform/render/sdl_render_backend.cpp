@@ -173,6 +173,9 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
   }
   SDL_UpdateTexture(it->second.texture, nullptr, pixels.data(), w * 4);
   it->second.version = texture.Version();
+  bool opaque = true;
+  for (size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 255;
+  it->second.opaque = opaque;
   return it->second.texture;
 }
 
@@ -210,9 +213,14 @@ void SdlRenderBackend::DrawTriangles(const Texture* texture, std::span<const Ver
   // triangles faster than it copies textured ones, so it keeps them untextured.
   if (!texture && white_) texture = white_.get();
   SDL_Texture* sdlTexture = nullptr;
+  bool blend = true;
   if (texture) {
     sdlTexture = Upload(*texture);
     if (!sdlTexture) return;
+    if (uploaded_.at(texture->Id()).opaque) {
+      blend = std::any_of(vertices.begin(), vertices.end(),
+                          [](const Vertex& v) { return Channel(v.color.a) != 255; });
+    }
   }
   if (Keeping()) {
     KeptCall call{.texture = sdlTexture,
@@ -221,7 +229,8 @@ void SdlRenderBackend::DrawTriangles(const Texture* texture, std::span<const Ver
                   .firstVertex = static_cast<std::uint32_t>(frame_.vertices.size()),
                   .vertexCount = static_cast<std::uint32_t>(vertices.size()),
                   .firstIndex = static_cast<std::uint32_t>(frame_.indices.size()),
-                  .indexCount = static_cast<std::uint32_t>(indices.size())};
+                  .indexCount = static_cast<std::uint32_t>(indices.size()),
+                  .blend = blend};
     frame_.vertices.resize(frame_.vertices.size() + vertices.size());
     ConvertVertices(vertices, frame_.vertices.data() + call.firstVertex);
     frame_.indices.insert(frame_.indices.end(), indices.begin(), indices.end());
@@ -230,8 +239,18 @@ void SdlRenderBackend::DrawTriangles(const Texture* texture, std::span<const Ver
   }
   scratch_.resize(vertices.size());
   ConvertVertices(vertices, scratch_.data());
+  SetBlending(sdlTexture, blend);
   SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(scratch_.size()),
                      indices.data(), static_cast<int>(indices.size()));
+}
+
+void SdlRenderBackend::SetBlending(SDL_Texture* texture, bool blend) {
+  if (!texture) return;
+  // Textures go from blending to not and back rarely (a backdrop fading in): ask SDL only then.
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(texture, &mode);
+  const SDL_BlendMode wanted = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+  if (mode != wanted) SDL_SetTextureBlendMode(texture, wanted);
 }
 
 bool SdlRenderBackend::KeptCall::operator==(const KeptCall& o) const {
@@ -240,7 +259,7 @@ bool SdlRenderBackend::KeptCall::operator==(const KeptCall& o) const {
     return color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
            color.a == o.color.a && output.x == o.output.x && output.y == o.output.y;
   }
-  return textureId == o.textureId && textureVersion == o.textureVersion &&
+  return textureId == o.textureId && textureVersion == o.textureVersion && blend == o.blend &&
          firstVertex == o.firstVertex && vertexCount == o.vertexCount &&
          firstIndex == o.firstIndex && indexCount == o.indexCount;
 }
@@ -275,6 +294,7 @@ void SdlRenderBackend::DrawKept() {
       ClearNow(c.color);
       continue;
     }
+    SetBlending(c.texture, c.blend);
     SDL_RenderGeometry(renderer_, c.texture, frame_.vertices.data() + c.firstVertex,
                        static_cast<int>(c.vertexCount), frame_.indices.data() + c.firstIndex,
                        static_cast<int>(c.indexCount));

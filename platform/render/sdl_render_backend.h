@@ -99,6 +99,7 @@ class SdlRenderBackend final : public RenderBackend {
     SDL_Texture* texture = nullptr;
     std::uint64_t version = 0;
     int width = 0, height = 0;
+    bool opaque = false;  // every pixel's alpha is full
   };
   // One call of a kept frame: a clear, or triangles from the frame's vertex and index lists.
   struct KeptCall {
@@ -108,6 +109,7 @@ class SdlRenderBackend final : public RenderBackend {
     SDL_Texture* texture = nullptr;  // triangles', uploaded when they were drawn
     std::uint64_t textureId = 0, textureVersion = 0;
     std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    bool blend = true;  // false: opaque pieces, copied without blending
     bool operator==(const KeptCall& o) const;
   };
   struct KeptFrame {
@@ -123,6 +125,9 @@ class SdlRenderBackend final : public RenderBackend {
   void ClearNow(Rgba color);
   void ConvertVertices(std::span<const Vertex> vertices, SDL_Vertex* out) const;
   SDL_Texture* Upload(const Texture& texture);
+  // Draws with blending on or off: an opaque texture at full alpha needs none, and a software
+  // GL fills a screen of it noticeably quicker without.
+  void SetBlending(SDL_Texture* texture, bool blend);
   void DropUnused();
   bool HasLogicalSize() const { return logicalSize_.x > 0.0f && logicalSize_.y > 0.0f; }
   Vec2 OutputSize() const;

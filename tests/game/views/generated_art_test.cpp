@@ -3,10 +3,17 @@
 // then put its new fingerprint here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "game/scenes/home_art.h"
 #include "game/views/glyphs.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sdl_render_backend.h"
+#include "platform/render/sprite.h"
+#include "tests/support/harness.h"
 #include "tests/support/pixel_hash.h"
 
 namespace Zendrix {
@@ -51,6 +58,57 @@ TEST(GeneratedArt, GlyphsDrawTheirKnownPixelsAtEverySize) {
     SCOPED_TRACE(testing::Message() << "glyph " << i);
     EXPECT_EQ(PixelHash(*GlyphTexture(static_cast<Glyph>(i))), hashes[i]);
   }
+}
+
+// The home screen's backdrop is drawn once, flattened into one texture: drawn as one sprite it
+// must show what its gradient and glows drawn one by one show, on a real renderer.
+TEST(GeneratedArt, TheHomeBackdropDrawnOnceShowsWhatItsLayersDrawnOneByOneShow) {
+  testing_support::Harness h;
+  auto backend = platform::SdlRenderBackend::CreateSoftware(720, 1280, {720, 1280});
+  ASSERT_TRUE(backend) << backend.Error();
+  platform::RenderSystem render(*backend.Value());
+  render.Attach(h.engine);
+  auto sprite = [&](const char* name, const platform::PictureLayer& l) -> platform::SceneObject& {
+    platform::SceneObject& o = h.engine.CreateObject(name);
+    o.GetTransform().SetPosition({l.centre.x, l.centre.y, 0.0f});
+    o.AddComponent<platform::Sprite>(
+        platform::Sprite::Settings{.texture = l.texture, .size = l.size, .color = l.color});
+    return o;
+  };
+  std::vector<platform::SceneObject*> layers;
+  for (const platform::PictureLayer& l : scenes::HomeBackdropLayers()) {
+    layers.push_back(&sprite("layer", l));
+  }
+  h.Step();
+  auto oneByOne = render.RenderOffscreen(h.engine, 720, 1280);
+  ASSERT_TRUE(oneByOne) << oneByOne.Error();
+
+  for (platform::SceneObject* o : layers) o->SetActive(false);
+  const platform::WorldRect area = scenes::HomeBackdropArea();
+  sprite("flattened", {.texture = platform::FlattenedPicture(scenes::kHomeBackdropWidth,
+                                                             scenes::kHomeBackdropHeight, area,
+                                                             scenes::HomeBackdropLayers()),
+                       .centre = area.centre,
+                       .size = area.size});
+  h.Step();
+  auto once = render.RenderOffscreen(h.engine, 720, 1280);
+  ASSERT_TRUE(once) << once.Error();
+
+  // The layers drawn one by one round to 8 bits after each, and the software renderer takes
+  // the nearest texel: a few steps of a channel apart at most, never a visible difference. A
+  // glow out of place or blended wrong is tens of steps off.
+  const std::vector<std::uint8_t>& a = oneByOne.Value().pixels;
+  const std::vector<std::uint8_t>& b = once.Value().pixels;
+  ASSERT_EQ(a.size(), b.size());
+  int largest = 0;
+  long long sum = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const int d = std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+    largest = std::max(largest, d);
+    sum += d;
+  }
+  EXPECT_LE(largest, 6);
+  EXPECT_LT(static_cast<double>(sum) / static_cast<double>(a.size()), 0.75);
 }
 
 }  // namespace
