@@ -211,6 +211,8 @@ int SdlApp::Run() {
     if (!RunFrame(dt)) break;
     if (limitReached()) break;
     Pace(presented_);
+    // Nothing to draw until an event comes: the events are left for the next frame to take.
+    if (settings_.atRest && settings_.atRest()) SDL_WaitEventTimeout(nullptr, kRestWakeMs);
     std::uint64_t now = SDL_GetPerformanceCounter();
     double elapsed = static_cast<double>(now - lastFrameStart_) /
                      static_cast<double>(SDL_GetPerformanceFrequency());

@@ -67,6 +67,10 @@ struct SdlAppSettings {
   /// Called each frame after the engine's step has drawn and before the frame is shown: a tool
   /// draws its own interface over the picture here.
   std::function<void()> onFrameDrawn{};
+  /// Asked after each frame by a tool that draws its own interface: true when its picture
+  /// would stay as it is until an event comes (nothing moving, no input for a few frames). The
+  /// loop then sleeps until the next event, or at most kRestWakeMs, instead of running frames.
+  std::function<bool()> atRest{};
   /// Run ends by itself after this many frames (to measure, or to look at a few frames);
   /// none runs until the window is closed.
   std::optional<std::uint64_t> frameLimit{};
@@ -80,6 +84,9 @@ struct SdlAppSettings {
 
 class SdlApp {
  public:
+  /// The longest a window at rest sleeps without an event, milliseconds.
+  static constexpr int kRestWakeMs = 500;
+
   /// Opens the window and its renderer (SDL's software renderer when no other will do), and
   /// makes the engine draw into it and take its pointer input.
   static Result<std::unique_ptr<SdlApp>> Open(Engine& engine, SdlAppSettings settings = {});

@@ -52,7 +52,8 @@ platform::Result<std::unique_ptr<EditorApp>> EditorApp::Open(const EditorOptions
        .background = scenes::kBackgroundColor,
        .logicalSize = {0, 0},
        .onEvent = [self](const SDL_Event& e) { return self->HandleEvent(e); },
-       .onFrameDrawn = [self] { self->DrawInterface(); }});
+       .onFrameDrawn = [self] { self->DrawInterface(); },
+       .atRest = [self] { return self->AtRest(); }});
   if (!app) return platform::Failure{app.Error()};
   editor->app_ = std::move(app.Value());
   if (fit) FitToDisplay(editor->app_->Window());
@@ -95,6 +96,7 @@ EditorApp::~EditorApp() {
 
 bool EditorApp::HandleEvent(const SDL_Event& e) {
   ImGui::SetCurrentContext(imgui_);
+  framesSinceEvent_ = 0;
   ImGui_ImplSDL2_ProcessEvent(&e);
   // The platform backend reads the mouse from the window system's global state, which some X
   // servers stop updating while a button is held; the motion events themselves always arrive.
@@ -144,6 +146,16 @@ void EditorApp::DrawInterface() {
     title_ = std::move(title);
     SDL_SetWindowTitle(app_->Window(), title_.c_str());
   }
+}
+
+bool EditorApp::AtRest() {
+  // The interface settles within a couple of frames of an event (hover, the frame after a
+  // click); a text field's cursor blinks, a preview moves, a running game's end is noticed.
+  constexpr int kFramesToSettle = 3;
+  if (++framesSinceEvent_ < kFramesToSettle) return false;
+  ImGui::SetCurrentContext(imgui_);
+  return !ImGui::GetIO().WantTextInput && scene_->Engine().Routines().LiveCount() == 0 &&
+         !model_->Launcher().Running();
 }
 
 bool EditorApp::RunFrame(float dt) {

@@ -58,6 +58,8 @@ class EditorApp {
   EditorApp() = default;
   bool HandleEvent(const SDL_Event& e);
   void DrawInterface();
+  // Whether the window may wait for the next event: see SdlAppSettings::atRest.
+  bool AtRest();
 
   std::unique_ptr<EditorScene> scene_;
   std::unique_ptr<EditorModel> model_;
@@ -67,6 +69,7 @@ class EditorApp {
   std::optional<ImVec2> pointer_;
   std::string title_;  // where the last mouse motion event put the pointer
   bool platformBackend_ = false, rendererBackend_ = false;
+  int framesSinceEvent_ = 0;
 };
 
 /// `bantovelle-editor` without a subcommand: the editor window. Returns the exit status.
