@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -80,8 +81,13 @@ Result<InterstitialAdConfig> Rule(const Json& v, const std::string& where) {
       if (!s) return Failure{s.Error()};
       rule.GameStateForShowingAd = s.Value();
     } else if (name == "every") {
-      if (!value.is_number_integer() || value.get<long long>() < -1000000 ||
-          value.get<long long>() > 1000000) {
+      // Unsigned first: the library counts those as integers too, and a large one would wrap
+      // round to a small negative one (every time).
+      const bool inRange = value.is_number_unsigned()
+                               ? value.get<std::uint64_t>() <= 1000000
+                               : value.is_number_integer() && value.get<long long>() >= -1000000 &&
+                                     value.get<long long>() <= 1000000;
+      if (!inRange) {
         return Failure{at + ": expected a whole number (1 or less: every time), found " +
                        value.dump()};
       }

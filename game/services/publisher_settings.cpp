@@ -85,6 +85,8 @@ platform::Result<PublisherSettings> ReadPublisherSettings(std::string_view text)
   } catch (const Json::parse_error& e) {
     return platform::Failure{platform::LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
                              platform::JsonErrorText(e.what())};
+  } catch (const Json::exception& e) {  // a number past what a double holds (1e400)
+    return platform::Failure{platform::JsonErrorText(e.what())};
   }
   if (!root.is_object()) {
     return platform::Failure{std::string("expected a JSON object, found ") + JsonTypeName(root)};

@@ -33,6 +33,13 @@ std::string JsonErrorText(std::string_view what) {
       what.remove_prefix(close + 2);
     }
   }
+  // "number overflow parsing '1e400'": the token, cut short and escaped like the others.
+  constexpr std::string_view kOverflow = "number overflow parsing '";
+  if (what.rfind(kOverflow, 0) == 0) {
+    std::string_view token = what.substr(kOverflow.size());
+    if (!token.empty() && token.back() == '\'') token.remove_suffix(1);
+    return "number overflow parsing " + Excerpt(token);
+  }
   if (what.rfind("parse error", 0) == 0) {
     if (std::size_t colon = what.find(": "); colon != std::string_view::npos) {
       what.remove_prefix(colon + 2);
