@@ -67,6 +67,12 @@ HeadlessLog::HeadlessLog(platform::Engine& engine) : engine_(engine) {
           .Int("moves_left", t.movesLeft);
     });
   }));
+  subscriptions_.push_back(
+      GameTrace::PlaceRefused(engine_).Subscribe([this](const PlaceRefusedTrace& t) {
+        LogEvent(engine_, "place_refused", [&](EventLine& l) {
+          l.Num("x", t.position.x).Num("y", t.position.y).Str("reason", ToString(t.reason));
+        });
+      }));
   subscriptions_.push_back(GameTrace::Hit(engine_).Subscribe([this](const HitTrace& t) {
     LogEvent(engine_, "hit", [&](EventLine& l) {
       l.Str("kind", t.kind == HitTrace::Kind::kReflect ? "reflect" : "obstacle")

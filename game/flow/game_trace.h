@@ -54,6 +54,34 @@ struct StarsTrace {
   int best = 0;
 };
 
+/// A press that could not place the ball.
+struct PlaceRefusedTrace {
+  enum class Reason {
+    kObject,   ///< on a level object (or too close to one for the ball)
+    kOutside,  ///< outside the play area (a letterbox bar, beyond an edge)
+    kBanner,   ///< on the advert banner while it shows
+    kButton,   ///< on a button of the interface
+  };
+  /// The press point, world units.
+  platform::Vec2 position;
+  Reason reason = Reason::kObject;
+};
+
+/// "object", "outside", "banner", "button".
+constexpr const char* ToString(PlaceRefusedTrace::Reason reason) {
+  switch (reason) {
+    case PlaceRefusedTrace::Reason::kObject:
+      return "object";
+    case PlaceRefusedTrace::Reason::kOutside:
+      return "outside";
+    case PlaceRefusedTrace::Reason::kBanner:
+      return "banner";
+    case PlaceRefusedTrace::Reason::kButton:
+      return "button";
+  }
+  return "object";
+}
+
 /// The trace's events, one set per engine (a service of the engine).
 struct GameTrace {
   static platform::Event<const LaunchTrace&>& Launched(platform::Engine& engine) {
@@ -83,7 +111,13 @@ struct GameTrace {
     return engine.Service<GameTrace>().starsEarned;
   }
 
+  /// A press was refused: the ball was not placed.
+  static platform::Event<const PlaceRefusedTrace&>& PlaceRefused(platform::Engine& engine) {
+    return engine.Service<GameTrace>().placeRefused;
+  }
+
   platform::Event<const LaunchTrace&> launched;
+  platform::Event<const PlaceRefusedTrace&> placeRefused;
   platform::Event<const HitTrace&> hit;
   platform::Event<platform::Vec2> leftScreen;
   platform::Event<const JudgedTrace&> judged;

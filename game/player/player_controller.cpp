@@ -14,6 +14,9 @@
 #include "game/services/sound_manager.h"
 #include "game/views/ingame_view_controller.h"
 #include "game/views/view_manager.h"
+#include "game/player/hit_effects.h"
+#include "game/player/refusal_ring.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
@@ -251,14 +254,23 @@ void PlayerController::OnFrame() {
 }
 
 void PlayerController::Press(Vec2 screen) {
+  using Reason = PlaceRefusedTrace::Reason;
   firstWorldPos = ScreenToWorld(GetEngine(), screen);
   currentWorldPos = firstWorldPos;
   draggedSincePress_ = false;
+  aimArmed_ = false;
+  const platform::Ui& ui = platform::Ui::Of(GetEngine());
+  if (ui.PressTaken()) {
+    // A press on an open modal layer (the pause view, an advert) was never meant for the field:
+    // nothing to say.
+    if (ui.SelectedElement() && !ui.IsModalOpen()) Refuse(Reason::kButton);
+    return;
+  }
+  if (!InPlayArea(firstWorldPos)) return Refuse(Reason::kOutside);
+  if (OnBanner(screen)) return Refuse(Reason::kBanner);
   const float radius = BallWidth() * 0.5f;
-  const bool empty =
-      platform::Physics::OverlapCircle(GetEngine(), firstWorldPos, radius) == nullptr &&
-      !platform::Ui::Of(GetEngine()).PressTaken();
-  if (!empty) return;
+  if (platform::Physics::OverlapCircle(GetEngine(), firstWorldPos, radius) != nullptr)
+    return Refuse(Reason::kObject);
   isMovable = true;
   GetTransform().SetPosition({firstWorldPos.x, firstWorldPos.y, 0.0f});
   ShowBall(true);
@@ -269,10 +281,14 @@ void PlayerController::Drag(Vec2 screen) {
   draggedSincePress_ = true;
   movingDir = AimDirection(firstWorldPos, currentWorldPos);
   HideDots();
-  // ceil(2d) dots, the last one at the drag point or up to one spacing beyond it; of those only
-  // the ones on screen, so a drag of any length costs no more than the screen holds.
   const double d = std::hypot(double{currentWorldPos.x} - firstWorldPos.x,
                               double{currentWorldPos.y} - firstWorldPos.y);
+  // A slip of the finger is no aim: inside the dead zone nothing shows, and coming back into it
+  // takes the aim back.
+  aimArmed_ = d >= kDeadZone;
+  if (!aimArmed_) return;
+  // ceil(2d) dots, the last one at the drag point or up to one spacing beyond it; of those only
+  // the ones on screen, so a drag of any length costs no more than the screen holds.
   const DotRange dots =
       VisibleDots(platform::Camera::Main(GetEngine()), firstWorldPos, movingDir, d);
   for (int k = 0; k < dots.count; ++k) {
@@ -287,10 +303,10 @@ void PlayerController::Drag(Vec2 screen) {
 
 void PlayerController::Release() {
   HideDots();
-  // A tap (no drag since the press), a release back at the press point, or an aim too short
-  // to give a direction puts the ball away: no move is spent and a ball launched without a
+  // A tap (no drag since the press), a release inside the dead zone, or an aim too short to
+  // give a direction puts the ball away: no move is spent and a ball launched without a
   // direction would never leave the screen.
-  const bool aimed = draggedSincePress_ &&
+  const bool aimed = draggedSincePress_ && aimArmed_ &&
                      Vec2::Distance(firstWorldPos, currentWorldPos) > kMinAimDistance &&
                      movingDir != Vec2{};
   if (aimed) {
@@ -340,6 +356,11 @@ void PlayerController::HitSomething(Vec2 position, float radius) {
       RaiseHit(engine, hitTrace_, HitTrace::Kind::kObstacle, obstacle->ObstacleID(),
                obstacle->levelIndex);
       obstacle->Bounce();
+      if (hitEffects) {
+        const auto* look = obstacle->Object().GetComponent<platform::Sprite>();
+        hitEffects->ObstacleHit(position, hit->normal,
+                                look ? look->Color() : platform::Rgba{0.72f, 0.74f, 0.77f, 1.0f});
+      }
     }
     if (auto* hub = Services(GetEngine())) {
       hub->GetSoundManager().PlayOneSound(hub->GetSoundManager().hitObstacle);
@@ -352,7 +373,15 @@ void PlayerController::HitSomething(Vec2 position, float radius) {
     if (auto* reflect = hit->collider->Object().GetComponent<ReflectObjectController>()) {
       RaiseHit(engine, hitTrace_, HitTrace::Kind::kReflect, reflect->ReflectObjectID(),
                reflect->levelIndex);
+      IngameManager* game = IngameManager::Instance(engine);
+      const bool passedBefore = game && game->PassedPercentage();
       reflect->ScaleUpAndFade();
+      if (hitEffects) {
+        const platform::Sprite* look = reflect->SpriteRenderer();
+        hitEffects->ReflectHit(position, hit->normal, reflect->GetTransform().Position().XY(),
+                               look ? look->Color() : platform::Rgba{1.0f, 1.0f, 1.0f, 1.0f},
+                               game && !passedBefore && game->PassedPercentage());
+      }
     }
   }
   const Vec2 turned = Vec2::Reflect(movingDir, hit->normal).Normalized();
@@ -382,6 +411,30 @@ void PlayerController::LeaveScreen(Vec2 position) {
     judged.outcome = JudgedTrace::Outcome::kDied;
   }
   GameTrace::Judged(GetEngine()).Raise(judged);
+}
+
+void PlayerController::Refuse(PlaceRefusedTrace::Reason reason) {
+  GameTrace::PlaceRefused(GetEngine()).Raise(PlaceRefusedTrace{.position = firstWorldPos,
+                                                               .reason = reason});
+  // Only a press on the field where the ball cannot go is answered at the finger; a button
+  // answers for itself, and outside the screen or on the banner nothing of the field shows.
+  if (reason != PlaceRefusedTrace::Reason::kObject) return;
+  if (refusalRing) refusalRing->Show(firstWorldPos);
+  if (auto* hub = Services(GetEngine()))
+    hub->GetSoundManager().PlayOneSound(hub->GetSoundManager().refused);
+}
+
+bool PlayerController::InPlayArea(Vec2 world) const {
+  const platform::Camera& camera = platform::Camera::Main(GetEngine());
+  const float halfHeight = camera.orthographicSize;
+  const float halfWidth = camera.screenSize.x * 0.5f / camera.PixelsPerUnit();
+  return std::fabs(world.x - camera.center.x) < halfWidth &&
+         std::fabs(world.y - camera.center.y) < halfHeight;
+}
+
+bool PlayerController::OnBanner(Vec2 screen) {
+  if (!adNetwork_) adNetwork_ = GetEngine().FindComponent<platform::SimulatedAdNetwork>();
+  return adNetwork_ && adNetwork_->BannerHolds(screen);
 }
 
 // --- the ball's parts ------------------------------------------------------------

@@ -30,7 +30,14 @@
 #include "platform/render/sprite.h"
 #include "platform/render/trail.h"
 
+namespace platform {
+class SimulatedAdNetwork;
+}
+
 namespace Zendrix {
+
+class HitEffects;
+class RefusalRing;
 
 /// The player's own state; nothing in the game listens to it but the event log.
 enum class PlayerState : int32_t {
@@ -75,6 +82,14 @@ class PlayerController : public platform::Component,
   platform::LayerMask reflectLayerMark = layers::kReflectMask;
   /// Layers of the obstacles' colliders.
   platform::LayerMask obstacleLayerMark = layers::kObstacleMask;
+  /// The red ring shown where a press on an object was refused; may be none.
+  RefusalRing* refusalRing = nullptr;
+  /// The hits' particles, "+10", squash and marks; may be none.
+  HitEffects* hitEffects = nullptr;
+
+  /// World units a drag must reach from the press point before it aims (about 2 mm on a
+  /// phone): closer, no dots show and letting go launches nothing.
+  static constexpr float kDeadZone = 0.2f;
 
   /// Moves left in the current level attempt; may go below 0 (nothing here tests it).
   int32_t numberOfMoves = 0;
@@ -139,6 +154,13 @@ class PlayerController : public platform::Component,
   void HitSomething(platform::Vec2 position, float radius);
   void LeaveScreen(platform::Vec2 position);
 
+  /// Tells the refusal of this press: to the trace, and for a press on an object to the finger.
+  void Refuse(PlaceRefusedTrace::Reason reason);
+  /// The press point lies inside the play area, strictly.
+  bool InPlayArea(platform::Vec2 world) const;
+  /// The press point lies on the advert banner while it shows.
+  bool OnBanner(platform::Vec2 screen);
+
   void HideDots();
   void ShowBall(bool shown);
   void ShowTrail(bool shown);
@@ -156,6 +178,9 @@ class PlayerController : public platform::Component,
   // A drag step has run since the last press: without one, a release is a tap, whatever the
   // previous shot left in the drag point and the direction.
   bool draggedSincePress_ = false;
+  // The last drag step reached beyond the dead zone: a release launches.
+  bool aimArmed_ = false;
+  platform::SimulatedAdNetwork* adNetwork_ = nullptr;
   // Reused for every hit so that telling who was hit never touches the heap in flight.
   HitTrace hitTrace_;
   platform::Subscription gameStateSubscription_;

@@ -10,7 +10,10 @@
 #include "game/objects/score_script.h"
 #include "game/player/player_controller.h"
 #include "game/scenes/game_scenes.h"
+#include "game/player/hit_effects.h"
+#include "game/player/refusal_ring.h"
 #include "game/scenes/object_templates.h"
+#include "game/scenes/ui_parts.h"
 #include "platform/render/shapes.h"
 #include "platform/render/sprite.h"
 #include "platform/render/trail.h"
@@ -23,6 +26,52 @@ namespace {
 int TextLevelNumber(std::string_view text) {
   platform::Result<LevelData> level = ReadLevel(text);
   return level && level.Value().LevelNumber > 0 ? level.Value().LevelNumber : 1;
+}
+
+// Over the ball and the level, under nothing.
+constexpr int kEffectsOrder = 7;
+constexpr int kParticles = 48;
+constexpr int kScoreTexts = 4;
+
+RefusalRing& BuildRefusalRing(platform::Engine& engine) {
+  platform::SceneObject& o = engine.CreateObject("RefusalRing");
+  auto& ring = o.AddComponent<RefusalRing>();
+  ring.ring = &o.AddComponent<platform::Sprite>(
+      platform::Sprite::Settings{.texture = platform::ShapeTexture(platform::Shape::kRing),
+                                 .size = {kBallDiameter * 1.6f, kBallDiameter * 1.6f},
+                                 .color = ring.color,
+                                 .sortingOrder = kEffectsOrder + 1,
+                                 .visible = false});
+  return ring;
+}
+
+HitEffects& BuildHitEffects(platform::Engine& engine, platform::Transform& ball) {
+  platform::SceneObject& o = engine.CreateObject("HitEffects");
+  auto& effects = o.AddComponent<HitEffects>();
+  effects.ball = &ball;
+  for (int i = 0; i < kParticles; ++i) {
+    platform::SceneObject& p = o.CreateChild("Particle" + std::to_string(i));
+    effects.particles.push_back(&p.AddComponent<platform::Sprite>(platform::Sprite::Settings{
+        .texture = platform::ShapeTexture(platform::Shape::kCircle),
+        .size = {effects.settings.particleSize, effects.settings.particleSize},
+        .sortingOrder = kEffectsOrder,
+        .visible = false}));
+  }
+  platform::SceneObject& ringObject = o.CreateChild("GoalMark");
+  effects.mark = &ringObject.AddComponent<platform::Sprite>(
+      platform::Sprite::Settings{.texture = platform::ShapeTexture(platform::Shape::kRing),
+                                 .size = {1.0f, 1.0f},
+                                 .color = {1.0f, 0.82f, 0.28f, 1.0f},
+                                 .sortingOrder = kEffectsOrder,
+                                 .visible = false});
+  // The "+10"s are texts of the interface, hung from the screen's centre.
+  platform::SceneObject& texts = engine.CreateObject("HitTexts");
+  texts.AddComponent<platform::UiRect>(kStretch);
+  for (int i = 0; i < kScoreTexts; ++i) {
+    platform::SceneObject& t = UiChild(texts, "Plus" + std::to_string(i), At({0, 0}, {200, 80}));
+    effects.scoreTexts.push_back(&Text(t, "+10", 46.0f, {1.0f, 0.93f, 0.55f, 0.0f}, true));
+  }
+  return effects;
 }
 
 }  // namespace
@@ -47,6 +96,9 @@ void BuildIngameScene(platform::Engine& engine, const SceneSettings& settings) {
                                  .sortingOrder = 6});
   player.trailEffect = &ball.CreateChild("Trail").AddComponent<platform::Trail>(
       platform::Trail::Settings{.startWidth = kBallDiameter});
+
+  player.refusalRing = &BuildRefusalRing(engine);
+  player.hitEffects = &BuildHitEffects(engine, ball.GetTransform());
 
   engine.CreateObject("Score").AddComponent<ScoreScript>();
 

@@ -44,6 +44,7 @@ Root BuildServices(platform::Engine& engine, const SceneSettings& settings) {
   sound.hitObstacle.audioClip = clips.hitObstacle;
   sound.completedLevel.audioClip = clips.completedLevel;
   sound.levelFailed.audioClip = clips.levelFailed;
+  sound.refused.audioClip = clips.refused;
   for (const auto& reflect : clips.reflects) sound.reflects.push_back({reflect});
 
   auto& share = hubObject.CreateChild("ShareManager").AddComponent<Zendrix::ShareManager>();

@@ -74,11 +74,11 @@ class Reader {
 std::vector<platform::AudioClipPtr*> Slots(SynthesizedSounds& s, std::size_t reflects) {
   s.reflects.resize(reflects);
   std::vector<platform::AudioClipPtr*> slots = {&s.button, &s.hitObstacle, &s.completedLevel,
-                                                &s.levelFailed, &s.background};
+                                                &s.levelFailed, &s.background, &s.refused};
   for (auto& r : s.reflects) slots.push_back(&r);
   return slots;
 }
-constexpr std::size_t kFixedClips = 5;
+constexpr std::size_t kFixedClips = 6;
 
 }  // namespace
 

@@ -44,6 +44,8 @@ class SoundManager : public platform::Component {
   SoundClip completedLevel;
   /// The last shot is lost with no move left.
   SoundClip levelFailed;
+  /// A press where the ball cannot be placed.
+  SoundClip refused;
   /// Played one after another, cycling, as reflect objects fade during one shot; at least one.
   std::vector<SoundClip> reflects;
 

@@ -308,6 +308,16 @@ platform::AudioClipPtr MakeButton() {
   return Finish("button", track, -8.0);
 }
 
+// Low and muffled, quieter than the click: a press that did nothing, told without scolding.
+platform::AudioClipPtr MakeRefused() {
+  Track track(kEffectRate, 1, 0.16, false);
+  constexpr Partial kBump[] = {{1.0, 1.0f, 0.035}, {1.5, 0.25f, 0.018}};
+  AddStrike(track,
+            {.freq = 196.0, .length = 0.16, .attack = 0.004, .bendCents = -150.0},
+            kBump);
+  return Finish("refused", track, -12.0);
+}
+
 platform::AudioClipPtr MakeKnock() {
   Track track(kEffectRate, 1, 0.3, false);
   // Wood rings at inharmonic ratios and dies fast.
@@ -436,8 +446,8 @@ platform::AudioClipPtr MakeBackground() {
 }  // namespace
 
 std::vector<platform::AudioClipPtr> SynthesizedSounds::All() const {
-  std::vector<platform::AudioClipPtr> all = {button, hitObstacle, completedLevel, levelFailed,
-                                             background};
+  std::vector<platform::AudioClipPtr> all = {button,     hitObstacle, completedLevel,
+                                             levelFailed, background,  refused};
   all.insert(all.end(), reflects.begin(), reflects.end());
   return all;
 }
@@ -460,6 +470,7 @@ std::optional<SynthesizedSounds> MakeGameSounds(std::stop_token stop) {
   make(sounds.completedLevel, MakeCompleted);
   make(sounds.levelFailed, MakeFailed);
   make(sounds.background, MakeBackground);
+  make(sounds.refused, MakeRefused);
   for (int i = 0; i < static_cast<int>(kReflectNotes.size()); ++i) {
     make(sounds.reflects.emplace_back(), [i] { return MakeReflect(i); });
   }
@@ -477,6 +488,7 @@ SynthesizedSounds SilentGameSounds() {
   sounds.completedLevel = named("completedLevel");
   sounds.levelFailed = named("levelFailed");
   sounds.background = named("background");
+  sounds.refused = named("refused");
   for (std::size_t i = 0; i < kReflectNotes.size(); ++i) {
     sounds.reflects.push_back(named("reflect" + std::to_string(i + 1)));
   }

@@ -24,6 +24,7 @@ struct SynthesizedSounds {
   platform::AudioClipPtr completedLevel;  ///< a rising jingle
   platform::AudioClipPtr levelFailed;     ///< a falling minor sting
   platform::AudioClipPtr background;      ///< the music loop, 24 seconds
+  platform::AudioClipPtr refused;         ///< a soft low bump: the ball cannot go there
   /// Bell notes, lowest first: played in order they climb the scale.
   std::vector<platform::AudioClipPtr> reflects;
 

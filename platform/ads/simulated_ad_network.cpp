@@ -269,6 +269,11 @@ void SimulatedAdNetwork::HideBanner(bool destroy) {
     if (Placement* p = Find(s_.bannerPlacement)) p->ready = false;
 }
 
+bool SimulatedAdNetwork::BannerHolds(Vec2 screen) const {
+  return bannerShown_ && bannerRect_ && bannerRect_->Object().ActiveInHierarchy() &&
+         bannerRect_->Placement().Contains(screen);
+}
+
 float SimulatedAdNetwork::TopInset() const {
   const bool top = bannerPosition_ == BannerPosition::kTopCenter ||
                    bannerPosition_ == BannerPosition::kTopLeft ||

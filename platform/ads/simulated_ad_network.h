@@ -25,6 +25,7 @@
 #include "platform/core/event.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time_freeze.h"
+#include "platform/math/math.h"
 
 namespace platform {
 
@@ -107,6 +108,8 @@ class SimulatedAdNetwork : public Component, public AdSdk {
   bool CloseFullScreen();
   /// True while the banner strip shows.
   bool IsBannerShown() const { return bannerShown_; }
+  /// True when the banner strip shows and holds `screen` (logical screen pixels, y up).
+  bool BannerHolds(Vec2 screen) const;
   /// Reference pixels the banner strip takes at the top of the screen (0 when it shows none).
   float TopInset() const;
   /// Makes a placement ready or not at once, whatever the mode (tests, debugging); false for a

@@ -96,7 +96,7 @@ TEST(Soak, RandomReplaysOnEveryShippedLevelEndCleanly) {
   SCOPED_TRACE("random seed " + std::to_string(seed));
   std::mt19937 random(static_cast<unsigned>(seed));
   static const char* kAds[] = {"off", "ready", "never"};
-  int launches = 0, farLaunches = 0;
+  int launches = 0, farRefusals = 0;
   for (int r = 0; r < kReplays; ++r) {
     app::LaunchOptions options;
     options.headless = true;
@@ -126,16 +126,16 @@ TEST(Soak, RandomReplaysOnEveryShippedLevelEndCleanly) {
       ASSERT_TRUE(line.rfind("{\"frame\":", 0) == 0 && line.back() == '}') << line;
       // Every number that the log writes of a shot is finite.
       ASSERT_EQ(line.find(":null"), std::string::npos) << line;
-      if (line.find("\"event\":\"launch\"") != std::string::npos) {
-        ++launches;
-        if (line.find("e+") != std::string::npos) ++farLaunches;
-      }
+      if (line.find("\"event\":\"launch\"") != std::string::npos) ++launches;
+      if (line.find("\"event\":\"place_refused\"") != std::string::npos &&
+          line.find("e+") != std::string::npos)
+        ++farRefusals;
     }
     EXPECT_GT(count, 0);
   }
-  // The soak plays shots, some of them launched far off the screen.
-  EXPECT_GT(launches, kReplays / 3);
-  EXPECT_GT(farLaunches, 0);
+  // The soak plays shots, and presses far off the screen, which never place the ball.
+  EXPECT_GT(launches, kReplays / 6);
+  EXPECT_GT(farRefusals, 0);
 }
 
 }  // namespace Zendrix

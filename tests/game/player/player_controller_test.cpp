@@ -276,12 +276,13 @@ TEST(PlayerController, ADragFarOffScreenShowsOnlyWhatTheScreenHolds) {
   EXPECT_LE(w.player->ListDotPath().size(), 32u);
 }
 
-TEST(PlayerController, AReleaseTooCloseToThePressPointPutsTheBallAway) {
+TEST(PlayerController, AReleaseInsideTheDeadZonePutsTheBallAway) {
   struct Case {
     float distance;
     bool launched;
   };
-  const Case cases[] = {{0.001f, false}, {0.002f, true}};
+  // The dead zone is 0.2 world units: a slip of the finger is a tap.
+  const Case cases[] = {{0.001f, false}, {0.002f, false}, {0.19f, false}, {0.2f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
     World w;
@@ -526,8 +527,11 @@ TEST(PlayerController, TheScreenMarginsAreStrict) {
     SCOPED_TRACE(::testing::Message() << "(" << c.at.x << ", " << c.at.y << ")");
     World w({.movingSpeed = 0.0f});
     w.Start();
-    w.Shoot(c.at, c.at + Vec2{0.0f, 0.5f});
+    // Presses off the screen never place the ball: launched in the middle, then carried there.
+    w.Shoot({0, 0}, {0.0f, 0.5f});
     ASSERT_TRUE(w.player->IsMoving());
+    w.player->GetTransform().SetPosition({c.at.x, c.at.y, 0.0f});
+    w.h.Step();
     EXPECT_EQ(w.player->IsOutOfTheScreen(), c.off);
     EXPECT_EQ(w.record.leftScreen.size(), c.off ? 1u : 0u);
   }

@@ -33,6 +33,7 @@ SynthesizedSounds SmallSet() {
   s.completedLevel = Clip("completedLevel", 44100, 1, 20);
   s.levelFailed = Clip("levelFailed", 44100, 1, 10);
   s.background = Clip("background", 22050, 2, 50);
+  s.refused = Clip("refused", 44100, 1, 8);
   s.reflects = {Clip("reflect1", 44100, 1, 5), Clip("reflect2", 44100, 1, 6)};
   return s;
 }
