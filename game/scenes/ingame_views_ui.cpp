@@ -159,8 +159,8 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
   RoundButton(top, "pause",
               {.anchorMin = {0, 1},
                .anchorMax = {0, 1},
-               .anchoredPosition = {24, -5},
-               .size = {88, 88},
+               .anchoredPosition = {24, -kTopButtonGap},
+               .size = {kPauseButtonSide, kPauseButtonSide},
                .pivot = {0, 1}},
               kGlass, Glyph::kPause, nullptr, [&playing] { playing.PauseBtn(); });
 
@@ -169,7 +169,7 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
       {.anchorMin = {1, 1},
        .anchorMax = {1, 1},
        .anchoredPosition = {-24, PlayingViewController::kTopHiddenY},
-       .size = {100, 100},
+       .size = {kHintButtonSide, kHintButtonSide},
        .pivot = {1, 1}},
       kAmber, Glyph::kBulb, nullptr, [&playing] { playing.HintBtn(); }, kInk);
   // A small "ad" tag: the hint costs a video.

@@ -189,8 +189,15 @@ ObjectTemplates CreateObjectTemplates(platform::Engine& engine) {
 
 HintController& BuildHintMarker(SceneObject& object) {
   auto& hint = object.AddComponent<HintController>();
-  hint.spriteRenderer = &AddLook(object, Shape::kRing, {0.9f, 0.9f}, kHintColor, kHintOrder);
+  const float ring = 2.0f * kHintRingRadius;
+  hint.spriteRenderer = &AddLook(object, Shape::kRing, {ring, ring}, kHintColor, kHintOrder);
   AddLook(object.CreateChild("Centre"), Shape::kCircle, {0.16f, 0.16f}, kHintColor, kHintOrder);
+  // The arrow: the upright triangle turned to point along +x, just outside the ring.
+  SceneObject& arrow = object.CreateChild("Arrow");
+  const float height = kHintArrowSide * std::numbers::sqrt3_v<float> / 2.0f;
+  arrow.GetTransform().SetLocalPosition({kHintRingRadius + kHintArrowGap + height / 2.0f, 0, 0});
+  arrow.GetTransform().SetLocalEulerAngles({0, 0, -90.0f});
+  AddLook(arrow, Shape::kTriangle, {kHintArrowSide, kHintArrowSide}, kHintColor, kHintOrder);
   return hint;
 }
 

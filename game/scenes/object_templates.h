@@ -35,7 +35,16 @@ struct ObjectTemplates {
 /// Makes every template on `engine`.
 ObjectTemplates CreateObjectTemplates(platform::Engine& engine);
 
-/// Gives `object` the hint marker's look and behaviour: a target ring, blinking when shown.
+/// The hint marker's reach in world units: the radius of its ring, and how far from its centre
+/// the arrow's tip stands along the marker's direction (its +x, turned by its angle).
+inline constexpr float kHintRingRadius = 0.45f;
+inline constexpr float kHintArrowSide = 0.3f;
+inline constexpr float kHintArrowGap = 0.05f;
+inline constexpr float kHintArrowReach =
+    kHintRingRadius + kHintArrowGap + kHintArrowSide * 0.8660254f;
+
+/// Gives `object` the hint marker's look and behaviour: a target ring with an arrow outside it
+/// that points the way the shot goes, blinking when shown.
 HintController& BuildHintMarker(platform::SceneObject& object);
 
 /// The colour behind every level: the game window's background and the editor's screenshots.

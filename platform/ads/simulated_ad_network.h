@@ -53,6 +53,9 @@ struct AdReport {
   std::string placementId;
 };
 
+/// The banner strip's height unless the settings say otherwise, reference pixels.
+inline constexpr float kDefaultBannerHeight = 100.0f;
+
 struct SimulatedAdSettings {
   AdNetworkMode mode = AdNetworkMode::kOn;
   /// Placement ids of the account, by kind; a placement not listed never loads.
@@ -68,7 +71,7 @@ struct SimulatedAdSettings {
   /// Real seconds a rewarded video runs.
   float rewardedSeconds = 5.0f;
   /// Height of the banner strip, reference pixels.
-  float bannerHeight = 100.0f;
+  float bannerHeight = kDefaultBannerHeight;
 };
 
 class SimulatedAdNetwork : public Component, public AdSdk {

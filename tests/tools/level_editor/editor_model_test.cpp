@@ -172,7 +172,8 @@ TEST_F(EditorModelTest, WarningsNameWhatIsWrong) {
 
   model.Place({ObjectKind::kHint, "Hint"}, {0, -4});
   model.Place({ObjectKind::kReflect, "Reflect_Object_0"}, {0, 0});
-  model.Place({ObjectKind::kObstacle, "Obstacle_0"}, {2, 3});
+  model.Place({ObjectKind::kReflect, "Reflect_Object_2"}, {-1.5f, 1.5f});
+  model.Place({ObjectKind::kObstacle, "Obstacle_0"}, {2, 2.5f});
   EXPECT_EQ(texts(), "");
 
   struct Case {
@@ -185,7 +186,7 @@ TEST_F(EditorModelTest, WarningsNameWhatIsWrong) {
        [&] {
          model.Place({ObjectKind::kReflect, "Reflect_Object_1"}, {0.5f, 0});
        },
-       "Reflect 1 (Reflect_Object_0) overlaps Reflect 2 (Reflect_Object_1)"},
+       "Reflect 1 (Reflect_Object_0) overlaps Reflect 3 (Reflect_Object_1)"},
       {"off screen",
        [&] {
          model.Place({ObjectKind::kObstacle, "Obstacle_2"}, {4, 0});
@@ -198,9 +199,63 @@ TEST_F(EditorModelTest, WarningsNameWhatIsWrong) {
        "Obstacle 2 (Obstacle_1) reaches past the edge"},
       {"hint on an object",
        [&] {
-         model.Place({ObjectKind::kHint, "Hint"}, {2, 3});
+         model.Place({ObjectKind::kHint, "Hint"}, {2, 2.5f});
        },
        "The hint marker stands on Obstacle 1 (Obstacle_0)"},
+      {"hint's ring on an object, its centre clear",
+       [&] {
+         model.Place({ObjectKind::kHint, "Hint"}, {0, -0.75f});
+       },
+       "The hint marker stands on Reflect 1 (Reflect_Object_0)"},
+      {"hint's arrow touching an object",
+       [&] {
+         model.snapToGrid = false;
+         model.Place({ObjectKind::kHint, "Hint"}, {0, -1.15f});
+         model.RotateSelectedTo(90);
+         model.snapToGrid = true;
+       },
+       "The hint marker touches Reflect 1 (Reflect_Object_0)"},
+      {"hint below the screen's edge",
+       [&] {
+         model.Place({ObjectKind::kHint, "Hint"}, {0, -4.75f});
+       },
+       "The hint marker reaches past the edge of the screen"},
+      {"in the strip of the buttons",
+       [&] {
+         model.Place({ObjectKind::kReflect, "Reflect_Object_1"}, {-1.5f, 3.25f});
+       },
+       "Reflect 3 (Reflect_Object_1) reaches into the strip of the banner and the buttons"},
+      {"moving past the edge",
+       [&] {
+         Zendrix::ActionData move;
+         move.ActionType = Zendrix::ActionType::MOVE;
+         move.EndValue = {2.7f, -2.0f, 0};
+         model.Manager().PlaceObstacle(
+             {.ObstacleID = "Obstacle_1", .Position = {-1.5f, -2.0f, 0}, .ActionData = move});
+       },
+       "Obstacle 2 (Obstacle_1) reaches past the edge of the screen in its action"},
+      {"a round one turning",
+       [&] {
+         Zendrix::ActionData turn;
+         turn.ActionType = Zendrix::ActionType::ROTATE;
+         turn.EndValue = {0, 0, 90};
+         model.Manager().PlaceReflectObject({.ReflectObjectID = "Reflect_Object_0",
+                                             .Position = {-1.5f, -2.0f, 0},
+                                             .HexColor = "FFB74D",
+                                             .ActionData = turn});
+       },
+       "Reflect 3 (Reflect_Object_0) turns, but it is round"},
+      {"two alike",
+       [&] {
+         const SceneLayout layout = model.Manager().ReadLayout();
+         ReflectObjectData twin = layout.reflectObjects[0];
+         twin.Position = {-1.5f, -2.0f, 0};
+         model.Manager().PlaceReflectObject(twin);
+       },
+       "have the same shape and colour"},
+      {"threshold that asks for every object", [&] { model.Manager().percentToCompleteLevel = 30; },
+       "completing always earns two stars or three"},
+      {"one move", [&] { model.Manager().numberOfMoves = 1; }, "two can never be earned"},
       {"threshold never met", [&] { model.Manager().percentToCompleteLevel = -1; },
        "can never be completed"},
       {"threshold always met", [&] { model.Manager().percentToCompleteLevel = 100; },
