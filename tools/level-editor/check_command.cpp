@@ -12,6 +12,8 @@
 #include "game/scenes/object_templates.h"
 #include "platform/core/engine.h"
 #include "platform/files/files.h"
+#include "tools/level-editor/editor_scene.h"
+#include "tools/level-editor/layout_warnings.h"
 
 namespace Zendrix::editor {
 
@@ -39,15 +41,22 @@ struct KnownTemplates {
   }
 };
 
-// The written text of the level in `path`, or the reason it is not a level.
-platform::Result<std::string> CheckFile(const std::string& path, const KnownTemplates& known) {
+// The level in `path`, checked, or the reason it is not a level.
+platform::Result<LevelData> ReadFile(const std::string& path, const KnownTemplates& known) {
   // A regular file of at most 1 MiB: a named pipe or a device is refused, never waited on.
   platform::Result<std::string> text = platform::ReadTextFile(path, kLevelFile);
-  if (!text) return text;
+  if (!text) return platform::Failure{text.Error()};
   platform::Result<LevelData> level = ReadLevel(text.Value());
-  if (!level) return platform::Failure{level.Error()};
+  if (!level) return level;
   if (std::optional<std::string> fault = CheckLevel(level.Value(), known.Options()))
     return platform::Failure{*fault};
+  return level;
+}
+
+// The written text of the level in `path`, or the reason it is not a level.
+platform::Result<std::string> CheckFile(const std::string& path, const KnownTemplates& known) {
+  platform::Result<LevelData> level = ReadFile(path, known);
+  if (!level) return platform::Failure{level.Error()};
   return WriteLevel(level.Value());
 }
 
@@ -62,6 +71,32 @@ int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostr
       out << written.Value() << '\n';
     } else {
       err << path << ": " << written.Error() << '\n';
+      status = 1;
+    }
+  }
+  out.flush();
+  return status;
+}
+
+int RunCheckWarnings(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+  int status = 0;
+  const KnownTemplates known;
+  for (const std::string& path : files) {
+    platform::Result<LevelData> level = ReadFile(path, known);
+    if (!level) {
+      err << path << ": " << level.Error() << '\n';
+      status = 1;
+      continue;
+    }
+    const LevelData& data = level.Value();
+    EditorScene scene(".");
+    scene.Manager().LayOut({.numberOfMoves = data.NumberOfMoves,
+                            .percentToCompleteLevel = data.PercentToCompleteLevel,
+                            .hint = data.HintData,
+                            .reflectObjects = data.ListReflectObjectData,
+                            .obstacles = data.ListObstacleData});
+    for (const LayoutWarning& w : FindLayoutWarnings(scene.Manager())) {
+      out << path << ": " << w.text << '\n';
       status = 1;
     }
   }

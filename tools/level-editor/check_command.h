@@ -12,4 +12,9 @@ namespace Zendrix::editor {
 /// `err` as "FILE: reason". Returns 0 when every file was a level, else 1.
 int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 
+/// Lays every level file out as the editor does and prints its layout warnings to `out`, one
+/// "FILE: warning" a line; a file that is no level goes to `err` as RunCheck reports it.
+/// Returns 0 when every file is a level without a warning, else 1.
+int RunCheckWarnings(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
+
 }  // namespace Zendrix::editor

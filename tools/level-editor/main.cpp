@@ -78,11 +78,17 @@ int main(int argc, char** argv) {
       "check", "Read level files as the game does; print each as the editor writes it");
   check->footer(
       "Each good level is printed on one line of standard output, each bad file as\n"
-      "'FILE: reason' on standard error. Exit status: 0 when every file is a level, 1 when\n"
-      "any is not, 2 for a usage error.");
+      "'FILE: reason' on standard error. With --warnings, each level's layout warnings are\n"
+      "printed instead, as 'FILE: warning'. Exit status: 0 when every file is a level (and,\n"
+      "with --warnings, none has a warning), 1 when any is not, 2 for a usage error.");
   check->add_option("FILE", files, "Level files, e.g. Assets/_Bantovelle/Resources/Levels/1.json")
       ->required();
-  commands.push_back({check, [&] { return RunCheck(files, std::cout, std::cerr); }});
+  bool warnings = false;
+  check->add_flag("--warnings", warnings, "Print the editor's layout warnings of each level");
+  commands.push_back({check, [&] {
+                        return warnings ? RunCheckWarnings(files, std::cout, std::cerr)
+                                        : RunCheck(files, std::cout, std::cerr);
+                      }});
 
   commands.push_back({app.add_subcommand("count", "Print how many levels the project has"),
                       [&] { return RunCount(projectPath(), std::cout, std::cerr); }});
@@ -139,6 +145,10 @@ int main(int argc, char** argv) {
                    "Directions round the circle (default 24)")
       ->check(app::WholeNumberIn("a number of directions from 1 to 3600", 1, 3600));
   solveCmd
+      ->add_option("--repeats", solve.search.repeats,
+                   "Noisy repeats that measure a winning shot's tolerance; 0 for none (default 40)")
+      ->check(app::WholeNumberIn("a number of repeats from 0 to 10000", 0, 10000));
+  solveCmd
       ->add_option("--moments", solve.search.moments,
                    "Passes at other launch moments for levels that move (default 2)")
       ->check(app::WholeNumberIn("a number of passes from 1 to 100", 1, 100));
@@ -146,6 +156,36 @@ int main(int argc, char** argv) {
                         solve.project = projectPath();
                         solve.progress = isatty(2) != 0;
                         return RunSolve(solve, std::cout, std::cerr);
+                      }});
+
+  ToleranceOptions tolerance;
+  CLI::App* toleranceCmd = app.add_subcommand(
+      "tolerance", "Measure how many noisy repeats of each level's stored shot still win");
+  toleranceCmd->footer(
+      "Plays each level's stored shot (DIR/N.replay) again as a finger would: the placement\n"
+      "moved by a Gaussian of 0.07 world units, the aim turned by one of 1.5 degrees, the\n"
+      "release early or late by one of 3 frames (a fixed seed), each repeat on a fresh run.\n"
+      "Exit status: 0 when every shot completes its level and reaches --floor, 1 otherwise,\n"
+      "2 for a usage error.");
+  toleranceCmd->add_option("LEVEL", tolerance.levels, "Level numbers or level files")
+      ->required()
+      ->check(app::LevelNumberOrFile());
+  toleranceCmd
+      ->add_option("--replays", tolerance.replays,
+                   "The stored shots, DIR/N.replay (default Assets/_Bantovelle/Solutions)")
+      ->type_name("DIR");
+  toleranceCmd
+      ->add_option("--floor", tolerance.floor,
+                   "The share of repeats each shot must complete, percent (default 0)")
+      ->check(app::NumberIn("a share from 0 to 100 percent", 0.0, 100.0));
+  toleranceCmd->add_option("--repeats", tolerance.repeats, "Noisy repeats a shot (default 40)")
+      ->check(app::WholeNumberIn("a number of repeats from 1 to 10000", 1, 10000));
+  toleranceCmd->add_option("--jobs,-j", tolerance.jobs, "Threads (default: every core)")
+      ->check(app::WholeNumberIn("a thread count from 1 up", 1, solver::kMostJobs));
+  toleranceCmd->add_flag("--json", tolerance.json, "One JSON object a level on standard output");
+  commands.push_back({toleranceCmd, [&] {
+                        tolerance.project = projectPath();
+                        return RunTolerance(tolerance, std::cout, std::cerr);
                       }});
 
   app.failure_message(app::FailureMessage);

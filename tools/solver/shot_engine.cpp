@@ -44,6 +44,8 @@ struct ShotEngine::Run {
   platform::Subscription launched;
   platform::Subscription judged;
   platform::Subscription hit;
+  platform::Subscription built;
+  long long builtFrame = -1;
   bool wasLaunched = false;
   bool wasJudged = false;
   int percent = 100;
@@ -74,13 +76,23 @@ ShotEngine::ShotEngine(std::string levelText, const scenes::SceneSettings& base)
   r.hit = GameTrace::Hit(engine).Subscribe([&r](const HitTrace& h) {
     if (h.kind == HitTrace::Kind::kReflect) ++r.reflectHits;
   });
+  r.built = IngameManager::LevelBuildFinished(engine).Subscribe([this](const LevelBuildOutcome& o) {
+    if (o.kind == LevelBuildOutcome::Kind::kBuilt && run_->builtFrame < 0) {
+      run_->builtFrame = frame_;
+    }
+  });
   engine.LoadScene(scenes::kIngame);
+}
+
+long long ShotEngine::BuiltFrame() const {
+  return run_->builtFrame;
 }
 
 ShotEngine::~ShotEngine() {
   run_->launched.Reset();
   run_->judged.Reset();
   run_->hit.Reset();
+  run_->built.Reset();
 }
 
 platform::Engine& ShotEngine::GetEngine() {

@@ -77,6 +77,8 @@ class ShotEngine {
   /// Steps one frame with no input.
   void Idle();
   platform::Engine& GetEngine();
+  /// The frame in which the level was built, or -1 before that.
+  long long BuiltFrame() const;
   /// Hit events of the last shot, reflect objects only.
   int ReflectHits() const { return reflectHits_; }
 

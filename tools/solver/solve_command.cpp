@@ -216,6 +216,9 @@ int RunSolve(const SolveOptions& o, std::ostream& out, std::ostream& err) {
       j["trapped"] = report.trapped;
       j["refined"] = report.refined;
       j["cycleFrames"] = report.cycleFrames;
+      j["tolerance"] =
+          report.repeats ? nlohmann::ordered_json(report.tolerance) : nlohmann::ordered_json();
+      j["repeats"] = report.repeats;
       j["seconds"] = std::round(report.seconds * 1000.0) / 1000.0;
       if (report.winningShot) {
         j["shot"] = {{"x", report.winningShot->at.x},
@@ -237,8 +240,78 @@ int RunSolve(const SolveOptions& o, std::ostream& out, std::ostream& err) {
                            : std::string("No winning shot found"))
           << "; best share " << report.bestPercent << "% (threshold " << report.threshold << "%); "
           << Percent(report.WinShare()) << " of " << report.sampled << " sampled shots win; "
-          << report.trapped << " trapped; " << std::fixed << std::setprecision(2) << report.seconds
-          << " s\n";
+          << report.trapped << " trapped; "
+          << (report.repeats ? "tolerance " + Percent(report.tolerance) + " of " +
+                                   std::to_string(report.repeats) + " noisy repeats; "
+                             : std::string())
+          << std::fixed << std::setprecision(2) << report.seconds << " s\n";
+    }
+    out.flush();
+  }
+  return status;
+}
+
+int RunTolerance(const ToleranceOptions& o, std::ostream& out, std::ostream& err) {
+  scenes::SceneSettings base;
+  base.publisher = Zendrix::LoadPublisherSettings();
+  const std::vector<solver::ShotNoise> noise = solver::FingerNoise(o.repeats);
+  constexpr platform::ReadLimit kReplayFile{"a replay", 64 << 20};
+  int status = 0;
+  for (const std::string& arg : o.levels) {
+    const platform::Result<NamedLevel> resolved = Resolve(arg, o.project);
+    if (!resolved) {
+      err << "bantovelle-editor: tolerance: " << resolved.Error() << "\n";
+      status = 1;
+      continue;
+    }
+    const NamedLevel& level = resolved.Value();
+    platform::Result<std::string> text = platform::ReadTextFile(level.file, kLevelFile);
+    if (!text) {
+      err << "bantovelle-editor: tolerance: " << text.Error() << "\n";
+      status = 1;
+      continue;
+    }
+    const fs::path replayFile = fs::path(o.replays) / (level.name + ".replay");
+    platform::Result<std::string> replayText = platform::ReadTextFile(replayFile, kReplayFile);
+    if (!replayText) {
+      err << "bantovelle-editor: tolerance: level " << level.name << ": " << replayText.Error()
+          << "\n";
+      status = 1;
+      continue;
+    }
+    platform::Result<std::vector<app::ReplayEvent>> replay = app::ParseReplay(replayText.Value());
+    if (!replay) {
+      err << "bantovelle-editor: tolerance: " << replayFile.string() << ": " << replay.Error()
+          << "\n";
+      status = 1;
+      continue;
+    }
+    const bool completes = solver::ReplayCompletes(text.Value(), replay.Value(), base);
+    const double tolerance =
+        completes ? solver::Tolerance(text.Value(), replay.Value(), noise, base, o.jobs) : 0.0;
+    // Whole repeats against the floor, so that 32 of 40 meets 80%.
+    const bool meets =
+        completes && tolerance * noise.size() + 1e-9 >= o.floor / 100.0 * noise.size();
+    if (!meets) status = 1;
+    if (o.json) {
+      nlohmann::ordered_json j;
+      j["level"] = level.name;
+      j["replay"] = replayFile.string();
+      j["completes"] = completes;
+      j["tolerance"] = tolerance;
+      j["repeats"] = noise.size();
+      j["floor"] = o.floor / 100.0;
+      j["meetsFloor"] = meets;
+      out << j.dump() << "\n";
+    } else {
+      out << "level " << level.name << ": "
+          << (completes ? "tolerance " + Percent(tolerance) + " of " +
+                              std::to_string(noise.size()) + " noisy repeats"
+                        : std::string("its stored shot does not complete it"));
+      if (o.floor > 0) {
+        out << (meets ? " (floor " : " BELOW THE FLOOR (") << o.floor << "%)";
+      }
+      out << "\n";
     }
     out.flush();
   }

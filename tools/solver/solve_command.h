@@ -31,6 +31,24 @@ struct SolveOptions {
 /// every level has a winning shot, 1 when any has none or could not be read or written.
 int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err);
 
+/// What `tolerance` was asked.
+struct ToleranceOptions {
+  std::vector<std::string> levels;
+  std::filesystem::path project = ".";
+  /// Folder of the stored shots, N.replay a level.
+  std::string replays = "Assets/_Bantovelle/Solutions";
+  /// The share of noisy repeats each level's shot must complete, percent.
+  double floor = 0.0;
+  int repeats = 40;
+  int jobs = 0;
+  bool json = false;
+};
+
+/// Measures the tolerance of each level's stored shot (its replay in `replays`) on fresh runs of
+/// the level; prints a line (or a JSON object) a level. Exit status: 0 when every shot
+/// completes its level and reaches the floor, 1 otherwise.
+int RunTolerance(const ToleranceOptions& options, std::ostream& out, std::ostream& err);
+
 /// The replay file's text of a winning shot, with a comment naming the level.
 std::string ReplayText(const std::string& levelName, const solver::LevelReport& report);
 

@@ -37,11 +37,45 @@ struct SolveSettings {
   int refineSeeds = 12;
   /// Threads, each with engines of its own; 0 or less: every core.
   int jobs = 0;
+  /// Noisy repeats of a winning shot that measure its tolerance (0: none measured, and the
+  /// stored shot is the earliest winner rather than the most tolerant one).
+  int repeats = 40;
+  /// Seconds after the level is built before the stored shot's release, as a person might.
+  float releaseAfter = 2.0f;
   /// Game time after which a worker's engine is rebuilt, frames (keeps launch frames small).
   long long engineSpanFrames = 60LL * 45;
   /// Called now and then from the solving threads with shots done and shots planned.
   std::function<void(long long done, long long planned)> progress;
 };
+
+/// A finger's noise on one repeat of a shot: the placement moved, the aim turned, the whole
+/// gesture (press, drag, release) early or late by whole frames.
+struct ShotNoise {
+  platform::Vec2 offset;
+  /// Radians.
+  float turn = 0.0f;
+  int frames = 0;
+};
+
+/// A finger's noise, world units, degrees and frames: the standard deviations of the Gaussians
+/// that move the placement (each axis), turn the aim and shift the release.
+inline constexpr float kPlacementNoise = 0.07f;
+inline constexpr float kAimNoiseDegrees = 1.5f;
+inline constexpr float kReleaseNoiseFrames = 3.0f;
+
+/// `repeats` draws of a finger's noise, always the same ones (a fixed seed and a generator
+/// whose output the language fixes), so tolerances compare across shots, runs and machines.
+std::vector<ShotNoise> FingerNoise(int repeats);
+
+/// `replay` (a press, drags and a release) as a finger would play it with `noise`: every point
+/// moved with the press and turned about it, every frame shifted (never before frame 0).
+std::vector<app::ReplayEvent> WithNoise(const std::vector<app::ReplayEvent>& replay,
+                                        const ShotNoise& noise);
+
+/// The share of `noise`'s repeats of `replay` that complete the level, 0 to 1, each played on
+/// a fresh headless run of the real level (as ReplayCompletes), on `jobs` threads.
+double Tolerance(const std::string& levelText, const std::vector<app::ReplayEvent>& replay,
+                 const std::vector<ShotNoise>& noise, const scenes::SceneSettings& base, int jobs);
 
 /// A placement of the grid and what its directions gave.
 struct PlacementCell {
@@ -72,6 +106,14 @@ struct LevelReport {
   long long refined = 0;
   /// Frames of one cycle of the level's timed actions (1 when nothing moves).
   int cycleFrames = 1;
+  /// The frame of a fresh run in which the level is built.
+  long long builtFrame = 0;
+  /// The winning shot's tolerance: the share of its noisy repeats that still complete the
+  /// level (0 to 1), over `repeats` of them; repeats 0 when none were played.
+  double tolerance = 0.0;
+  int repeats = 0;
+  /// Shots played on the way to the most tolerant winner (noisy repeats included).
+  long long toleranceShots = 0;
   /// Wall-clock seconds of the whole solve.
   double seconds = 0.0;
   /// The winning shot, in the frames of a fresh run, and its replay.
