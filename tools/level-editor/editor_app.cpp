@@ -33,6 +33,11 @@ platform::Result<std::unique_ptr<EditorApp>> EditorApp::Open(const EditorOptions
   std::unique_ptr<EditorApp> editor(new EditorApp());
   editor->scene_ = std::make_unique<EditorScene>(options.project);
   editor->model_ = std::make_unique<EditorModel>(*editor->scene_);
+  // What the Play of a killed editor left in the temporary folder goes now.
+  std::error_code ec;
+  if (const auto temporary = std::filesystem::temp_directory_path(ec); !ec) {
+    RemoveStalePlayFiles(temporary);
+  }
   EditorModel& model = *editor->model_;
   if (!options.game.empty()) {
     model.gameBinary = options.game;
@@ -140,7 +145,9 @@ void EditorApp::DrawInterface() {
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   if (window_->ShouldClose()) app_->RequestClose();
   // The title says which level is open and whether it has changes to save.
-  std::string title = "Bantovelle level editor - level " + std::to_string(model_->levelNumber) +
+  const int level = model_->levelNumber;
+  std::string title = "Bantovelle level editor - " +
+                      (level > 0 ? "level " + std::to_string(level) : std::string("no level")) +
                       (model_->HasUnsavedChanges() ? " (unsaved)" : "");
   if (title != title_) {
     title_ = std::move(title);

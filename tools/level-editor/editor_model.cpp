@@ -401,8 +401,35 @@ bool EditorModel::HasUnsavedChanges() const {
   return CurrentLayout() != saved_;
 }
 
-void EditorModel::Save() {
+bool EditorModel::SaveWouldOverwrite() const {
+  if (levelNumber <= 0 || levelNumber == fileLevel_) return false;
+  platform::Result<bool> empty = scene_->Manager().IsLevelNullData(levelNumber);
+  return empty && !empty.Value();  // a missing file holds nothing to lose
+}
+
+void EditorModel::Save(bool overwrite) {
   SetPreview(false);
+  if (levelNumber <= 0) {
+    // No level chosen: the layout becomes the next new level, once it is one.
+    if (auto level = LevelManager::LevelOf(Manager().ReadLayout(), 1); !level) {
+      SetStatus("not saved: " + level.Error(), true);
+      return;
+    }
+    platform::Result<int> made = Manager().CreateLevel();
+    if (!made) {
+      SetStatus(made.Error(), true);
+      return;
+    }
+    levelNumber = fileLevel_ = made.Value();
+  }
+  if (SaveWouldOverwrite() && !overwrite) {
+    SetStatus("Level " + std::to_string(levelNumber) + " was not saved: its file " +
+                  Manager().Resolve(LevelManager::JsonPath(levelNumber)).string() +
+                  " holds a layout that was not loaded here. Load it first, or save over it when "
+                  "asked.",
+              true);
+    return;
+  }
   const std::string path = Manager().Resolve(LevelManager::JsonPath(levelNumber)).string();
   platform::Result<void> saved = Manager().SaveLevel(levelNumber);
   if (!saved) {
@@ -410,18 +437,27 @@ void EditorModel::Save() {
     return;
   }
   saved_ = CurrentLayout();
+  fileLevel_ = levelNumber;
   SetStatus("Saved level " + std::to_string(levelNumber) + " to " + path + ".");
   shotStatusSerial_ = statusSerial_;
 }
 
+bool EditorModel::LevelChosen(int number) {
+  if (number > 0) return true;
+  SetStatus("No level is chosen: type its number in the Level number field, or make a New level.",
+            true);
+  return false;
+}
+
 void EditorModel::Load(int number) {
   SetPreview(false);
+  if (!LevelChosen(number)) return;
   platform::Result<void> loaded = Manager().LoadLevel(number);
   if (!loaded) {
     SetStatus(loaded.Error() + " The scene is left as it was.", true);
     return;
   }
-  levelNumber = number;
+  levelNumber = fileLevel_ = number;
   selected_.reset();
   ResetHistory();
   const SceneLayout& l = committed_;
@@ -439,6 +475,7 @@ void EditorModel::Clear() {
 
 void EditorModel::TakeScreenshot() {
   SetPreview(false);
+  if (!LevelChosen(levelNumber)) return;
   SetStatus("Taking the screenshot of level " + std::to_string(levelNumber) + ".");
   shotStatusSerial_ = statusSerial_;
   Manager().TakeScreenshot(levelNumber);
@@ -450,7 +487,7 @@ void EditorModel::CreateLevel() {
     SetStatus(made.Error(), true);
     return;
   }
-  levelNumber = made.Value();
+  levelNumber = fileLevel_ = made.Value();
   SetStatus("Created level " + std::to_string(levelNumber) + " (" +
             Manager().Resolve(LevelManager::JsonPath(levelNumber)).string() +
             ", empty): Save writes the layout into it.");
@@ -466,6 +503,7 @@ void EditorModel::CountLevels() {
 }
 
 void EditorModel::IsEmpty() {
+  if (!LevelChosen(levelNumber)) return;
   platform::Result<bool> empty = Manager().IsLevelNullData(levelNumber);
   if (!empty) {
     SetStatus(empty.Error(), true);
@@ -490,8 +528,9 @@ platform::Result<std::filesystem::path> EditorModel::KeepUnsaved() {
   bool noHint = false;
   platform::Result<std::string> text = LayoutText(noHint);
   if (!text) return platform::Failure{text.Error()};
-  const std::filesystem::path path =
-      Manager().Resolve("bantovelle-editor-unsaved-level-" + std::to_string(levelNumber) + ".json");
+  const std::filesystem::path path = Manager().Resolve(
+      "bantovelle-editor-unsaved-level-" +
+      (levelNumber > 0 ? std::to_string(levelNumber) : std::string("new")) + ".json");
   if (auto written = platform::WriteFileAtomically(path, text.Value()); !written) {
     return platform::Failure{written.Error()};
   }

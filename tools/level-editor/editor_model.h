@@ -58,8 +58,9 @@ class EditorModel {
   platform::Engine& Engine() { return scene_->Engine(); }
 
   // --- the level being edited ------------------------------------------------------------
-  /// The number Save, Load, Screenshot and Is-empty work on.
-  int levelNumber = 1;
+  /// The number Save, Load, Screenshot and Is-empty work on; 0 until a level is chosen, loaded
+  /// or created (Save then makes the next new level).
+  int levelNumber = 0;
   /// Snap positions to kGridStep and angles to kAngleStep.
   bool snapToGrid = true;
   /// The game binary that Play starts.
@@ -123,8 +124,14 @@ class EditorModel {
   /// True when the layout differs from the one last saved or loaded.
   bool HasUnsavedChanges() const;
 
+  /// True when Save would write over a level file that holds a layout the scene was not
+  /// loaded from (nor last saved to): the window asks first.
+  bool SaveWouldOverwrite() const;
+
   // --- LevelManager's commands, each leaving the status line -------------------------------
-  void Save();
+  /// Saves as level `levelNumber` (the next new level when it is 0). Over a layout the scene
+  /// was not loaded from only when `overwrite` says so; otherwise the file is left as it was.
+  void Save(bool overwrite = false);
   /// Loads `number` (discarding unsaved changes: the window asks first).
   void Load(int number);
   void Clear();
@@ -159,7 +166,12 @@ class EditorModel {
   std::vector<Preview> previews_;
   bool previewingAll_ = false;
   SceneLayout committed_;
+  // True when `number` names a level; otherwise says so on the status line.
+  bool LevelChosen(int number);
+
   SceneLayout saved_;
+  // The level whose file holds what the scene was loaded from or last saved as (0: none).
+  int fileLevel_ = 0;
   std::vector<SceneLayout> undo_, redo_;
   std::string status_ = "Ready.";
   bool statusIsError_ = false;

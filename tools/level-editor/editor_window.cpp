@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 
@@ -138,7 +139,8 @@ void EditorWindow::RequestQuit() {
     shouldClose_ = true;
     return;
   }
-  confirm_ = Confirm{"Level " + std::to_string(model_->levelNumber) +
+  const int level = model_->levelNumber;
+  confirm_ = Confirm{(level > 0 ? "Level " + std::to_string(level) : std::string("The layout")) +
                          " has changes that are not saved. Quit anyway?",
                      nullptr, true};
   openConfirm_ = true;
@@ -150,6 +152,20 @@ void EditorWindow::AskFirst(std::string question, std::function<void()> then) {
     return;
   }
   confirm_ = Confirm{std::move(question), std::move(then), false};
+  openConfirm_ = true;
+}
+
+void EditorWindow::SaveAskingFirst() {
+  if (!model_->SaveWouldOverwrite()) {
+    model_->Save();
+    return;
+  }
+  const std::string n = std::to_string(model_->levelNumber);
+  confirm_ =
+      Confirm{.question = "Level " + n + "'s file holds a layout that was not loaded here. " +
+                          "Save this one over it?",
+              .then = [this] { model_->Save(/*overwrite=*/true); },
+              .overwriting = true};
   openConfirm_ = true;
 }
 
@@ -213,7 +229,7 @@ void EditorWindow::Shortcuts() {
   } else if (ctrl && pressed(SDL_SCANCODE_D)) {
     model_->DuplicateSelected();
   } else if (ctrl && pressed(SDL_SCANCODE_S)) {
-    model_->Save();
+    SaveAskingFirst();
   } else if (!ctrl && (pressed(SDL_SCANCODE_DELETE) || pressed(SDL_SCANCODE_BACKSPACE))) {
     model_->DeleteSelected();
   } else if (!ctrl && pressed(SDL_SCANCODE_ESCAPE)) {
@@ -260,11 +276,14 @@ void EditorWindow::Toolbar() {
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", tip);
     return clicked;
   };
-  const std::string n = std::to_string(model_->levelNumber);
+  const bool chosen = model_->levelNumber > 0;
+  const std::string n = chosen ? std::to_string(model_->levelNumber) : std::string("(none)");
   if (button("New level", "Create the next new level's empty file and make it the one to save"))
     model_->CreateLevel();
-  if (button("Save", ("Save the layout as level " + n + " with its screenshot (Ctrl+S)").c_str()))
-    model_->Save();
+  if (button("Save",
+             chosen ? ("Save the layout as level " + n + " with its screenshot (Ctrl+S)").c_str()
+                    : "Save the layout as the next new level with its screenshot (Ctrl+S)"))
+    SaveAskingFirst();
   if (button("Load", ("Load level " + n + " into the scene").c_str()))
     OpenLevel(model_->levelNumber);
   if (button("Clear", "Remove every object from the scene")) {
@@ -817,8 +836,17 @@ void EditorWindow::Inspector() {
 void EditorWindow::LevelFields() {
   LevelManager& m = model_->Manager();
   ImGui::PushItemWidth(-110);
-  if (ImGui::InputInt("Level number", &model_->levelNumber)) {
-    model_->levelNumber = std::max(1, model_->levelNumber);
+  if (model_->levelNumber > 0) {
+    if (ImGui::InputInt("Level number", &model_->levelNumber)) {
+      model_->levelNumber = std::max(1, model_->levelNumber);
+    }
+  } else {
+    // No level chosen yet: the field shows none until one is typed, loaded or created.
+    char typed[16] = "";
+    if (ImGui::InputTextWithHint("Level number", "none", typed, sizeof typed,
+                                 ImGuiInputTextFlags_CharsDecimal)) {
+      model_->levelNumber = std::clamp(std::atoi(typed), 0, 1000000);
+    }
   }
   Remember("field:Level");
   ImGui::InputInt("Moves", &m.numberOfMoves);
@@ -884,6 +912,18 @@ void EditorWindow::ConfirmPopup() {
     confirm_.reset();
     ImGui::CloseCurrentPopup();
   };
+  if (confirm_->overwriting) {
+    if (ImGui::Button("Save over it")) {
+      confirm_->then();
+      done();
+    }
+    Remember("confirm:overwrite");
+    ImGui::SameLine();
+    if (ImGui::Button("Cancel")) done();
+    Remember("confirm:cancel");
+    ImGui::EndPopup();
+    return;
+  }
   if (ImGui::Button(quitting ? "Save and quit" : "Save first")) {
     model_->Save();
     if (!model_->StatusIsError()) {

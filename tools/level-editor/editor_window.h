@@ -65,7 +65,12 @@ class EditorWindow {
     std::string question;
     std::function<void()> then;
     bool quitting = false;
+    // Saving over a layout the scene did not come from: "Save over it" or "Cancel".
+    bool overwriting = false;
   };
+
+  /// Saves, asking first when that would write over a layout the scene did not come from.
+  void SaveAskingFirst();
 
   void Shortcuts();
   void Toolbar();

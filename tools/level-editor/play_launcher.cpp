@@ -2,11 +2,14 @@
 
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <string_view>
 #include <vector>
 
 #include "platform/files/files.h"
@@ -64,6 +67,29 @@ bool PlayLauncher::Running() {
 PlayLauncher::~PlayLauncher() {
   if (!Running()) return;
   // The game keeps running on its own; it has read its level file by now or will shortly.
+}
+
+int RemoveStalePlayFiles(const fs::path& folder, long staleSeconds) {
+  constexpr std::string_view kPrefix = "bantovelle-play-", kSuffix = ".json";
+  constexpr std::size_t kRandomChars = 6;  // what mkstemps puts in place of XXXXXX
+  std::error_code ec;
+  int removed = 0;
+  const std::time_t now = std::time(nullptr);
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != kPrefix.size() + kRandomChars + kSuffix.size() ||
+        name.compare(0, kPrefix.size(), kPrefix) != 0 ||
+        name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) {
+      continue;
+    }
+    struct stat info {};
+    if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::getuid() || now - info.st_mtime < staleSeconds) {
+      continue;
+    }
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 platform::Result<fs::path> GameBesideEditor() {

@@ -37,6 +37,12 @@ class PlayLauncher {
   std::filesystem::path levelFile_;
 };
 
+/// Removes the temporary level files ("bantovelle-play-XXXXXX.json") in `folder` that an
+/// editor stopped by a kill (or closed while its game ran) left behind: only regular files of
+/// that pattern, of this user, untouched for `staleSeconds` (a game reads its file as it starts).
+/// Returns how many were removed.
+int RemoveStalePlayFiles(const std::filesystem::path& folder, long staleSeconds = 10 * 60);
+
 /// The game binary beside the running editor ("bantovelle" in the same folder).
 platform::Result<std::filesystem::path> GameBesideEditor();
 

@@ -1,10 +1,16 @@
 #include "tools/level-editor/editor_model.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "game/objects/obstacle_controller.h"
 #include "game/objects/reflect_object_controller.h"
@@ -12,6 +18,7 @@
 #include "platform/render/sprite.h"
 #include "tests/tools/level_editor/editor_fixture.h"
 #include "tools/level-editor/layout_warnings.h"
+#include "tools/level-editor/play_launcher.h"
 
 namespace Zendrix::editor {
 
@@ -324,6 +331,30 @@ TEST_F(EditorModelTest, PlayStartsTheGameOnATemporaryLevelFile) {
   ASSERT_TRUE(played);
   EXPECT_NE(played.Value().find("\"HintData\":{\"Position\":{\"x\":0,\"y\":-3"), std::string::npos)
       << played.Value();
+}
+
+// What a killed editor's Play left in the temporary folder goes at a later start; a file of
+// another name, or one a game may still be about to read, stays.
+TEST(PlayFiles, StaleOnesAreRemovedAndNothingElse) {
+  ScopedProject folder;
+  const auto put = [&](const std::string& name, long ageSeconds) {
+    const std::filesystem::path path = folder.path / name;
+    EXPECT_TRUE(platform::WriteFileAtomically(path, std::string_view("{}")).Ok());
+    const timespec times[2] = {{std::time(nullptr) - ageSeconds, 0},
+                               {std::time(nullptr) - ageSeconds, 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+  };
+  put("bantovelle-play-a1B2c3.json", 3600);
+  put("bantovelle-play-Zz9Yy8.json", 5);  // a game may be reading it now
+  put("bantovelle-play-long-name.json", 3600);
+  put("notes.json", 3600);
+  EXPECT_EQ(RemoveStalePlayFiles(folder.path), 1);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"bantovelle-play-Zz9Yy8.json",
+                                            "bantovelle-play-long-name.json", "notes.json"}));
 }
 
 }  // namespace

@@ -148,6 +148,47 @@ TEST_F(EditorWindowTest, OpeningALevelFromTheListAsksBeforeDroppingChanges) {
 
 namespace {
 
+// Opened on no level, the editor names none; a Save over a level file that holds a layout it
+// did not load asks first, and the file stays as it was unless the answer says otherwise.
+TEST_F(EditorWindowTest, SavingOverALayoutThatWasNotLoadedAsksFirst) {
+  EditorModel& model = editor->Model();
+  EXPECT_EQ(model.levelNumber, 0);
+  EXPECT_NE(std::string(SDL_GetWindowTitle(editor->App().Window())).find("no level"),
+            std::string::npos)
+      << SDL_GetWindowTitle(editor->App().Window());
+  const std::filesystem::path one = project.path / LevelManager::JsonPath(1);
+  const std::string shipped = R"({"HintData":{"Position":{"x":0,"y":-4,"z":0}}})";
+  std::filesystem::create_directories(one.parent_path());
+  ASSERT_TRUE(platform::WriteFileAtomically(one, shipped).Ok());
+
+  model.Place({ObjectKind::kHint, "Hint"}, {1, 1});
+  model.levelNumber = 1;  // typed in, not loaded
+  Frames();
+  Click(Centre("button:Save"));
+  Frames(2);  // the question's window finds its size
+  auto text = [&] { return platform::ReadTextFile(one, {"a level file", 1 << 20}).Value(); };
+  EXPECT_EQ(text(), shipped) << "nothing is written before the answer";
+  Click(Centre("confirm:cancel"));
+  EXPECT_EQ(text(), shipped);
+  EXPECT_TRUE(model.HasUnsavedChanges());
+
+  model.Save();  // without the window's question: refused, said on the status line
+  EXPECT_TRUE(model.StatusIsError());
+  EXPECT_EQ(text(), shipped);
+
+  Click(Centre("button:Save"));
+  Frames(2);
+  Click(Centre("confirm:overwrite"));
+  EXPECT_NE(text().find("\"x\":1"), std::string::npos) << text();
+  EXPECT_FALSE(model.HasUnsavedChanges()) << model.Status();
+
+  // Saved there once, the level is the scene's own: the next save asks nothing.
+  model.Place({ObjectKind::kReflect, "Reflect_Object_1"}, {-1, 1});
+  Frames();
+  Click(Centre("button:Save"));
+  EXPECT_FALSE(model.HasUnsavedChanges()) << model.Status();
+}
+
 TEST_F(EditorWindowTest, TheCloseButtonAsksAndAStopFromOutsideKeepsTheChanges) {
   editor->Model().Place({ObjectKind::kHint, "Hint"}, {0, 1});
   Frames();
@@ -163,7 +204,8 @@ TEST_F(EditorWindowTest, TheCloseButtonAsksAndAStopFromOutsideKeepsTheChanges) {
   quit.type = SDL_QUIT;  // what a terminal's interrupt or the system's stop turns into
   ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
   EXPECT_FALSE(editor->RunFrame(1.0f / 60.0f));
-  auto kept = platform::ReadTextFile(project.path / "bantovelle-editor-unsaved-level-1.json",
+  // No level was chosen: the layout is kept as a new one's.
+  auto kept = platform::ReadTextFile(project.path / "bantovelle-editor-unsaved-level-new.json",
                                      {"a level file", 1 << 20});
   ASSERT_TRUE(kept) << kept.Error();
   EXPECT_NE(kept.Value().find("\"HintData\":{\"Position\":{\"x\":0,\"y\":1"), std::string::npos)
