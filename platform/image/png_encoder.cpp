@@ -46,7 +46,8 @@ Result<std::vector<std::uint8_t>> EncodePng(int width, int height, int channels,
   return png;
 }
 
-Result<DecodedPng> DecodePng(std::span<const std::uint8_t> bytes, int channels) {
+Result<DecodedPng> DecodePng(std::span<const std::uint8_t> bytes, int channels,
+                             long long maxPixels) {
   if (channels < 0 || channels > 4) return Failure{"cannot decode a PNG into that many channels"};
   if (bytes.size() < sizeof kPngSignature ||
       std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0) {
@@ -56,6 +57,16 @@ Result<DecodedPng> DecodePng(std::span<const std::uint8_t> bytes, int channels) 
     return Failure{"cannot decode PNG: the file is too large"};
   }
   int width = 0, height = 0, fileChannels = 0;
+  // The header alone says the size: a picture too large to use is never decoded.
+  if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                            &fileChannels) == 0) {
+    return Failure{std::string("cannot decode PNG: ") + stbi_failure_reason()};
+  }
+  if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > maxPixels) {
+    return Failure{"cannot decode PNG: it is " + std::to_string(width) + " x " +
+                   std::to_string(height) + " pixels, more than a picture may have (" +
+                   std::to_string(maxPixels) + " pixels)"};
+  }
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
                                         &height, &fileChannels, channels);
   if (data == nullptr) {

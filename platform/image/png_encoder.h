@@ -29,8 +29,14 @@ struct DecodedPng {
   std::vector<std::uint8_t> pixels;
 };
 
+/// The most pixels a decoded picture may have: a screen of 7680 x 4320, larger than any the game
+/// draws or shows. A few bytes of a PNG file can claim far more, which decoding would allocate.
+inline constexpr long long kMaxDecodedPixels = 7680LL * 4320LL;
+
 /// The pixels of the PNG file `bytes`, with `channels` bytes a pixel (1 to 4), or those of the
-/// file itself when `channels` is 0.
-[[nodiscard]] Result<DecodedPng> DecodePng(std::span<const std::uint8_t> bytes, int channels = 0);
+/// file itself when `channels` is 0. A picture of more than `maxPixels` pixels (as its header
+/// says) is refused before anything is decoded.
+[[nodiscard]] Result<DecodedPng> DecodePng(std::span<const std::uint8_t> bytes, int channels = 0,
+                                           long long maxPixels = kMaxDecodedPixels);
 
 }  // namespace platform

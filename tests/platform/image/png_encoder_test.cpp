@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -95,4 +96,33 @@ TEST(Png, BadInputIsAnErrorNotACrash) {
   EXPECT_FALSE(platform::DecodePng(truncated).Ok());
   EXPECT_FALSE(platform::DecodePng(garbage).Ok());
   EXPECT_FALSE(platform::DecodePng({}).Ok());
+}
+
+// A header may claim any size: one larger than the game could use is refused before decoding
+// allocates a byte for it.
+TEST(Png, APictureClaimingTooManyPixelsIsRefusedUnread) {
+  auto good = platform::EncodePng(4, 4, 4, TestPixels(4, 4, 4, 0));
+  ASSERT_TRUE(good.Ok());
+  // The header's width and height are the big-endian words 16 and 20 bytes in. (15000 x 15000
+  // passes the decoding library's own check, and would take 900 MB.)
+  const auto withSize = [&](std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> png = good.Value();
+    for (int i = 0; i < 4; ++i) {
+      png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+      png[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    return png;
+  };
+  auto huge = platform::DecodePng(withSize(15000, 15000), 4);
+  ASSERT_FALSE(huge.Ok());
+  EXPECT_NE(huge.Error().find("15000 x 15000 pixels, more than a picture may have"),
+            std::string::npos)
+      << huge.Error();
+  auto justOver = platform::DecodePng(withSize(7681, 4320), 4);
+  ASSERT_FALSE(justOver.Ok());
+  EXPECT_NE(justOver.Error().find("more than a picture may have"), std::string::npos)
+      << justOver.Error();
+  // The limit is the caller's to lower; the picture itself is within it.
+  EXPECT_FALSE(platform::DecodePng(good.Value(), 4, 15).Ok());
+  EXPECT_TRUE(platform::DecodePng(good.Value(), 4, 16).Ok());
 }
