@@ -68,6 +68,13 @@ err_has "level zero" "bantovelle-editor: N: a level number from 1 up, got 0"
 run "level too large" 2 --open 99999999999
 err_has "level too large" "--open: a level number from 1 up, got 99999999999 (the most is 2147483647)"
 
+# A bad token is quoted short and escaped, however long it is and whatever bytes it holds.
+{ printf '{"'; head -c 200000 /dev/zero | tr '\0' 'k'; printf '\377\033[2J": [1, }'; } >"$tmp/long-key.json"
+run "long bad key" 1 check "$tmp/long-key.json"
+err_has "long bad key" "ill-formed UTF-8 byte; last read: '\"kkkk"
+(( $(wc -c <"$tmp/err") < 400 )) || fail "long bad key: $(wc -c <"$tmp/err") bytes of message"
+LC_ALL=C grep -q $'[\x1b\xff]' "$tmp/err" && fail "long bad key: a raw byte of the file was echoed"
+
 run "no files" 2 check
 # With no command at all the editor window opens (its tests are in tests/tools/level_editor).
 run "unknown command" 2 frobnicate two.json

@@ -122,7 +122,7 @@ contains replay-long-click "$tmp/err" "no active button named 'xxx"
 if (( $(wc -c <"$tmp/err") > 300 )); then fail "replay-long-click: $(wc -c <"$tmp/err") bytes of message"; fi
 if grep -q $'\033' "$tmp/err"; then fail "replay-long-click: an escape sequence passed through"; fi
 # A level file whose bad token holds invalid bytes: the event line is still UTF-8 JSON.
-{ printf '{"NumberOfMoves": tru'; head -c 100000 /dev/zero | tr '\0' 'e'; printf '\377\033]0;x\007}'; } >"$tmp/bytes.json"
+{ printf '{"NumberOfMoves": 1, "Note": "'; head -c 100000 /dev/zero | tr '\0' 'e'; printf '\377\033]0;x\007"}'; } >"$tmp/bytes.json"
 run level-file-bytes 0 guard "$bin" --headless --level-file "$tmp/bytes.json" --frames 90
 contains level-file-bytes "$tmp/out" '"event":"level_failed"'
 if ! iconv -f UTF-8 -t UTF-8 "$tmp/out" >/dev/null 2>&1; then fail "level-file-bytes: the log is not UTF-8"; fi
