@@ -5,16 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/game_trace.h"
 #include "game/flow/ingame_manager.h"
 #include "game/scenes/game_scenes.h"
 #include "game/views/end_game_view_controller.h"
 #include "game/views/ingame_view_controller.h"
+#include "game/views/level_end_views.h"
 #include "game/views/pause_view_controller.h"
 #include "game/views/playing_view_controller.h"
 #include "game/views/revive_view_controller.h"
 #include "game/views/view_manager.h"
 #include "game/views/view_trace.h"
 #include "platform/ads/simulated_ad_network.h"
+#include "platform/prefs/preferences.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
@@ -129,6 +132,27 @@ TEST(IngameViews, TheEndGameViewDimsForAGameOverAndShowsNoButtonAfterACompletedL
     g.h.StepSeconds(0.55f);
     EXPECT_FLOAT_EQ(end.blackPanelImg->Color().a, 1.0f);
   }
+}
+
+// "Play again" after the last level tells the saved level as saved only when it is on the disk.
+TEST(IngameViews, PlayAgainTellsASavedLevelThatWasNotWrittenAsAFailure) {
+  Game g;
+  platform::Preferences::Install(g.h.engine, platform::Preferences::Unsaved("no data folder"));
+  std::vector<int> saved;
+  std::vector<std::string> failed;
+  auto savedSubscription =
+      GameTrace::SavedLevelWritten(g.h.engine).Subscribe([&](int v) { saved.push_back(v); });
+  auto failedSubscription =
+      GameTrace::SaveFailed(g.h.engine).Subscribe([&](const SaveFailedTrace& t) {
+        failed.push_back(t.key);
+      });
+  auto views = g.h.engine.FindComponentsIncludingInactive<LevelsFinishedViewController>();
+  ASSERT_FALSE(views.empty());
+  views[0]->PlayAgainBtn();
+  EXPECT_TRUE(saved.empty()) << "told saved: " << saved[0];
+  EXPECT_EQ(failed, (std::vector<std::string>{"ZENDRIX_SAVED_LEVEL"}));
+  EXPECT_EQ(platform::Preferences::Of(g.h.engine).GetInt("ZENDRIX_SAVED_LEVEL"), 1)
+      << "the value holds for the run";
 }
 
 TEST(IngameViews, ThePauseViewFreezesGameTimeUntilResumed) {
