@@ -70,9 +70,11 @@ HomeViewController& BuildHomeView(SceneObject& parent) {
                                 .anchoredPosition = {0, -290},
                                 .size = {680, 200}});
   SceneObject& shadow = UiChild(title, "Shadow", {.anchoredPosition = {4, 26}, .size = {680, 140}});
-  shadow.AddComponent<platform::UiText>(platform::UiText::Settings{
-      .text = "Bantovelle", .fontSize = 104.0f, .color = kTitleShadow, .bold = true,
-      .decoration = true});
+  shadow.AddComponent<platform::UiText>(platform::UiText::Settings{.text = "Bantovelle",
+                                                                   .fontSize = 104.0f,
+                                                                   .color = kTitleShadow,
+                                                                   .bold = true,
+                                                                   .decoration = true});
   SceneObject& name = UiChild(title, "Name", {.anchoredPosition = {0, 30}, .size = {680, 140}});
   Text(name, "Bantovelle", 104.0f, kInk, true);
   SceneObject& tagline =
@@ -97,7 +99,7 @@ HomeViewController& BuildHomeView(SceneObject& parent) {
   SceneObject& triangle = UiChild(play, "Glyph", {.anchoredPosition = {10, 0}, .size = {118, 118}});
   Image(triangle, kInk, IconTexture(Icon::kPlay));
   SceneObject& label =
-      UiChild(play, "Label", {.anchoredPosition = {0, -kPlaySize * 0.5f - 62}, .size = {300, 60}});
+      UiChild(play, "Label", {.anchoredPosition = {0, -kPlaySize * 0.5f - 62}, .size = {300, 72}});
   Text(label, "PLAY", 44.0f, kInk, true);
   play.AddComponent<platform::UiButton>([h = &home] { h->PlayBtn(); });
 

@@ -150,9 +150,9 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
                                {.anchorMin = {0.5f, 1},
                                 .anchorMax = {0.5f, 1},
                                 .anchoredPosition = {0, PlayingViewController::kTopHiddenY},
-                                .size = {420, 76},
+                                .size = {460, 76},
                                 .pivot = {0.5f, 1}});
-  SceneObject& movesText = LabelledPill(moves, {420, 76}, kGlass, "", 31, kWhite);
+  SceneObject& movesText = LabelledPill(moves, {460, 76}, kGlass, "", 30, kWhite);
   playing.numberOfMovesTxtTrans = moves.GetComponent<UiRect>();
   playing.numberOfMovesTxt = movesText.GetComponent<platform::UiText>();
 
@@ -173,8 +173,8 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
        .pivot = {1, 1}},
       kAmber, Glyph::kBulb, nullptr, [&playing] { playing.HintBtn(); }, kInk);
   // A small "ad" tag: the hint costs a video.
-  SceneObject& tag = UiChild(hint, "AdTag", At({36, -38}, {60, 38}));
-  LabelledPill(tag, {60, 38}, kWhite, "ad", 30, kInk, 1);
+  SceneObject& tag = UiChild(hint, "AdTag", At({36, -40}, {66, 46}));
+  LabelledPill(tag, {66, 46}, kWhite, "ad", 30, kInk, 1);
   playing.hintBtnTrans = hint.GetComponent<UiRect>();
   hint.SetActive(false);
   view.SetActive(false);  // the first state of an attempt shows it
@@ -186,7 +186,7 @@ ReviveViewController& BuildReviveView(SceneObject& parent) {
   SceneObject& view = revive.Object();
   Image(view, {0.0f, 0.0f, 0.0f, 0.55f});
 
-  SceneObject& panel = Panel(view, "ReviveSlider", {0, 160}, {560, 540});
+  SceneObject& panel = Panel(view, "ReviveSlider", {0, 160}, {620, 540});
   Label(panel, "Title", {0, 200}, {520, 70}, "Out of moves", 50, kWhite, true);
   SceneObject& count = Label(panel, "Count", {0, 10}, {400, 240}, "", 190, kWhite, true);
   revive.reviveCountTxt = count.GetComponent<platform::UiText>();
@@ -197,7 +197,8 @@ ReviveViewController& BuildReviveView(SceneObject& parent) {
       platform::UiImage::Settings{.color = kAmber,
                                   .texture = ShapeTexture(Shape::kBar),
                                   .fillMethod = platform::UiImage::FillMethod::kHorizontal});
-  Label(panel, "Note", {0, -208}, {520, 44}, "Watch a video to keep playing", 30, kDim);
+  // Two lines' room: larger text breaks it in two.
+  Label(panel, "Note", {0, -208}, {560, 96}, "Watch a video to keep playing", 30, kDim);
   revive.reviveSliderViewTrans = panel.GetComponent<UiRect>();
 
   SceneObject& button = WideButton(
@@ -207,7 +208,7 @@ ReviveViewController& BuildReviveView(SceneObject& parent) {
 
   // 84 across, its cross 34.
   SceneObject& close = RoundButton(
-      view, "revive_close", At({262, 412}, {84, 84}), {0.30f, 0.33f, 0.45f, 1.0f}, Glyph::kClose,
+      view, "revive_close", At({292, 412}, {84, 84}), {0.30f, 0.33f, 0.45f, 1.0f}, Glyph::kClose,
       nullptr, [&revive] { revive.CloseReviveViewBtn(); }, kWhite, 34.0f / 84.0f);
   revive.closeReviveViewBtnTrans = close.GetComponent<UiRect>();
 
@@ -226,7 +227,7 @@ EndGameViewController& BuildEndGameView(SceneObject& parent) {
 
   SceneObject& message = Panel(view, "OutOfMoves", {0, 190}, {640, 300});
   Label(message, "Title", {0, 36}, {600, 120}, "Out of moves", 80, kWhite, true);
-  Label(message, "Note", {0, -70}, {600, 50}, "Try the level again, or show a friend", 30, kDim);
+  Label(message, "Note", {0, -70}, {600, 96}, "Try the level again, or show a friend", 30, kDim);
   end.outOfMovesText = message.GetComponent<UiRect>();
   end.outOfMovesText->SetLocalScale(Vec3{0, 0, 0});
 
@@ -254,8 +255,8 @@ LevelFailedViewController& BuildLevelFailedView(SceneObject& parent) {
   auto& failed = AddView<LevelFailedViewController>(parent, "LevelFailedView", "level_failed");
   SceneObject& view = failed.Object();
   SceneObject& panel = Panel(view, "Panel", {0, 40}, {620, 560});
-  Label(panel, "Title", {0, 190}, {580, 110}, "This level could\nnot be loaded", 44, kWhite, true);
-  SceneObject& reason = Label(panel, "Reason", {0, 30}, {560, 180}, "", 30, kRose);
+  Label(panel, "Title", {0, 200}, {580, 140}, "This level could\nnot be loaded", 44, kWhite, true);
+  SceneObject& reason = Label(panel, "Reason", {0, 10}, {580, 240}, "", 30, kRose);
   failed.reasonTxt = reason.GetComponent<platform::UiText>();
   WideButton(panel, "home", {0, -185}, {380, 110}, kSlate, Glyph::kHome, "Home",
              [&failed] { failed.HomeBtn(); });
@@ -269,7 +270,7 @@ LevelsFinishedViewController& BuildLevelsFinishedView(SceneObject& parent) {
   SceneObject& view = finished.Object();
   SceneObject& panel = Panel(view, "Panel", {0, 40}, {620, 640});
   Label(panel, "Title", {0, 215}, {580, 130}, "You finished\nevery level", 58, kWhite, true);
-  Label(panel, "Note", {0, 90}, {580, 50}, "Well played. More levels are coming.", 30, kDim);
+  Label(panel, "Note", {0, 80}, {580, 96}, "Well played. More levels are coming.", 30, kDim);
   WideButton(
       panel, "play_again", {0, -60}, {580, 116}, kGreen, Glyph::kReplay, "Play again from level 1",
       [&finished] { finished.PlayAgainBtn(); }, 32);

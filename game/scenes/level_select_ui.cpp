@@ -81,14 +81,15 @@ LevelSelectViewController& BuildLevelSelect(SceneObject& homeView,
   // The levels button on the home view: its name, and a badge with the total of stars.
   SceneObject& levels = UiChild(
       homeView, "levels",
-      {.anchorMin = kTop, .anchorMax = kTop, .anchoredPosition = {0, -448}, .size = {340, 92}});
-  Pill(UiChild(levels, "Shade", At({0, -6}, {340, 92})), {340, 92}, kShade);
-  Pill(UiChild(levels, "Face", At({0, 0}, {340, 92})), {340, 92}, kPillFace);
-  Text(UiChild(levels, "Label", At({-62, 0}, {190, 70})), "LEVELS", 38.0f, kWhite, true);
-  Pill(UiChild(levels, "Badge", At({96, 0}, {132, 68})), {132, 68}, kBadge);
-  Image(UiChild(levels, "Star", At({64, 2}, {48, 48})), kGold, IconTexture(Icon::kStar, 96));
+      {.anchorMin = kTop, .anchorMax = kTop, .anchoredPosition = {0, -448}, .size = {380, 92}});
+  Pill(UiChild(levels, "Shade", At({0, -6}, {380, 92})), {380, 92}, kShade);
+  Pill(UiChild(levels, "Face", At({0, 0}, {380, 92})), {380, 92}, kPillFace);
+  // Room for "LEVELS" a quarter larger, for players who ask for larger text.
+  Text(UiChild(levels, "Label", At({-72, 0}, {220, 70})), "LEVELS", 38.0f, kWhite, true);
+  Pill(UiChild(levels, "Badge", At({116, 0}, {132, 68})), {132, 68}, kBadge);
+  Image(UiChild(levels, "Star", At({84, 2}, {48, 48})), kGold, IconTexture(Icon::kStar, 96));
   auto& total = levels.AddComponent<StarTotalText>();
-  total.text = &Text(UiChild(levels, "Total", At({116, 0}, {76, 60})), "0", 36.0f, kWhite, true);
+  total.text = &Text(UiChild(levels, "Total", At({136, 0}, {76, 60})), "0", 36.0f, kWhite, true);
 
   // The select itself, over the whole home view.
   SceneObject& view = UiChild(homeView, "LevelSelectView", kStretch);

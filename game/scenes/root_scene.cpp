@@ -5,6 +5,7 @@
 #include "game/scenes/settings_ui.h"
 #include "game/scenes/ui_parts.h"
 #include "game/services/ad_manager.h"
+#include "game/services/player_options.h"
 #include "game/services/primary_ad_controller.h"
 #include "game/services/publisher_settings.h"
 #include "game/services/secondary_ad_controller.h"
@@ -136,6 +137,8 @@ Root BuildRoot(platform::Engine& engine, const SceneSettings& settings) {
   platform::Engine::BuildBatch batch(engine);
   Root root = BuildServices(engine, settings);
   root.views = &BuildViews(engine, *root.adNetwork);
+  // The player's text size holds from the first frame.
+  ApplyTextSize(engine);
   return root;
 }
 

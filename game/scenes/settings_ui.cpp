@@ -40,7 +40,7 @@ constexpr Rgba kRoundFace{1.0f, 1.0f, 1.0f, 0.16f};
 constexpr Rgba kRoundShade{0.02f, 0.04f, 0.14f, 0.30f};
 
 constexpr float kButton = 96.0f;  // the settings button's diameter
-constexpr float kRowWidth = 540.0f, kRowHeight = 104.0f, kRowPitch = 120.0f;
+constexpr float kRowWidth = 560.0f, kRowHeight = 104.0f, kRowPitch = 120.0f;
 constexpr Vec2 kTrack{104.0f, 52.0f};  // a capsule: twice as wide as high
 constexpr float kKnob = 42.0f;
 
@@ -78,9 +78,12 @@ SettingsViewController::Row MakeRow(SceneObject& panel, float y, SettingSwitch s
   SettingsViewController::Row row;
   SceneObject& o = UiChild(panel, setting.name, At({0, y}, {kRowWidth, kRowHeight}));
   Image(o, kRowFace, ShapeTexture(Shape::kRoundedSquare));
-  SceneObject& label = UiChild(o, "Label", At({-60, 0}, {kRowWidth - 180, kRowHeight}));
+  // The label from the row's left edge to just short of the switch: room for it a quarter
+  // larger, for players who ask for larger text.
+  SceneObject& label =
+      UiChild(o, "Label", At({-kRowWidth * 0.5f + 24 + 205, 0}, {410, kRowHeight}));
   Text(label, setting.label, 38.0f, kWhite, true).SetAlign(platform::TextAlign::kLeft);
-  SceneObject& track = UiChild(o, "Switch", At({kRowWidth * 0.5f - 90, 0}, kTrack));
+  SceneObject& track = UiChild(o, "Switch", At({kRowWidth * 0.5f - 72, 0}, kTrack));
   row.track = &Image(track, kWhite, ShapeTexture(Shape::kCapsule));
   SceneObject& knob = UiChild(track, "Knob", At({0, 0}, {kKnob, kKnob}));
   Image(knob, kWhite, ShapeTexture(Shape::kCircle));
@@ -128,13 +131,13 @@ SettingsViewController& BuildSettings(SceneObject& homeView, SceneObject& button
 
   // Sound and music are the home view's own switches; the others are the player's options.
   auto option = [&engine](PlayerOption o) {
-    return std::pair{std::function<bool()>([&engine, o] { return IsOptionOn(engine, o); }),
-                     std::function<void()>([&engine, o] {
-                       SetOption(engine, o, !IsOptionOn(engine, o));
-                     })};
+    return std::pair{
+        std::function<bool()>([&engine, o] { return IsOptionOn(engine, o); }),
+        std::function<void()>([&engine, o] { SetOption(engine, o, !IsOptionOn(engine, o)); })};
   };
   auto [vibrationOn, flipVibration] = option(PlayerOption::kVibration);
   auto [reduceOn, flipReduce] = option(PlayerOption::kReduceMotion);
+  auto [largerOn, flipLarger] = option(PlayerOption::kLargerText);
   std::vector<SettingSwitch> switches = {
       {.name = "setting_sound",
        .label = "Sound",
@@ -144,22 +147,33 @@ SettingsViewController& BuildSettings(SceneObject& homeView, SceneObject& button
        .label = "Music",
        .isOn = [&engine] { return !Hub(engine).GetSoundManager().IsMusicOff(); },
        .flip = [&engine] { Hub(engine).GetSoundManager().ToggleMusic(); }},
-      {.name = "setting_vibration", .label = "Vibration", .isOn = vibrationOn, .flip = flipVibration},
+      {.name = "setting_vibration",
+       .label = "Vibration",
+       .isOn = vibrationOn,
+       .flip = flipVibration},
       {.name = "setting_reduce_motion",
        .label = "Reduce motion",
        .isOn = reduceOn,
        .flip = flipReduce},
+      {.name = "setting_larger_text",
+       .label = "Larger text",
+       .isOn = largerOn,
+       .flip =
+           [&engine, flip = flipLarger] {
+             flip();
+             ApplyTextSize(engine);
+           }},
   };
 
   const float rowsHeight = static_cast<float>(switches.size()) * kRowPitch;
   // Room for the title and the close button above the rows, clear of the first one.
   const float panelHeight = rowsHeight + 210.0f;
-  SceneObject& panel = UiChild(view, "Panel", At({0, 20}, {620, panelHeight}));
+  SceneObject& panel = UiChild(view, "Panel", At({0, 20}, {640, panelHeight}));
   Image(panel, kPanel, ShapeTexture(Shape::kRoundedSquare));
   panel.AddComponent<platform::UiButton>().SetInteractable(false);
   const float top = panelHeight * 0.5f;
   Text(UiChild(panel, "Title", At({-40, top - 70}, {400, 90})), "Settings", 58.0f, kWhite, true);
-  SceneObject& close = UiChild(panel, "settings_back", At({240, top - 70}, {96, 96}));
+  SceneObject& close = UiChild(panel, "settings_back", At({250, top - 70}, {96, 96}));
   Image(UiChild(close, "Face", kStretch), kCloseFace, ShapeTexture(Shape::kCircle));
   Image(UiChild(close, "Glyph", At({0, 0}, {56, 56})), kWhite, GlyphTexture(Glyph::kClose));
   close.AddComponent<platform::UiButton>([&settings] { settings.Close(); });

@@ -4,6 +4,7 @@
 #include "game/services/saved_settings.h"
 #include "platform/device/device.h"
 #include "platform/prefs/preferences.h"
+#include "platform/ui/ui.h"
 
 namespace Zendrix {
 
@@ -13,6 +14,8 @@ std::string_view OptionKey(PlayerOption option) {
       return PreferenceKeys::VIBRATION_PPK;
     case PlayerOption::kReduceMotion:
       return PreferenceKeys::REDUCE_MOTION_PPK;
+    case PlayerOption::kLargerText:
+      return PreferenceKeys::LARGER_TEXT_PPK;
   }
   return PreferenceKeys::VIBRATION_PPK;
 }
@@ -21,7 +24,13 @@ bool IsOptionOn(platform::Engine& engine, PlayerOption option) {
   const platform::Preferences& prefs = platform::Preferences::Of(engine);
   const std::string_view key = OptionKey(option);
   if (prefs.HasKey(key)) return prefs.GetInt(key) != 0;
-  return option == PlayerOption::kReduceMotion ? platform::PrefersReducedMotion() : true;
+  if (option == PlayerOption::kReduceMotion) return platform::PrefersReducedMotion();
+  return option != PlayerOption::kLargerText;
+}
+
+void ApplyTextSize(platform::Engine& engine) {
+  platform::Ui::Of(engine).SetTextScale(
+      IsOptionOn(engine, PlayerOption::kLargerText) ? kLargerTextScale : 1.0f);
 }
 
 void SetOption(platform::Engine& engine, PlayerOption option, bool on) {

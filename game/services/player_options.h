@@ -19,7 +19,12 @@ enum class PlayerOption {
   kVibration,
   /// No particles, no squash, no wandering character, no shaking.
   kReduceMotion,
+  /// Every text of the interface a quarter larger (kLargerTextScale).
+  kLargerText,
 };
+
+/// How much larger texts are drawn with kLargerText on.
+inline constexpr float kLargerTextScale = 1.25f;
 
 /// The preferences key of `option` ("VIBRATION_KEY").
 std::string_view OptionKey(PlayerOption option);
@@ -27,6 +32,8 @@ std::string_view OptionKey(PlayerOption option);
 bool IsOptionOn(platform::Engine& engine, PlayerOption option);
 /// Stores `option`; a failed write is reported (SaveFailed) and still holds for the run.
 void SetOption(platform::Engine& engine, PlayerOption option, bool on);
+/// Sets the interface's text scale from kLargerText: at start, and whenever it flips.
+void ApplyTextSize(platform::Engine& engine);
 /// Shorthand for the check every effect makes.
 inline bool ReducesMotion(platform::Engine& engine) {
   return IsOptionOn(engine, PlayerOption::kReduceMotion);

@@ -20,6 +20,8 @@ struct PreferenceKeys {
   static constexpr std::string_view VIBRATION_PPK = "VIBRATION_KEY";
   /// Reduced motion: 0 is off, anything else on; until the player switches it, the system's wish.
   static constexpr std::string_view REDUCE_MOTION_PPK = "REDUCE_MOTION_KEY";
+  /// Larger text: 0 is off (the default), anything else on.
+  static constexpr std::string_view LARGER_TEXT_PPK = "LARGER_TEXT_KEY";
   /// 1 once any level has been completed: the first level's lesson is not shown again.
   static constexpr std::string_view TUTORIAL_DONE_PPK = "ZENDRIX_TUTORIAL_DONE";
   /// Followed by a kind of object ("ZENDRIX_TIP_SHOWN_obstacle"): 1 once its tip has shown.

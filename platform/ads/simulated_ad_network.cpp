@@ -36,8 +36,8 @@ UiRect::Settings Stretch() {
 
 UiText& Label(SceneObject& parent, const char* name, std::string text, float size, Rgba color) {
   SceneObject& o = Rect(parent, name, Stretch());
-  return o.AddComponent<UiText>(
-      UiText::Settings{.text = std::move(text), .fontSize = size, .color = color});
+  return o.AddComponent<UiText>(UiText::Settings{
+      .text = std::move(text), .fontSize = size, .color = color, .keepsSize = true});
 }
 
 // The yellow "Ad" tag every advert carries.
@@ -332,16 +332,16 @@ void SimulatedAdNetwork::BuildScreen() {
                              .anchoredPosition = {0, -120},
                              .size = {560, 80},
                              .pivot = {0.5f, 1}});
-  screenTitle_ =
-      &title.AddComponent<UiText>(UiText::Settings{.text = "", .fontSize = 44, .color = kWhite});
+  screenTitle_ = &title.AddComponent<UiText>(
+      UiText::Settings{.text = "", .fontSize = 44, .color = kWhite, .keepsSize = true});
   SceneObject& line = Rect(card, "Line",
                            {.anchorMin = {0.5f, 1},
                             .anchorMax = {0.5f, 1},
                             .anchoredPosition = {0, -210},
                             .size = {560, 60},
                             .pivot = {0.5f, 1}});
-  screenLine_ =
-      &line.AddComponent<UiText>(UiText::Settings{.text = "", .fontSize = 30, .color = kDim});
+  screenLine_ = &line.AddComponent<UiText>(
+      UiText::Settings{.text = "", .fontSize = 30, .color = kDim, .keepsSize = true});
 
   SceneObject& video = Rect(card, "Video",
                             {.anchorMin = {0.5f, 0.5f},
@@ -374,8 +374,8 @@ void SimulatedAdNetwork::BuildScreen() {
                              .anchorMax = {0.5f, 0},
                              .anchoredPosition = {0, 90},
                              .size = {540, 50}});
-  countdown_ =
-      &count.AddComponent<UiText>(UiText::Settings{.text = "", .fontSize = 32, .color = kWhite});
+  countdown_ = &count.AddComponent<UiText>(
+      UiText::Settings{.text = "", .fontSize = 32, .color = kWhite, .keepsSize = true});
 
   // The close button sits on the shade's top right corner, outside the card.
   closeButton_ = &Rect(*screen_, "ad_close",
@@ -396,7 +396,8 @@ void SimulatedAdNetwork::BuildScreen() {
                             .anchoredPosition = {-20, -20},
                             .size = {92, 92},
                             .pivot = {1, 1}});
-  closeHint_ = &hint.AddComponent<UiText>(UiText::Settings{.fontSize = 40, .color = kDim});
+  closeHint_ = &hint.AddComponent<UiText>(
+      UiText::Settings{.fontSize = 40, .color = kDim, .keepsSize = true});
   screen_->SetActive(false);
 }
 
@@ -451,7 +452,8 @@ void SimulatedAdNetwork::BuildBanner() {
       UiText::Settings{.text = testMode_ ? "Test banner \xC2\xB7 your advert here"
                                          : "Sample banner \xC2\xB7 your advert here",
                        .fontSize = 30,
-                       .color = kInk});
+                       .color = kInk,
+                       .keepsSize = true});
   banner_->SetActive(false);
 }
 

@@ -109,7 +109,7 @@ DesktopShareSheet& DesktopShareSheet::Build(SceneObject& modalLayer) {
       Child(frame, "Picture", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-12, -12}});
   self.thumbnail_ = &picture.AddComponent<UiImage>(UiImage::Settings{.color = {1, 1, 1, 1}});
 
-  SceneObject& body = Child(panel, "Text", {.anchoredPosition = {0, -290}, .size = {560, 150}});
+  SceneObject& body = Child(panel, "Text", {.anchoredPosition = {0, -290}, .size = {600, 150}});
   self.body_ = &Label(body, "", 30.0f, kSoftInk);
 
   SceneObject& copy =

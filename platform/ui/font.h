@@ -33,10 +33,11 @@ struct TextPixels {
 [[nodiscard]] Result<std::string> FindInterfaceFont();
 
 /// `text` (UTF-8; lines split at '\n', each aligned as asked) in the interface's font at
-/// `pixelSize`, in its bold face when asked (the plain face where there is none). An empty
-/// text gives an image of no pixels.
+/// `pixelSize`, in its bold face when asked (the plain face where there is none). A
+/// `wrapWidth` above 0 also breaks lines at spaces to keep them within that many pixels. An
+/// empty text gives an image of no pixels.
 [[nodiscard]] Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign align,
-                                          bool bold = false);
+                                          bool bold = false, int wrapWidth = 0);
 
 /// Opens the font at `pixelSize` (bold or not) and draws `characters` (UTF-8) with it once,
 /// throwing the pixels away: texts drawn later at that size find the font open and those

@@ -1,6 +1,7 @@
 // The interface's fonts through SDL_ttf.
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <algorithm>
 
 #include <cstring>
 #include <filesystem>
@@ -92,7 +93,7 @@ Result<std::string> FindInterfaceFont() {
 namespace {
 
 Result<TextPixels> Draw(std::string_view text, int pixelSize, TextAlign align, bool bold,
-                        bool warming) {
+                        bool warming, int wrapWidth = 0) {
   TextPixels out;
   if (text.empty()) return out;
   if (pixelSize < 1 || pixelSize > 1024) {
@@ -108,7 +109,8 @@ Result<TextPixels> Draw(std::string_view text, int pixelSize, TextAlign align, b
                                                                      : TTF_WRAPPED_ALIGN_CENTER);
   std::string line(text);
   SDL_Surface* drawn =
-      TTF_RenderUTF8_Blended_Wrapped(font.Value(), line.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+      TTF_RenderUTF8_Blended_Wrapped(font.Value(), line.c_str(), SDL_Color{255, 255, 255, 255},
+                                     static_cast<Uint32>(std::max(wrapWidth, 0)));
   if (!drawn) return Failure{std::string("cannot draw the text: ") + TTF_GetError()};
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(drawn);
@@ -133,8 +135,9 @@ Result<TextPixels> Draw(std::string_view text, int pixelSize, TextAlign align, b
 
 }  // namespace
 
-Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign align, bool bold) {
-  return Draw(text, pixelSize, align, bold, false);
+Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign align, bool bold,
+                            int wrapWidth) {
+  return Draw(text, pixelSize, align, bold, false, wrapWidth);
 }
 
 void KeepFontChoiceIn(std::filesystem::path file) {

@@ -81,10 +81,13 @@ void UiSystem::OnInput(Engine& engine) {
 void UiSystem::DrawOverlay(Engine& engine, Painter& painter) {
   const UiCanvas canvas = UiCanvas::ForTarget(painter.TargetSize());
   const float pixelsPerUnit = PixelsPerUnit(painter.TargetSize(), painter.OutputScale());
-  Ui::Of(engine).ForEachPlaced(canvas, [&](UiRect& rect, const UiPlacement& placed) {
+  const Ui& ui = Ui::Of(engine);
+  const float textScale = ui.TextScale();
+  ui.ForEachPlaced(canvas, [&](UiRect& rect, const UiPlacement& placed) {
     SceneObject& o = rect.Object();
     if (auto* image = o.GetComponent<UiImage>()) image->Draw(painter, placed);
-    if (auto* text = o.GetComponent<UiText>()) text->Draw(painter, placed, pixelsPerUnit);
+    if (auto* text = o.GetComponent<UiText>())
+      text->Draw(painter, placed, pixelsPerUnit, textScale);
   });
 }
 

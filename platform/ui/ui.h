@@ -50,6 +50,10 @@ class Ui {
   void CancelPress() { pressed_ = nullptr; }
   /// True while something is open on a modal layer.
   bool IsModalOpen() const;
+  /// How much larger than their own size texts are drawn (1, or the player's larger text);
+  /// each stays within its rect and never below its own size.
+  float TextScale() const { return textScale_; }
+  void SetTextScale(float scale) { textScale_ = scale; }
 
   /// The topmost active button whose rect holds `point` on `canvas`, interactable or not.
   UiButton* ButtonAt(Vec2 point, const UiCanvas& canvas = UiCanvas::Screen()) const;
@@ -101,6 +105,7 @@ class Ui {
   UiButton* selected_ = nullptr;
   UiButton* pressed_ = nullptr;  // the button this press went down on, until the release
   bool pressSwallowed_ = false;  // the last press fell on an open modal layer
+  float textScale_ = 1.0f;
   std::vector<UiModalLayer*> modalLayers_;
 };
 

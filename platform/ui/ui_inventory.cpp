@@ -43,10 +43,13 @@ std::vector<ShownText> ShownTexts(Engine& engine) {
       t.drawnMin = {std::min(a.x, b.x), std::min(a.y, b.y)};
       t.drawnMax = {std::max(a.x, b.x), std::max(a.y, b.y)};
     }
-    t.fontSize = text->FontSize() * std::abs(placed.scale.y);
+    const float size = text->DrawnFontSize() > 0.0f ? text->DrawnFontSize() : text->FontSize();
+    t.fontSize = size * std::abs(placed.scale.y);
+    t.ownSize = text->FontSize() * std::abs(placed.scale.y);
     t.color = text->Color();
     t.bold = text->IsBold();
     t.decoration = text->IsDecoration();
+    t.keepsSize = text->KeepsSize();
     t.belowOpenModal = modal && !OnModalLayer(rect.Object());
   });
   return texts;
@@ -94,7 +97,9 @@ std::vector<PressableButton> PressableButtons(Engine& engine) {
       }
     }
     if (hi.x <= lo.x) continue;
-    pressable.push_back({b.button, ObjectPath(*b.object), {std::max(lo.x, b.min.x), std::max(lo.y, b.min.y)},
+    pressable.push_back({b.button,
+                         ObjectPath(*b.object),
+                         {std::max(lo.x, b.min.x), std::max(lo.y, b.min.y)},
                          {std::min(hi.x, b.max.x), std::min(hi.y, b.max.y)}});
   }
   return pressable;

@@ -31,12 +31,17 @@ struct ShownText {
   Vec2 rectMin, rectMax;
   /// The box its pixels were last drawn in, on the canvas (empty before the first drawing).
   Vec2 drawnMin, drawnMax;
-  /// The font's size on the canvas: its own size times the scales above it.
+  /// The font's size on the canvas as last drawn (its own, or larger with a text scale) times
+  /// the scales above it.
   float fontSize = 0.0f;
+  /// Its own size on the canvas, before any text scale.
+  float ownSize = 0.0f;
   Rgba color;
   bool bold = false;
   /// A shadow or ornament of another text (see UiText's settings).
   bool decoration = false;
+  /// Drawn at its own size whatever the text scale (an advert's).
+  bool keepsSize = false;
   /// Drawn under an open modal layer: the game behind a sheet, a pause or an advert, which
   /// takes no input then and is not there to be read.
   bool belowOpenModal = false;

@@ -8,11 +8,10 @@
 
 namespace platform {
 
-void UiText::Redraw(int pixelSize) {
+void UiText::Redraw(int pixelSize, int wrapWidth) {
   ++redraws_;
   drawnText_ = s_.text;
-  drawnSize_ = pixelSize;
-  auto drawn = DrawText(s_.text, pixelSize, s_.align, s_.bold);
+  auto drawn = DrawText(s_.text, pixelSize, s_.align, s_.bold, wrapWidth);
   if (!drawn) {
     if (!failed_) PrintNote("%s", drawn.Error().c_str());
     failed_ = true;
@@ -30,12 +29,34 @@ void UiText::Redraw(int pixelSize) {
   }
 }
 
-void UiText::Draw(Painter& painter, const UiPlacement& placement, float pixelsPerUnit) {
+void UiText::Draw(Painter& painter, const UiPlacement& placement, float pixelsPerUnit,
+                  float textScale) {
   if (!IsShown()) return;
-  const int pixelSize = PixelSizeAt(pixelsPerUnit);
-  if (redraws_ == 0 || s_.text != drawnText_ || pixelSize != drawnSize_) {
-    Redraw(pixelSize);
-    drawnAt_ = static_cast<float>(pixelSize) / s_.fontSize;
+  const float wanted = s_.fontSize * (s_.keepsSize ? 1.0f : std::max(textScale, 1.0f));
+  const int asked = std::max(1, static_cast<int>(std::lround(wanted * pixelsPerUnit)));
+  const Vec2 room = placement.localMax - placement.localMin;
+  const bool fits = wanted <= s_.fontSize;  // at its own size a text is drawn as it comes
+  if (redraws_ == 0 || s_.text != drawnText_ || asked != askedSize_ ||
+      (!fits && !(room == fitRoom_))) {
+    askedSize_ = asked;
+    fitRoom_ = room;
+    // Grown, it keeps within its rect: drawn as it is if it fits, else with its lines broken
+    // at spaces if that fits, else as it is but only as large as fits (never below its own
+    // size).
+    auto drawAt = [&](float size, bool wrap) {
+      const int pixels = std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit)));
+      drawnFontSize_ = size;
+      drawnAt_ = static_cast<float>(pixels) / size;
+      Redraw(pixels, wrap ? static_cast<int>(room.x * drawnAt_) : 0);
+      if (!texture_) return Vec2{};
+      return Vec2{texture_->Width() / drawnAt_, texture_->Height() / drawnAt_};
+    };
+    auto within = [&](Vec2 size) { return size.x <= room.x + 0.5f && size.y <= room.y + 0.5f; };
+    const Vec2 whole = drawAt(wanted, false);
+    if (!fits && texture_ && !within(whole) && !within(drawAt(wanted, true)) && texture_) {
+      const float shrink = std::min({1.0f, room.x / whole.x, room.y / whole.y});
+      drawAt(std::max(s_.fontSize, wanted * shrink), false);
+    }
   }
   drawnMin_ = drawnMax_ = {};
   if (!texture_) return;

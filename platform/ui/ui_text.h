@@ -36,6 +36,9 @@ class UiText : public Component {
     /// Drawn for the look only (another text's shadow): it carries nothing to read, and what
     /// checks the texts' legibility counts it as part of what lies behind them.
     bool decoration = false;
+    /// Drawn at its own size whatever the player's text size: an advert's text, which comes
+    /// from its network as it is.
+    bool keepsSize = false;
   };
 
   UiText() : UiText(Settings{}) {}
@@ -52,6 +55,7 @@ class UiText : public Component {
   void SetAlign(TextAlign align) { s_.align = align; }
   bool IsBold() const { return s_.bold; }
   bool IsDecoration() const { return s_.decoration; }
+  bool KeepsSize() const { return s_.keepsSize; }
   VerticalAlign GetVerticalAlign() const { return s_.verticalAlign; }
   void SetVerticalAlign(VerticalAlign align) { s_.verticalAlign = align; }
 
@@ -63,8 +67,11 @@ class UiText : public Component {
   bool IsShown() const { return !s_.text.empty() && s_.color.a > 0.0f && s_.fontSize > 0.0f; }
 
   /// Draws the text in the rect placed at `placement`; `pixelsPerUnit` is the output pixels
-  /// of one reference pixel (the canvas's scale times the backend's).
-  void Draw(Painter& painter, const UiPlacement& placement, float pixelsPerUnit);
+  /// of one reference pixel (the canvas's scale times the backend's). A `textScale` above 1
+  /// (the player's larger text) draws it that much larger, but no larger than its rect holds,
+  /// and never smaller than its own size.
+  void Draw(Painter& painter, const UiPlacement& placement, float pixelsPerUnit,
+            float textScale = 1.0f);
   /// How many times the text has been drawn into its texture.
   int RedrawCount() const { return redraws_; }
   /// The texture the text was last drawn from (white, coverage in alpha), or nullptr.
@@ -73,17 +80,21 @@ class UiText : public Component {
   /// UiPlacement): its lower left and upper right corners. Both zero before any drawing.
   Vec2 DrawnMin() const { return drawnMin_; }
   Vec2 DrawnMax() const { return drawnMax_; }
+  /// The size it was last drawn at, reference pixels (its own size, or larger); 0 before.
+  float DrawnFontSize() const { return drawnFontSize_; }
 
  private:
-  void Redraw(int pixelSize);
+  void Redraw(int pixelSize, int wrapWidth = 0);
 
   Settings s_;
   TexturePtr texture_;
   std::string drawnText_;
-  int drawnSize_ = 0;
   float drawnAt_ = 0.0f;  // output pixels per reference pixel when drawn
   Vec2 drawnMin_{}, drawnMax_{};
-  bool failed_ = false;   // the last redraw failed (reported once)
+  float drawnFontSize_ = 0.0f;
+  int askedSize_ = 0;    // the pixel size asked for before it was fitted to its rect
+  Vec2 fitRoom_{};       // the rect it was fitted to
+  bool failed_ = false;  // the last redraw failed (reported once)
   int redraws_ = 0;
 };
 

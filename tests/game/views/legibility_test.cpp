@@ -26,6 +26,8 @@
 #include "game/app/replay.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/object_templates.h"
+#include "game/services/player_options.h"
+#include "game/services/preference_keys.h"
 #include "platform/files/files.h"
 #include "platform/image/frame_capture.h"
 #include "platform/image/image.h"
@@ -49,7 +51,7 @@ constexpr float kSmallestText = 0.22f, kSmallestButton = 0.65f, kButtonGap = 0.1
 constexpr double kWorstShareLeftOut = 0.02;
 
 bool IsLarge(const platform::ShownText& t) {
-  return t.fontSize / kUnit >= (t.bold ? 0.36f : 0.46f);
+  return t.ownSize / kUnit >= (t.bold ? 0.36f : 0.46f);
 }
 
 Rgba PixelAt(const platform::Image& image, int x, int y) {
@@ -135,7 +137,8 @@ bool OnScreen(Vec2 min, Vec2 max) {
 
 // Everything the player cannot read or press well in the frame as it stands, one line each,
 // naming the view's moment, the text or button and what was measured.
-std::vector<std::string> Findings(platform::Engine& engine, const std::string& moment) {
+std::vector<std::string> Findings(platform::Engine& engine, const std::string& moment,
+                                  float textScale) {
   std::vector<std::string> found;
   auto say = [&](const std::string& what) { found.push_back(moment + ": " + what); };
 
@@ -154,7 +157,8 @@ std::vector<std::string> Findings(platform::Engine& engine, const std::string& m
     if (!t.decoration) const_cast<platform::UiText*>(t.text)->SetColor(t.color.WithAlpha(0.0f));
   }
   auto behind = platform::RenderDetached(engine, 720, 1280, scenes::kBackgroundColor);
-  for (const platform::ShownText& t : texts) const_cast<platform::UiText*>(t.text)->SetColor(t.color);
+  for (const platform::ShownText& t : texts)
+    const_cast<platform::UiText*>(t.text)->SetColor(t.color);
   if (!behind) return {moment + ": cannot draw the frame: " + behind.Error()};
 
   std::erase_if(texts, [](const platform::ShownText& t) {
@@ -163,7 +167,8 @@ std::vector<std::string> Findings(platform::Engine& engine, const std::string& m
   });
   // What shows of each (a text under another view does not), and its contrast there.
   std::vector<std::optional<double>> ratios;
-  for (const platform::ShownText& t : texts) ratios.push_back(LetterContrast(t, shown.Value(), behind.Value()));
+  for (const platform::ShownText& t : texts)
+    ratios.push_back(LetterContrast(t, shown.Value(), behind.Value()));
   for (size_t i = texts.size(); i-- > 0;) {
     if (ratios[i]) continue;
     texts.erase(texts.begin() + static_cast<long>(i));
@@ -185,6 +190,12 @@ std::vector<std::string> Findings(platform::Engine& engine, const std::string& m
           say(name + " overlaps " + texts[j].path + " \"" + texts[j].text->Text() + "\"");
       }
     }
+    // Larger text makes every text a quarter larger; only the large ones may stay nearer their
+    // own size, where their rect holds no more.
+    if (textScale > 1.0f && !IsLarge(t) && !t.keepsSize &&
+        t.fontSize < t.ownSize * textScale - 0.5f)
+      say(name + " is drawn at " + Units(t.fontSize) + " units, not " +
+          Units(t.ownSize * textScale));
     if (t.fontSize / kUnit < kSmallestText - 1e-4f)
       say(name + " is " + Units(t.fontSize) + " units tall, under " + Units(kSmallestText * kUnit));
     const double needed = IsLarge(t) ? kLargeContrast : kTextContrast;
@@ -232,7 +243,7 @@ struct ViewRun {
   int frames = 900;
 };
 
-std::vector<std::string> Look(const ViewRun& run) {
+std::vector<std::string> Look(const ViewRun& run, bool largerText) {
   app::LaunchOptions o;
   o.headless = true;
   o.prefs = "memory";
@@ -248,7 +259,11 @@ std::vector<std::string> Look(const ViewRun& run) {
   app::HeadlessGame game(o, settings.Value(), app::StartSceneFor(o), input.Value(), log);
   platform::Engine& engine = game.GetEngine();
   if (!run.resources.empty()) platform::SetResourceRoot(engine, run.resources);
-  if (run.savedLevel) (void)platform::Preferences::Of(engine).SetInt("ZENDRIX_SAVED_LEVEL", run.savedLevel);
+  platform::Preferences& prefs = platform::Preferences::Of(engine);
+  if (run.savedLevel) (void)prefs.SetInt(PreferenceKeys::SAVED_LEVEL_PPK, run.savedLevel);
+  (void)prefs.SetInt(PreferenceKeys::LARGER_TEXT_PPK, largerText ? 1 : 0);
+  ApplyTextSize(engine);
+  const float textScale = largerText ? kLargerTextScale : 1.0f;
 
   std::vector<std::string> found;
   std::vector<long long> due(run.moments.size(), -1);
@@ -262,8 +277,8 @@ std::vector<std::string> Look(const ViewRun& run) {
          read = next + 1, next = text.find('\n', read)) {
       const std::string line = text.substr(read, next - read);
       for (size_t m = 0; m < run.moments.size(); ++m) {
-        const std::string shownLine =
-            std::string("\"event\":\"view\",\"name\":\"") + run.moments[m].view + "\",\"shown\":true";
+        const std::string shownLine = std::string("\"event\":\"view\",\"name\":\"") +
+                                      run.moments[m].view + "\",\"shown\":true";
         if (due[m] < 0 && line.find(shownLine) != std::string::npos)
           due[m] = frame + run.moments[m].after;
       }
@@ -271,9 +286,10 @@ std::vector<std::string> Look(const ViewRun& run) {
     for (size_t m = 0; m < run.moments.size(); ++m) {
       if (seen[m] || due[m] != frame) continue;
       seen[m] = true;
-      const std::string moment = std::string(run.name) + " (" + run.moments[m].view + " +" +
+      const std::string moment = std::string(run.name) + (largerText ? ", larger text" : "") +
+                                 " (" + run.moments[m].view + " +" +
                                  std::to_string(run.moments[m].after) + ")";
-      for (std::string& f : Findings(engine, moment)) found.push_back(std::move(f));
+      for (std::string& f : Findings(engine, moment, textScale)) found.push_back(std::move(f));
     }
   }
   for (size_t m = 0; m < run.moments.size(); ++m) {
@@ -361,7 +377,13 @@ std::vector<ViewRun> EveryView() {
 
 TEST(Legibility, EveryViewsTextsReadAndItsButtonsTakeAFinger) {
   for (const ViewRun& run : EveryView()) {
-    for (const std::string& f : Look(run)) ADD_FAILURE() << f;
+    for (const std::string& f : Look(run, false)) ADD_FAILURE() << f;
+  }
+}
+
+TEST(Legibility, WithLargerTextEveryTextGrowsAndStillFitsAndReads) {
+  for (const ViewRun& run : EveryView()) {
+    for (const std::string& f : Look(run, true)) ADD_FAILURE() << f;
   }
 }
 

@@ -68,9 +68,8 @@ struct HomeOn : testing_support::GameFixture {
 
 struct TempFolder {
   fs::path path =
-      fs::temp_directory_path() /
-      ("bantovelle-settings-" + std::to_string(::getpid()) + "-" +
-       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+      fs::temp_directory_path() / ("bantovelle-settings-" + std::to_string(::getpid()) + "-" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   TempFolder() { fs::remove_all(path); }
   ~TempFolder() { fs::remove_all(path); }
 };
@@ -85,21 +84,26 @@ TEST(SettingsPanel, EverySwitchFlipsByItsRowAndHoldsAcrossARestart) {
     // Fresh: everything on but reduced motion (the desktop asks for no less motion).
     EXPECT_TRUE(IsOptionOn(g.h.engine, PlayerOption::kVibration));
     EXPECT_FALSE(IsOptionOn(g.h.engine, PlayerOption::kReduceMotion));
-    for (const char* row :
-         {"setting_sound", "setting_music", "setting_vibration", "setting_reduce_motion"})
+    EXPECT_FALSE(IsOptionOn(g.h.engine, PlayerOption::kLargerText));
+    EXPECT_EQ(platform::Ui::Of(g.h.engine).TextScale(), 1.0f);
+    for (const char* row : {"setting_sound", "setting_music", "setting_vibration",
+                            "setting_reduce_motion", "setting_larger_text"})
       g.Tap(row);
     EXPECT_EQ(g.Stored(PreferenceKeys::SOUND_PPK), 0);
     EXPECT_EQ(g.Stored(PreferenceKeys::MUSIC_PPK), 0);
     EXPECT_EQ(g.Stored(PreferenceKeys::VIBRATION_PPK), 0);
     EXPECT_EQ(g.Stored(PreferenceKeys::REDUCE_MOTION_PPK), 1);
+    EXPECT_EQ(g.Stored(PreferenceKeys::LARGER_TEXT_PPK), 1);
+    EXPECT_EQ(platform::Ui::Of(g.h.engine).TextScale(), kLargerTextScale) << "at once";
     // Each row's switch shows its new state.
     const SettingsViewController& s = g.Settings();
-    ASSERT_EQ(s.rows.size(), 4u);
+    ASSERT_EQ(s.rows.size(), 5u);
     for (size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(s.rows[i].track->Color(), s.look.trackOff) << s.rows[i].setting.name;
       EXPECT_LT(s.rows[i].knob->AnchoredPosition().x, 0.0f) << s.rows[i].setting.name;
     }
     EXPECT_EQ(s.rows[3].track->Color(), s.look.trackOn);
+    EXPECT_EQ(s.rows[4].track->Color(), s.look.trackOn);
     // The home view's own switches follow the panel.
     EXPECT_TRUE(g.View().soundOffBtn->ActiveSelf());
     EXPECT_TRUE(g.View().musicOffBtn->ActiveSelf());
@@ -110,6 +114,8 @@ TEST(SettingsPanel, EverySwitchFlipsByItsRowAndHoldsAcrossARestart) {
   EXPECT_TRUE(again.View().soundOffBtn->ActiveSelf());
   EXPECT_FALSE(IsOptionOn(again.h.engine, PlayerOption::kVibration));
   EXPECT_TRUE(IsOptionOn(again.h.engine, PlayerOption::kReduceMotion));
+  EXPECT_EQ(platform::Ui::Of(again.h.engine).TextScale(), kLargerTextScale)
+      << "larger text holds from the start";
   again.Tap("settings");
   EXPECT_EQ(again.Settings().rows[3].track->Color(), again.Settings().look.trackOn);
 }

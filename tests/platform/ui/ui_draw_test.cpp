@@ -243,3 +243,40 @@ TEST(UiDraw, AnEmptyTextDrawsNothing) {
 }
 
 }  // namespace
+
+TEST(UiDraw, LargerTextGrowsWithinItsRectBreakingLinesOrShrinkingAsItMust) {
+  testing_support::Harness h;
+  RecordingBackend backend({720, 1280}, 1.0f);
+  RenderSystem render(backend);
+  render.Attach(h.engine);
+  UiSystem ui;
+  ui.Attach(h.engine, &render);
+  auto add = [&](const char* text, Vec2 room, bool keepsSize = false) -> UiText& {
+    SceneObject& o = h.engine.CreateObject(text);
+    o.AddComponent<UiRect>(UiRect::Settings{.size = room});
+    return o.AddComponent<UiText>(
+        UiText::Settings{.text = text, .fontSize = 40, .keepsSize = keepsSize});
+  };
+  UiText& roomy = add("Resume", {600, 100});
+  UiText& wraps = add("Watch a video to keep playing", {400, 120});
+  UiText& tight = add("Bantovelle", {200, 50});
+  UiText& advert = add("Sample advert", {600, 100}, true);
+  Ui::Of(h.engine).SetTextScale(1.25f);
+  h.Step();
+  struct Case {
+    const char* name;
+    const UiText& text;
+    float size;
+  } cases[] = {{"roomy: a quarter larger", roomy, 50.0f},
+               {"too wide: a quarter larger, on two lines", wraps, 50.0f},
+               {"no room: its own size", tight, 40.0f},
+               {"an advert's: its own size", advert, 40.0f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(c.text.DrawnFontSize(), c.size) << c.name;
+  EXPECT_LE(wraps.DrawnMax().x - wraps.DrawnMin().x, 400.5f);
+  EXPECT_GT(wraps.DrawnMax().y - wraps.DrawnMin().y, 100.0f) << "two lines";
+
+  Ui::Of(h.engine).SetTextScale(1.0f);
+  h.Step();
+  EXPECT_FLOAT_EQ(roomy.DrawnFontSize(), 40.0f);
+  EXPECT_LT(wraps.DrawnMax().y - wraps.DrawnMin().y, 60.0f) << "back on one line";
+}
