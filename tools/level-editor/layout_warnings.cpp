@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 
+#include "game/level/utilities.h"
 #include "game/objects/hint_controller.h"
 #include "game/objects/obstacle_controller.h"
 #include "game/objects/reflect_object_controller.h"
 #include "game/scenes/ingame_views_ui.h"
 #include "game/scenes/object_templates.h"
+#include "platform/math/color_difference.h"
 #include "platform/math/math.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
@@ -29,6 +32,8 @@ constexpr float kOverlapSlop = 0.01f;
 constexpr int kRoundSegments = 24;
 // The gap the hint marker keeps from every object: closer than this it touches.
 constexpr float kHintClearance = 0.05f;
+// Two colours at least this far apart (CIEDE2000) are told apart at a glance.
+constexpr int kColorsApart = 10;
 
 void AddArc(std::vector<Vec2>& points, Vec2 centre, float radius, float fromDegrees,
             float toDegrees, int segments) {
@@ -309,15 +314,49 @@ void HintMarkerClear(const Layout& l, Warnings& w) {
   }
 }
 
-// Reflect objects are told apart by shape and colour: two of one kind in one colour look alike.
+const char* SeenBy(platform::ColorVision vision) {
+  switch (vision) {
+    case platform::ColorVision::kNormal:
+      return "for every player";
+    case platform::ColorVision::kProtanopia:
+      return "with protanopia";
+    case platform::ColorVision::kDeuteranopia:
+      return "with deuteranopia";
+    case platform::ColorVision::kTritanopia:
+      return "with tritanopia";
+  }
+  return "";
+}
+
+// Reflect objects are told apart by shape and colour: two of one kind look alike when their
+// colours do, to any player: the same colour, or colours closer than kColorsApart seen directly
+// or with any of the three colour-vision deficiencies.
 void LookAlikes(const Layout& l, Warnings& w) {
   for (size_t i = 0; i < l.placed.size(); ++i) {
     for (size_t j = i + 1; j < l.placed.size(); ++j) {
       const Placed& a = l.placed[i];
       const Placed& b = l.placed[j];
-      if (a.kind.empty() || a.kind != b.kind || a.color != b.color) continue;
-      w.push_back({a.name + " and " + b.name + " have the same shape and colour (#" + a.color +
-                   "): the player cannot tell them apart."});
+      if (a.kind.empty() || a.kind != b.kind) continue;
+      if (a.color == b.color) {
+        w.push_back({a.name + " and " + b.name + " have the same shape and colour (#" + a.color +
+                     "): the player cannot tell them apart."});
+        continue;
+      }
+      auto first = Utilities::HexToColor(a.color), second = Utilities::HexToColor(b.color);
+      if (!first || !second) continue;
+      platform::ColorVision worst = platform::ColorVision::kNormal;
+      double apart = std::numeric_limits<double>::infinity();
+      for (platform::ColorVision v : platform::kColorVisions) {
+        const double d = platform::ColorDifference(first.Value(), second.Value(), v);
+        if (d < apart) apart = d, worst = v;
+      }
+      if (apart >= kColorsApart) continue;
+      char figure[16];
+      std::snprintf(figure, sizeof figure, "%.1f", apart);
+      w.push_back({a.name + " and " + b.name + " have the same shape, and their colours (#" +
+                   a.color + ", #" + b.color + ") are only " + figure + " apart " + SeenBy(worst) +
+                   " (CIEDE2000, under " + std::to_string(kColorsApart) +
+                   "): give one another colour or another shape."});
     }
   }
 }

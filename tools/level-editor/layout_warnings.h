@@ -3,7 +3,8 @@
 // needs no hit at all), no moves, star tiers that cannot all be earned, objects off the game's
 // screen or reaching into the strip of the banner and the buttons at the top, objects
 // overlapping one another, the hint marker off the screen or on or touching an object, and two
-// reflect objects of the same shape and colour.
+// reflect objects of the same shape whose colours look alike to some player: the same, or less
+// than 10 apart (CIEDE2000) seen directly or with protanopia, deuteranopia or tritanopia.
 //
 // Each warning comes from a rule of its own (layout_warnings.cpp, kRules); a new check is one
 // more rule there.

@@ -260,6 +260,17 @@ TEST_F(EditorModelTest, WarningsNameWhatIsWrong) {
          model.Manager().PlaceReflectObject(twin);
        },
        "have the same shape and colour"},
+      {"two alike to colour-blind eyes",
+       [&] {
+         SceneLayout layout = model.Manager().ReadLayout();
+         ReflectObjectData twin = layout.reflectObjects[0];
+         layout.reflectObjects[0].HexColor = "D0504A";  // a red
+         twin.HexColor = "6F8A3A";                      // and an olive green, far apart to most
+         twin.Position = {-1.5f, -2.0f, 0};
+         layout.reflectObjects.push_back(twin);
+         model.Manager().LayOut(layout);
+       },
+       "(#D0504A, #6F8A3A) are only 1.8 apart with deuteranopia"},
       {"threshold that asks for every object", [&] { model.Manager().percentToCompleteLevel = 30; },
        "completing always earns two stars or three"},
       {"one move", [&] { model.Manager().numberOfMoves = 1; }, "two can never be earned"},
