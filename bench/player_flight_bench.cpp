@@ -2,8 +2,9 @@
 // Each frame runs the game's logic as it is: the engine's steps, the player's input and flight
 // with its queries, the level objects' actions and the routines of every hit.
 //
-// BM_Attempt steps shot after shot (press, drag, release, flight, the wait for the next shot)
-// and reports frames per second, the share of frames in flight and the heap allocations per
+// BM_HarnessAttempt steps shot after shot (press, drag, release, flight, the wait for the next
+// shot) in the test harness's player world, not through the game's scenes and views (those are
+// bench/attempt_bench.cpp's), and reports frames per second, the share of frames in flight and the heap allocations per
 // frame in flight, which must be zero once warmed up. The frame in which the ball leaves the
 // screen is counted apart: judging the shot is the game state controller's work.
 #include <benchmark/benchmark.h>
@@ -120,7 +121,7 @@ class Shooter {
   int step_ = 0;  // -1 after a press, then 0 after the drag
 };
 
-void BM_Attempt(benchmark::State& state) {
+void BM_HarnessAttempt(benchmark::State& state) {
   World w({.record = false, .audio = std::make_shared<NullAudio>()});
   w.level = FiftyObjects();
   w.Start();
@@ -159,7 +160,7 @@ void BM_Attempt(benchmark::State& state) {
   state.counters["shots"] = shots;
   state.counters["hits_per_shot"] = shots ? static_cast<double>(hits) / shots : 0.0;
 }
-BENCHMARK(BM_Attempt);
+BENCHMARK(BM_HarnessAttempt);
 
 // Only the frames in the air, each timed by itself; the other frames run between, untimed.
 void BM_FlightFrame(benchmark::State& state) {

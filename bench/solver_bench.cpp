@@ -1,6 +1,9 @@
 // Shots the solver plays per second on one core: a ShotEngine on a level of the pack, one shot
-// after another from a grid of placements and directions, as a solving thread plays them (the
-// engine rebuilt after 45 s of game time, as the solver does). The figure is items_per_second.
+// after another from a grid of placements and directions, as a solving thread plays them. The
+// engine's building and its rebuilds (after 45 s of game time and after a trapped ball, as the
+// solver does them) are timed with the shots. The figure is items_per_second, and it counts
+// only the shots whose ball was placed and launched: a press on an object places nothing and
+// costs next to nothing, and `unplaced_share` says how many of those the grid made.
 //
 // Run from the project folder: build-release/bin/solver_bench [--benchmark_filter=...]
 // BANTOVELLE_BENCH_LEVEL=FILE picks another level (default: the pack's level 40).
@@ -36,14 +39,14 @@ void BM_ShotsPerSecond(benchmark::State& state) {
   std::unique_ptr<solver::ShotEngine> engine;
   long long shots = 0;
   long long placed = 0;
+  long long rebuilds = 0;
   long long i = 0;
   for (auto _ : state) {
     if (!engine || engine->Frame() > 60LL * 45) {
-      state.PauseTiming();
       engine = std::make_unique<solver::ShotEngine>(level, base);
       engine->WaitUntilReady();
       for (int f = 0; f < 40; ++f) engine->Idle();
-      state.ResumeTiming();
+      ++rebuilds;
     }
     engine->WaitUntilReady();
     const float x = -2.5f + 0.5f * static_cast<float>(i % 11);
@@ -55,8 +58,9 @@ void BM_ShotsPerSecond(benchmark::State& state) {
     if (outcome.kind != solver::ShotOutcome::Kind::kNotPlaced) ++placed;
     if (outcome.kind == solver::ShotOutcome::Kind::kTrapped) engine.reset();
   }
-  state.SetItemsProcessed(shots);
-  state.counters["placed_share"] = shots ? static_cast<double>(placed) / shots : 0.0;
+  state.SetItemsProcessed(placed);
+  state.counters["unplaced_share"] = shots ? static_cast<double>(shots - placed) / shots : 0.0;
+  state.counters["rebuilds"] = static_cast<double>(rebuilds);
 }
 BENCHMARK(BM_ShotsPerSecond)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

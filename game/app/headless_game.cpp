@@ -21,6 +21,7 @@
 #include "platform/links/link_opener.h"
 #include "platform/prefs/preferences.h"
 #include "platform/share/clipboard.h"
+#include "platform/ui/font.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_button.h"
 
@@ -87,8 +88,15 @@ HeadlessGame::HeadlessGame(const LaunchOptions& o, const scenes::SceneSettings& 
   platform::Audio::Install(engine_, audio_);
   platform::SetLinkOpener(engine_, &links_);
   platform::SetClipboard(engine_, &clipboard_);
-  // The interface takes presses (buttons select and click) but nothing is drawn.
+  // The interface takes presses (buttons select and click) but nothing is drawn. A screenshot
+  // draws the texts: the font a window start found and kept is taken as it stands, without
+  // asking fontconfig again.
   ui_.Attach(engine_);
+  if (o.prefs != "memory") {
+    if (auto folder = platform::PersistentDataFolder()) {
+      platform::KeepFontChoiceIn(folder.Value() / "fonts.txt");
+    }
+  }
   audio_->SetListener([this](const platform::AudioRecord& r) { events_.OnAudio(r); });
   links_.SetListener([this](const std::string& a) { events_.OnLink(a); });
   clipboard_.SetListener([this](const std::string& t) { events_.OnClipboard(t); });
