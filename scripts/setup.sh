@@ -10,6 +10,7 @@ BANTOVELLE_PACKAGES=(
   libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   appstream desktop-file-utils
+  python3
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"

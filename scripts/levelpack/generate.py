@@ -8,16 +8,29 @@ whose difficulty figure lies nearest the pack's curve. Deterministic for a seed.
 """
 import json
 import math
+import os
 import random
 
 REFLECTS = [f"Reflect_Object_{i}" for i in range(7)]
 OBSTACLES = [f"Obstacle_{i}" for i in range(4)]
-COLOURS = ["4FC3F7", "FFB74D", "81C784", "E57373", "BA68C8", "FFD54F", "4DD0E1", "F06292",
-           "AED581", "9575CD", "FF8A65", "64B5F6"]
-# Where objects may stand: inside the screen (5.625 x 10 units), clear of the top bar.
-X_RANGE = (-2.1, 2.1)
-Y_RANGE = (-2.6, 3.2)
+# Shapes on which a turn shows: every kind but the round ones.
+TURNING_REFLECTS = [r for r in REFLECTS if r != "Reflect_Object_0"]
+TURNING_OBSTACLES = [o for o in OBSTACLES if o != "Obstacle_2"]
+# The reflect objects' palette, chosen to stay apart for every colour vision (docs/art.md).
+with open(os.path.join(os.path.dirname(__file__), "..", "..", "Assets", "_Bantovelle",
+                       "palette.json")) as _f:
+    COLOURS = [c["hex"] for c in json.load(_f)["reflect"]]
+# Where objects' centres may stand: inside the screen (5.625 x 10 units), a unit clear of the
+# strip of the banner and the buttons at the top (which begins at y = 3.4).
+X_RANGE = (-2.0, 2.0)
+Y_RANGE = (-2.6, 2.4)
 SLOTS = 60
+CHAPTER = 10
+# Easing curves by how gently they move: the chapter of moving objects starts with the first
+# and ends with the elastic ones (13 to 15); the ones after it draw from all.
+GENTLE = [0, 3, 6, 9, 1, 2]
+LIVELY = [4, 5, 7, 8, 10, 11, 12]
+ELASTIC = [13, 14, 15]
 
 
 def vec(x=0.0, y=0.0, z=0.0):
@@ -29,31 +42,39 @@ def action(kind=0, rotating=0, end=(0, 0, 0), time=1.0, delay=0.0, lerp=0):
             "ActionTime": time, "ActionDelay": delay, "LerpType": lerp}
 
 
+def chapter(n):
+    """1 to 6: shapes alone; obstacles and bank shots; moving objects; turning and spinning;
+    growing and shrinking; everything, tight."""
+    return (n - 1) // CHAPTER + 1
+
+
 def features(n):
-    """What slot n asks for: reflect objects, how many to fade, obstacles, actions, moves."""
-    if n <= 4:
-        return dict(reflects=2, fade_all_but=1, obstacles=(0, 0), actions=0, kinds=[], moves=3,
-                    scale=1.5)
-    if n <= 10:
-        return dict(reflects=(2, 3), fade_all_but=(1, 2), obstacles=(1, 2), actions=0, kinds=[],
-                    moves=3, scale=1.2)
-    if n <= 18:
-        return dict(reflects=(3, 4), fade_all_but=(1, 2), obstacles=(1, 2), actions=(1, 2),
-                    kinds=["move"], moves=3)
-    if n <= 26:
-        return dict(reflects=(3, 4), fade_all_but=(1, 2), obstacles=(1, 3), actions=(1, 3),
-                    kinds=["rotate", "move"], moves=3)
-    if n <= 34:
-        return dict(reflects=(4, 5), fade_all_but=(1, 2), obstacles=(2, 3), actions=(2, 3),
-                    kinds=["scale", "rotate", "move"], moves=3)
-    if n <= 42:
-        return dict(reflects=(4, 5), fade_all_but=1, obstacles=(2, 3), actions=(2, 4),
-                    kinds=["move", "rotate", "scale"], moves=(2, 3))
-    if n <= 50:
-        return dict(reflects=(4, 6), fade_all_but=(0, 1), obstacles=(2, 4), actions=(3, 4),
-                    kinds=["move", "rotate", "scale"], moves=2)
-    return dict(reflects=(5, 6), fade_all_but=(0, 1), obstacles=(2, 4), actions=(3, 5),
-                kinds=["move", "rotate", "scale"], moves=(1, 2))
+    """What slot n asks for. Each chapter brings in one thing, on its own before it is mixed;
+    its first level is a breather and it climbs from there (a saw-tooth over the pack)."""
+    c, k = chapter(n), (n - 1) % CHAPTER  # k: 0 for the breather, 9 for the chapter's last
+    if c == 1:
+        return dict(reflects=(2, 3) if k < 5 else (3, 4), fade_all_but=1, obstacles=(0, 0),
+                    kinds=[], actions=0, moves=3, scale=1.4 if k < 5 else 1.2)
+    if c == 2:
+        return dict(reflects=(2, 3) if k < 4 else (3, 4), fade_all_but=1,
+                    obstacles=(1, 1) if k < 4 else (2, 3), kinds=[], actions=0, moves=3,
+                    scale=1.2)
+    if c == 3:
+        curves = GENTLE if k < 4 else LIVELY if k < 8 else ELASTIC
+        return dict(reflects=(3, 4), fade_all_but=1, obstacles=(0, 1) if k < 5 else (1, 2),
+                    kinds=["move"], actions=1 if k < 5 else 2, moves=3, curves=curves)
+    if c == 4:
+        return dict(reflects=(3, 4), fade_all_but=1, obstacles=(0, 1) if k < 5 else (1, 2),
+                    kinds=["rotate"], actions=1 if k < 5 else 2, moves=3,
+                    curves=GENTLE if k < 5 else GENTLE + LIVELY)
+    if c == 5:
+        return dict(reflects=(3, 4) if k < 5 else (4, 5), fade_all_but=1,
+                    obstacles=(0, 1) if k < 5 else (1, 2), kinds=["scale"],
+                    actions=1 if k < 5 else 2, moves=3,
+                    curves=GENTLE if k < 5 else GENTLE + LIVELY)
+    return dict(reflects=(4, 5) if k < 5 else (5, 6), fade_all_but=1, obstacles=(1, 2),
+                kinds=["move", "rotate", "scale"], actions=1 if k == 0 else (2, 3),
+                moves=3 if k == 0 else 2, curves=GENTLE + LIVELY + ELASTIC)
 
 
 def pick(rng, value):
@@ -86,70 +107,59 @@ def candidate(n, k, seed):
     obstacles = pick(rng, f["obstacles"])
     actions = pick(rng, f["actions"]) if f["actions"] else 0
     moves = pick(rng, f["moves"])
-    # The first levels' objects are drawn larger: easier to hit.
     size = f.get("scale", 1.0)
     # One leg length and one pause for every action of the level, so that their cycles share a
     # common multiple the solver can find.
     leg = rng.choice([1.0, 1.5, 2.0])
-    pause = rng.choice([0.0, 0.5])
-    # Spots the web tests shoot from stay free on the first two levels.
-    keep_free = [(0.0, -3.0), (-1.6, -3.0)] if n <= 2 else []
-    # Late levels cluster their objects, so that one shot can bounce among several.
-    cluster = n > 10
-    centre = (rng.uniform(-0.8, 0.8), rng.uniform(-0.5, 1.8))
+    pause = rng.choice([0.5, 1.0])
+    # Objects spread over the field, a little over a unit and a half apart (their shapes are
+    # at most 1.2 across, the bars 2.0 long and laid along the gaps below).
     taken = []
-    objects = []
-    for i in range(reflects + obstacles):
-        if cluster:
-            for _ in range(200):
-                x = centre[0] + rng.gauss(0, 1.2)
-                y = centre[1] + rng.gauss(0, 1.4)
-                if X_RANGE[0] <= x <= X_RANGE[1] and Y_RANGE[0] <= y <= Y_RANGE[1] and all(
-                        math.hypot(x - a, y - b) >= 1.15 for a, b in taken):
-                    break
-            else:
-                return None
-        else:
-            spot = place(rng, taken, 1.4, keep_free)
-            if spot is None:
-                return None
-            x, y = spot
-        taken.append((x, y))
-        objects.append((x, y))
-    # Which objects act, and how.
-    acting = rng.sample(range(len(objects)), min(actions, len(objects)))
+    for _ in range(reflects + obstacles):
+        spot = place(rng, taken, 1.55 * max(1.0, size), [])
+        if spot is None:
+            return None
+        taken.append(spot)
+    acting = rng.sample(range(len(taken)), min(actions, len(taken)))
     kinds = f["kinds"]
-    level_reflects = []
-    level_obstacles = []
-    for i, (x, y) in enumerate(objects):
+    colours = rng.sample(COLOURS, reflects)
+    level_reflects, level_obstacles = [], []
+    for i, (x, y) in enumerate(taken):
+        is_reflect = i < reflects
         act = action()
+        kind = None
         if i in acting:
-            kind = kinds[acting.index(i) % len(kinds)] if len(kinds) else "move"
-            # The slot picks the curve, whichever candidate wins it: over the 50 slots with
-            # actions every one of the 16 curves comes round several times.
-            lerp = (n + 5 * acting.index(i)) % 16
+            kind = kinds[acting.index(i) % len(kinds)]
+            lerp = rng.choice(f["curves"])
             if kind == "move":
-                dx, dy = rng.choice([(1.2, 0), (-1.2, 0), (0, 1.0), (0, -1.0), (0.9, 0.9)])
+                dx, dy = rng.choice([(1.0, 0), (-1.0, 0), (0, 0.8), (0, -0.8)])
                 ex = min(max(x + dx, X_RANGE[0]), X_RANGE[1])
                 ey = min(max(y + dy, Y_RANGE[0]), Y_RANGE[1])
                 act = action(1, 0, (ex, ey, 0), leg, pause, lerp)
             elif kind == "rotate":
                 continuous = rng.random() < 0.5
-                turn = rng.choice([90, 180]) if continuous else rng.choice([45, 90, 135])
+                turn = rng.choice([90, 180]) if continuous else rng.choice([45, 90])
                 act = action(2, 1 if continuous else 0, (0, 0, turn), leg, pause, lerp)
             else:
-                s = rng.choice([1.5, 0.6, 1.3])
-                act = action(3, 0, (s, s, 1), leg, pause, lerp)
-        angle = rng.choice([0, 0, 15, 30, 45, 90])
-        if i < reflects:
+                s_ = rng.choice([1.4, 0.6, 1.25]) * size
+                act = action(3, 0, (s_, s_, 1), leg, pause, lerp)
+        if is_reflect:
+            pool = TURNING_REFLECTS if kind == "rotate" else REFLECTS
+            # Bars only where they stand still and flat: long shapes crowd the field.
+            pool = [r for r in pool if r != "Reflect_Object_4" or kind is None]
+            ident = rng.choice(pool)
+        else:
+            pool = TURNING_OBSTACLES if kind == "rotate" else OBSTACLES
+            ident = rng.choice([o for o in pool if o != "Obstacle_1" or kind is None])
+        angle = 0 if ident in ("Reflect_Object_4", "Obstacle_1") else rng.choice([0, 0, 15, 30, 45])
+        if is_reflect:
             level_reflects.append({
-                "ReflectObjectID": rng.choice(REFLECTS), "Position": vec(x, y),
-                "Angles": vec(0, 0, angle), "Scale": vec(size, size, 1),
-                "HexColor": rng.choice(COLOURS), "ActionData": act})
+                "ReflectObjectID": ident, "Position": vec(x, y), "Angles": vec(0, 0, angle),
+                "Scale": vec(size, size, 1), "HexColor": colours[i], "ActionData": act})
         else:
             level_obstacles.append({
-                "ObstacleID": rng.choice(OBSTACLES), "Position": vec(x, y),
-                "Angles": vec(0, 0, angle), "Scale": vec(1, 1, 1), "ActionData": act})
+                "ObstacleID": ident, "Position": vec(x, y), "Angles": vec(0, 0, angle),
+                "Scale": vec(1, 1, 1), "ActionData": act})
     return {
         "LevelNumber": n, "NumberOfMoves": moves,
         "PercentToCompleteLevel": threshold(reflects, left),
@@ -157,26 +167,13 @@ def candidate(n, k, seed):
         "ListReflectObjectData": level_reflects, "ListObstacleData": level_obstacles}
 
 
-def first_level():
-    """Level 1: a big round one straight above the start, a big square to its left, half to fade."""
-    return {
-        "LevelNumber": 1, "NumberOfMoves": 3, "PercentToCompleteLevel": 50,
-        "HintData": {"Position": vec(0, -3), "Angles": vec()},
-        "ListReflectObjectData": [
-            {"ReflectObjectID": "Reflect_Object_0", "Position": vec(0, 2), "Angles": vec(),
-             "Scale": vec(2, 2, 1), "HexColor": "4FC3F7", "ActionData": action()},
-            {"ReflectObjectID": "Reflect_Object_1", "Position": vec(-1.4, -0.2), "Angles": vec(),
-             "Scale": vec(2, 2, 1), "HexColor": "FFB74D", "ActionData": action()}],
-        "ListObstacleData": []}
-
-
-def candidates(per_slot, seed):
-    """{slot: [level, ...]} with per_slot candidates a slot (one for level 1)."""
-    out = {1: [first_level()]}
-    for n in range(2, SLOTS + 1):
+def candidates(per_slot, seed, slots=None):
+    """{slot: [level, ...]} with per_slot candidates for each slot of `slots` (default all)."""
+    out = {}
+    for n in (slots or range(1, SLOTS + 1)):
         found = []
         k = 0
-        while len(found) < per_slot and k < per_slot * 20:
+        while len(found) < per_slot and k < per_slot * 40:
             c = candidate(n, k, seed)
             k += 1
             if c is not None:

@@ -1,36 +1,43 @@
 #!/usr/bin/env python3
-"""docs/levels.md and docs/difficulty.png: the level pack's table and its difficulty curve, from
-the solver's figures.
+"""docs/levels.md and docs/difficulty.png: the level pack's table, its difficulty curve and
+its stored shots' tolerance, from the solver's figures (docs/levels.json, which make_pack.py
+writes; the hashes of each level file and stored shot they were measured on are added to it).
 
-    scripts/levelpack/report.py [--editor build/bin/bantovelle-editor] [--figures FILE]
+    scripts/levelpack/report.py [--figures FILE]
+    scripts/levelpack/report.py --check --tolerances FILE
 
-Without --figures it runs `bantovelle-editor solve --json` on every level of the project first
-(a minute or so on two cores). Run from the project folder.
+--check changes nothing: it fails (exit status 1) when the docs are stale: a level file or a
+stored shot is not the one the figures were measured on, a level has no figures, the table or
+the picture is not what the figures give, or the tolerance measured now (`bantovelle-editor
+tolerance --json`, given as FILE) is not the one in the figures. Run from the project folder.
 """
 import argparse
 import glob
+import hashlib
 import json
 import math
 import os
 import struct
-import subprocess
+import sys
 import zlib
 
 LEVELS = "Assets/_Bantovelle/Resources/Levels"
+SOLUTIONS = "Assets/_Bantovelle/Solutions"
+FIGURES = "docs/levels.json"
 ACTIONS = {1: "move", 2: "turn", 3: "scale"}
 CURVES = ["Liner", "EaseInQuad", "EaseOutQuad", "EaseInOutQuad", "EaseInCubic", "EaseOutCubic",
           "EaseInOutCubic", "EaseInQuart", "EaseOutQuart", "EaseInOutQuart", "EaseInQuint",
           "EaseOutQuint", "EaseInOutQuint", "EaseInElastic", "EaseOutElastic", "EaseInOutElastic"]
 
 
-def figures(editor, path):
-    if path:
-        with open(path) as f:
-            return [json.loads(line) for line in f if line.strip()]
-    count = len(glob.glob(os.path.join(LEVELS, "*.json")))
-    out = subprocess.run([editor, "solve", *map(str, range(1, count + 1)), "--json"],
-                         stdout=subprocess.PIPE, text=True)
-    return [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
+def figures(path):
+    with open(path) as f:
+        return [json.loads(line) for line in f if line.strip()]
+
+
+def sha_of(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
 
 
 def describe(level):
@@ -87,8 +94,11 @@ class Canvas:
                                   x + (i % 3 + 1) * scale, y + (i // 3 + 1) * scale, c)
             x += 4 * scale
 
+    def raw(self):
+        return b"".join(b"\x00" + bytes(row) for row in self.px)
+
     def png(self):
-        raw = b"".join(b"\x00" + bytes(row) for row in self.px)
+        raw = self.raw()
 
         def chunk(tag, data):
             return struct.pack(">I", len(data)) + tag + data + struct.pack(
@@ -97,11 +107,16 @@ class Canvas:
                 + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def plot(rows, path):
-    """Bars: each level's share of sampled shots that win, on a log scale; the line: the mean of
-    five levels round each one. Lower is harder."""
-    w, h = 900, 420
-    left, right, top, bottom = 60, 20, 20, 40
+def floor(n):
+    return 0.8 if n <= 10 else 0.5
+
+
+def plot(rows):
+    """Above, bars: each level's share of sampled shots that win, on a log scale; the line: the
+    mean of five levels round each one (lower is harder). Below, bars: the share of a finger's
+    noisy repeats of the stored shot that win, with the floor each level must reach."""
+    w, h = 900, 640
+    left, right, top, bottom = 60, 20, 20, 260
     c = Canvas(w, h, (24, 27, 38))
     lo, hi = math.log10(0.002), math.log10(0.5)
 
@@ -131,42 +146,130 @@ def plot(rows, path):
     for i in range(n - 1):
         c.line(left + (i + 0.5) * slot, y_of(means[i]), left + (i + 1.5) * slot, y_of(means[i + 1]),
                (255, 255, 255))
-    with open(path, "wb") as f:
-        f.write(c.png())
+    # The tolerance panel, 0 to 100% from y1 up to y0.
+    y0, y1 = h - bottom + 40, h - 40
+    for share in (0, 0.5, 1.0):
+        y = y1 - share * (y1 - y0)
+        c.rect(left, y, w - right, y + 1, (60, 66, 86))
+        label = f"{share * 100:g}%"
+        c.text(left - 8 - 8 * len(label), y - 5, label, (170, 176, 196))
+    for i, r in enumerate(rows):
+        x0 = left + i * slot + 1
+        tol = r.get("tolerance") or 0.0
+        ok = tol >= floor(int(r["level"]))
+        c.rect(x0, y1 - tol * (y1 - y0), x0 + slot - 2, y1, (120, 200, 140) if ok else (230, 80, 70))
+        fy = y1 - floor(int(r["level"])) * (y1 - y0)
+        c.rect(x0 - 1, fy, x0 + slot - 1, fy + 2, (255, 255, 255))
+        if (i + 1) % 10 == 0 or i == 0:
+            label = str(i + 1)
+            c.text(x0 + slot / 2 - 4 * len(label), y1 + 8, label, (170, 176, 196))
+    return c
 
 
-def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("--editor", default="build/bin/bantovelle-editor")
-    p.add_argument("--figures", help="the solver's --json output, instead of running it")
-    a = p.parse_args()
-    rows = sorted(figures(a.editor, a.figures), key=lambda r: int(r["level"]))
+def png_pixels(path):
+    """The raw rows of a PNG file this script wrote (no filter, RGB)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    at, idat = 8, b""
+    while at < len(data):
+        length = struct.unpack(">I", data[at:at + 4])[0]
+        tag = data[at + 4:at + 8]
+        if tag == b"IDAT":
+            idat += data[at + 8:at + 8 + length]
+        at += 12 + length
+    return zlib.decompress(idat)
+
+
+def table(rows):
     lines = [
         "# The level pack",
         "",
-        "Made by `scripts/levelpack/report.py` from the figures of `bantovelle-editor solve`;",
-        "do not edit by hand. *Difficulty* is the share of the solver's sampled shots (placements",
-        "on a 0.5-unit grid, 24 directions, launch moments across the level's cycle) that win the",
-        "level: lower is harder. Objects: R*n* reflect objects, O*n* obstacles, with their action",
-        "and easing curve.",
+        "Made by `scripts/levelpack/report.py` from the figures of `bantovelle-editor solve`",
+        "(`docs/levels.json`); do not edit by hand. *Difficulty* is the share of the solver's",
+        "sampled shots (placements on a 0.5-unit grid, 24 directions, launch moments across the",
+        "level's cycle) that win the level: lower is harder. *Tolerance* is the share of 40",
+        "repeats of the stored shot, each moved, turned and timed as a finger would (placement",
+        "σ 0.07 world units, aim σ 1.5°, release σ 3 frames, a fixed seed), that still complete",
+        "the level on a fresh run; the floor is 80% for levels 1-10 and 50% for the rest.",
+        "Objects: R*n* reflect objects, O*n* obstacles, with their action and easing curve.",
         "",
-        "![The difficulty curve](difficulty.png)",
+        "![The difficulty curve and the tolerance of the stored shots](difficulty.png)",
         "",
-        "| Level | Thumbnail | Objects | Moves | Threshold | Difficulty | Trapped |",
-        "|---:|---|---|---:|---:|---:|---:|",
+        "| Level | Thumbnail | Objects | Moves | Threshold | Difficulty | Tolerance | Trapped |",
+        "|---:|---|---|---:|---:|---:|---:|---:|",
     ]
     for r in rows:
         n = int(r["level"])
         with open(os.path.join(LEVELS, f"{n}.json")) as f:
             level = json.load(f)
+        tol = r.get("tolerance")
         lines.append(
             f"| {n} | <img src=\"../Assets/_Bantovelle/Screenshots/{n}.png\" width=\"68\"> | "
             f"{describe(level)} | {level['NumberOfMoves']} | {level['PercentToCompleteLevel']}% | "
-            f"{r['winShare'] * 100:.1f}% | {r['trapped']} |")
+            f"{r['winShare'] * 100:.1f}% | {'-' if tol is None else f'{tol * 100:.1f}%'} | "
+            f"{r['trapped']} |")
+    return "\n".join(lines) + "\n"
+
+
+def check(rows, tolerances):
+    faults = []
+    count = len(glob.glob(os.path.join(LEVELS, "*.json")))
+    levels = {int(r["level"]) for r in rows}
+    for n in range(1, count + 1):
+        if n not in levels:
+            faults.append(f"level {n} has no figures")
+    for r in rows:
+        n = int(r["level"])
+        if r.get("levelSha") != sha_of(os.path.join(LEVELS, f"{n}.json")):
+            faults.append(f"level {n}: the level file is not the one the figures were measured on")
+        replay = os.path.join(SOLUTIONS, f"{n}.replay")
+        if not os.path.exists(replay) or r.get("replaySha") != sha_of(replay):
+            faults.append(f"level {n}: the stored shot is not the one the figures were measured on")
+    with open(tolerances) as f:
+        measured = {int(j["level"]): j for j in map(json.loads, filter(str.strip, f))}
+    for r in rows:
+        n = int(r["level"])
+        m = measured.get(n)
+        if m is None or abs(m["tolerance"] - (r.get("tolerance") or 0.0)) > 1e-9:
+            faults.append(f"level {n}: tolerance {r.get('tolerance')} in the figures, "
+                          f"{m and m['tolerance']} measured now")
+    with open("docs/levels.md") as f:
+        if f.read() != table(rows):
+            faults.append("docs/levels.md is not what the figures give")
+    if png_pixels("docs/difficulty.png") != plot(rows).raw():
+        faults.append("docs/difficulty.png is not what the figures give")
+    return faults
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--figures", default=FIGURES, help="the solver's --json lines, one a level")
+    p.add_argument("--check", action="store_true", help="fail when the docs are stale")
+    p.add_argument("--tolerances", help="with --check: `bantovelle-editor tolerance --json`")
+    a = p.parse_args()
+    rows = sorted(figures(a.figures), key=lambda r: int(r["level"]))
+    if a.check:
+        if not a.tolerances:
+            sys.exit("--check needs --tolerances FILE")
+        faults = check(rows, a.tolerances)
+        for fault in faults:
+            print(f"stale docs: {fault}", file=sys.stderr)
+        if faults:
+            print("Run scripts/levelpack/report.py (after make_pack.py or a new solve) to "
+                  "write them again.", file=sys.stderr)
+        sys.exit(1 if faults else 0)
+    for r in rows:
+        n = int(r["level"])
+        r["levelSha"] = sha_of(os.path.join(LEVELS, f"{n}.json"))
+        r["replaySha"] = sha_of(os.path.join(SOLUTIONS, f"{n}.replay"))
+    with open(a.figures, "w") as f:
+        for r in rows:
+            f.write(json.dumps(r) + "\n")
     os.makedirs("docs", exist_ok=True)
     with open("docs/levels.md", "w") as f:
-        f.write("\n".join(lines) + "\n")
-    plot(rows, "docs/difficulty.png")
+        f.write(table(rows))
+    with open("docs/difficulty.png", "wb") as f:
+        f.write(plot(rows).png())
     lost = [r["level"] for r in rows if not r["found"]]
     print(f"docs/levels.md and docs/difficulty.png: {len(rows)} levels"
           + (f"; No winning shot found for {lost}" if lost else ""))

@@ -75,6 +75,14 @@ err_has "long bad key" "ill-formed UTF-8 byte; last read: '\"kkkk"
 (( $(wc -c <"$tmp/err") < 400 )) || fail "long bad key: $(wc -c <"$tmp/err") bytes of message"
 LC_ALL=C grep -q $'[\x1b\xff]' "$tmp/err" && fail "long bad key: a raw byte of the file was echoed"
 
+# --warnings: the editor's layout warnings instead of the level's text, and a failing status.
+run "warnings" 1 check --warnings two.json bad-colour.json
+has "warnings" "two.json: Stars: threshold 50% asks for every object"
+err_has "warnings" "bad-colour.json: ListReflectObjectData[1].HexColor"
+cp "$OLDPWD/tests/fixtures/solver/moving.json" clean.json
+run "no warnings" 0 check --warnings clean.json
+out_is "no warnings" ""
+
 run "no files" 2 check
 # With no command at all the editor window opens (its tests are in tests/tools/level_editor).
 run "unknown command" 2 frobnicate two.json

@@ -69,4 +69,19 @@ iconv -f UTF-8 -t UTF-8 "$tmp/out" >/dev/null || fail "name not utf-8: the line 
 run "missing file" 1 solve "$tmp/nothing.json"
 grep -q 'nothing.json' "$tmp/err" || fail "missing file not named: $(cat "$tmp/err")"
 
+# tolerance: the stored shot of a level against a finger's noise, and the floor.
+run "tolerance" 0 solve "$fixtures/one_object.json" "${coarse[@]}" --json --replays "$tmp/tol"
+grep -q '"tolerance":[01]' "$tmp/out" || fail "solve --json has no tolerance: $(cat "$tmp/out")"
+run "tolerance of a stored shot" 0 tolerance "$fixtures/one_object.json" --replays "$tmp/tol" --floor 50
+grep -q '^level one_object: tolerance [0-9.]*% of 40 noisy repeats (floor 50%)' "$tmp/out" ||
+  fail "tolerance: $(cat "$tmp/out")"
+# A shot that grazes the object's edge wins unperturbed but seldom under noise.
+printf '300 down 0.6 -2\n301 move 0.6 -1\n302 up 0.6 -1\n' >"$tmp/tol/one_object.replay"
+run "below the floor" 1 tolerance "$fixtures/one_object.json" --replays "$tmp/tol" --floor 80 --json
+grep -q '"completes":true' "$tmp/out" && grep -q '"meetsFloor":false' "$tmp/out" ||
+  fail "below the floor: $(cat "$tmp/out")"
+run "no stored shot" 1 tolerance "$fixtures/out_of_reach.json" --replays "$tmp/tol"
+grep -q 'out_of_reach.replay' "$tmp/err" || fail "no stored shot not named: $(cat "$tmp/err")"
+run "bad floor" 2 tolerance 1 --floor 120
+
 finish "editor solve: all good"
