@@ -62,9 +62,13 @@ fi
 
 # A file name that is not UTF-8 still gives one JSON line.
 cp "$fixtures/one_object.json" "$tmp/one"$'\xff'".json"
-run "name not utf-8" 0 solve "$tmp/one"$'\xff'".json" "${coarse[@]}" --json
+run "name not utf-8" 0 solve "$tmp/one"$'\xff'".json" "${coarse[@]}" --json \
+  --replays "$tmp/odd-names"
 grep -q '"found":true' "$tmp/out" || fail "name not utf-8: $(cat "$tmp/out")"
 iconv -f UTF-8 -t UTF-8 "$tmp/out" >/dev/null || fail "name not utf-8: the line is not UTF-8"
+run "tolerance, name not utf-8" 0 tolerance "$tmp/one"$'\xff'".json" --replays "$tmp/odd-names" \
+  --json --repeats 2 --jobs 2
+iconv -f UTF-8 -t UTF-8 "$tmp/out" >/dev/null || fail "tolerance, name not utf-8: not UTF-8"
 
 run "missing file" 1 solve "$tmp/nothing.json"
 grep -q 'nothing.json' "$tmp/err" || fail "missing file not named: $(cat "$tmp/err")"

@@ -302,7 +302,7 @@ int RunTolerance(const ToleranceOptions& o, std::ostream& out, std::ostream& err
       j["repeats"] = noise.size();
       j["floor"] = o.floor / 100.0;
       j["meetsFloor"] = meets;
-      out << j.dump() << "\n";
+      out << j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     } else {
       out << "level " << level.name << ": "
           << (completes ? "tolerance " + Percent(tolerance) + " of " +
