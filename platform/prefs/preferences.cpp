@@ -107,6 +107,7 @@ Preferences Preferences::InDataFolder() {
 Preferences Preferences::Unsaved(std::string reason) {
   Preferences store;
   store.unsavedReason_ = std::move(reason);
+  store.writeFailureSaid_ = true;  // its maker says why, once
   return store;
 }
 

@@ -41,7 +41,7 @@ class Preferences {
   /// stderr, keeps its values for the run and fails every write (Unsaved).
   static Preferences InDataFolder();
   /// A store whose every write fails with `reason` (a data folder that cannot be used); its
-  /// values still hold for the run.
+  /// values still hold for the run. It says nothing on stderr: its maker says why.
   static Preferences Unsaved(std::string reason);
 
   /// Whether a value is stored under `key`.
