@@ -112,8 +112,14 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
               << " (it must be a regular file, or not yet exist)\n";
     return 1;
   }
-  auto dataFolder = platform::PersistentDataFolder();
-  if (!dataFolder) std::cerr << "bantovelle: " << dataFolder.Error() << "\n";
+  // Settings kept in memory write nothing into the data folder: no sounds or fonts are kept
+  // there for the next start either.
+  auto dataFolder = o.prefs == "memory"
+                        ? platform::Result<std::filesystem::path>(platform::Failure{"unused"})
+                        : platform::PersistentDataFolder();
+  if (!dataFolder && o.prefs != "memory") {
+    std::cerr << "bantovelle: " << dataFolder.Error() << "\n";
+  }
   s.sounds = std::make_unique<Zendrix::SoundLibrary>(dataFolder ? dataFolder.Value()
                                                                 : std::filesystem::path{});
   scenes::SceneSettings withSounds = settings;

@@ -76,6 +76,12 @@ if compgen -G "${TMPDIR:-/tmp}/bantovelle-[0-9]*-screenshot.png" | grep -q .; th
   done
 fi
 
+# The window too keeps nothing there for the next start (sounds, fonts) then.
+run prefs-memory-window 0 env BANTOVELLE_DATA_DIR="$tmp/batch-window" "$bin" --prefs memory --frames 30
+if [[ -e "$tmp/batch-window" ]]; then
+  fail "prefs-memory-window: wrote into the data folder:" "$(ls -A "$tmp/batch-window")"
+fi
+
 # A data folder that cannot be used saves nothing, and says so at every write.
 run data-dir-unusable 0 "$bin" --headless --data-dir /etc/passwd --resources tests/fixtures/starter \
   --replay "$replays/flow_level1_to_level2.replay" --seconds 9
