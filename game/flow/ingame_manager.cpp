@@ -2,6 +2,7 @@
 
 #include "game/flow/game_trace.h"
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cstdio>
@@ -93,6 +94,17 @@ int IngameManager::RemainingPercentage() const {
   const float share = static_cast<float>(totalReflectObjectFaded) /
                       static_cast<float>(totalReflectObjectFadedTemp) * 100.0f;
   return platform::RoundToInt(share);
+}
+
+int IngameManager::ReflectObjectsToFade() const {
+  // The same share, rounded the same way, as the judgement of the shot: fading k more passes
+  // when the share left after them is at or below the threshold.
+  for (int k = 0; k < totalReflectObjectFaded; ++k) {
+    const float share = static_cast<float>(totalReflectObjectFaded - k) /
+                        static_cast<float>(totalReflectObjectFadedTemp) * 100.0f;
+    if (platform::RoundToInt(share) <= percentToCpmpleteLevel) return k;
+  }
+  return std::max(totalReflectObjectFaded, 0);
 }
 
 bool IngameManager::PassedPercentage() const {

@@ -80,6 +80,9 @@ class IngameManager : public platform::Component, public platform::SceneInstance
   /// Unfaded reflect objects in percent of the level's, single precision, rounded half to
   /// even; 0 for a level without reflect objects.
   int RemainingPercentage() const;
+  /// Reflect objects that must still fade in this shot for the level to be completed: 0 once
+  /// the remaining share is at or below the threshold.
+  int ReflectObjectsToFade() const;
   /// Stars the completed level earned (1 to 3); 0 until the level is completed.
   int EarnedStars() const { return earnedStars_; }
   /// The number of the level this attempt plays, as its build said; 0 before the build.

@@ -156,6 +156,37 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
   playing.numberOfMovesTxtTrans = moves.GetComponent<UiRect>();
   playing.numberOfMovesTxt = movesText.GetComponent<platform::UiText>();
 
+  // The goal, under the moves; its face turns green once the shot has met it. Made with its
+  // longest text, so that the texts of a shot fit in what it holds.
+  SceneObject& goal = UiChild(top, "GoalText",
+                              {.anchorMin = {0.5f, 1},
+                               .anchorMax = {0.5f, 1},
+                               .anchoredPosition = {0, PlayingViewController::kTopHiddenY},
+                               .size = {400, 58},
+                               .pivot = {0.5f, 1}});
+  Pill(goal, {400, 58}, kGlass);
+  for (const char* part : {"Body", "Left", "Right"}) {
+    for (auto* child : goal.GetTransform().Children()) {
+      if (child->Object().Name() == part)
+        playing.goalFaces.push_back(child->Object().GetComponent<platform::UiImage>());
+    }
+  }
+  SceneObject& goalText = Label(goal, "Text", {0, 0}, {400, 58}, "Fade 0000000000 more to clear",
+                                30, kWhite, true);
+  playing.goalTxtTrans = goal.GetComponent<UiRect>();
+  playing.goalTxt = goalText.GetComponent<platform::UiText>();
+
+  // The score, in the bottom left corner, clear of the buttons.
+  SceneObject& score = UiChild(view, "ScoreText",
+                               {.anchorMin = {0, 0},
+                                .anchorMax = {0, 0},
+                                .anchoredPosition = {28, PlayingViewController::kScoreHiddenY},
+                                .size = {300, 44},
+                                .pivot = {0, 0}});
+  playing.scoreTxt = &Text(score, "Score: 0000000000", 30, kWhite, true);
+  playing.scoreTxt->SetAlign(platform::TextAlign::kLeft);
+  playing.scoreTxtTrans = score.GetComponent<UiRect>();
+
   RoundButton(top, "pause",
               {.anchorMin = {0, 1},
                .anchorMax = {0, 1},

@@ -5,13 +5,17 @@
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "game/flow/ingame_manager.h"
+#include "game/objects/score_script.h"
 #include "game/services/ad_manager.h"
 #include "game/services/preference_keys.h"
 #include "game/services/services_manager.h"
 #include "game/views/ingame_view_controller.h"
 #include "game/views/view_manager.h"
 #include "platform/prefs/preferences.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
@@ -50,6 +54,50 @@ platform::Routine PlayingViewController::CRMovingLevelNumberTxt() {
 void PlayingViewController::ShowNumberOfMovesTxt() {
   const Vec2 at = numberOfMovesTxtTrans->AnchoredPosition();
   ViewManager::Of(GetEngine()).MoveRect(numberOfMovesTxtTrans, at, {at.x, kTopRestY}, 0.5f);
+  // The goal and the score come in with the moves, under them.
+  for (auto [rect, y] : {std::pair{goalTxtTrans, kGoalRestY}, std::pair{scoreTxtTrans, kScoreRestY}}) {
+    if (!rect) continue;
+    const Vec2 from = rect->AnchoredPosition();
+    ViewManager::Of(GetEngine()).MoveRect(rect, from, {from.x, y}, 0.5f);
+  }
+}
+
+void PlayingViewController::UpdateGoal(int toFade) {
+  shownGoal_ = toFade;
+  if (!goalTxt) return;
+  if (toFade <= 0) {
+    goalTxt->SetText("Goal met!");
+    for (platform::UiImage* face : goalFaces) face->SetColor(goalMetColor);
+    return;
+  }
+  // Formatted on the stack: a hit during the shot allocates nothing.
+  constexpr std::string_view kFade = "Fade ", kMore = " more to clear";
+  std::array<char, kFade.size() + 12 + kMore.size()> text{};
+  char* end = std::copy(kFade.begin(), kFade.end(), text.begin());
+  end = std::to_chars(end, text.data() + text.size() - kMore.size(), toFade).ptr;
+  end = std::copy(kMore.begin(), kMore.end(), end);
+  goalTxt->SetText(std::string_view(text.data(), static_cast<size_t>(end - text.data())));
+  for (platform::UiImage* face : goalFaces) face->SetColor(goalAheadColor);
+}
+
+void PlayingViewController::UpdateScore(int score) {
+  shownScore_ = score;
+  if (!scoreTxt) return;
+  constexpr std::string_view kLabel = "Score: ";
+  std::array<char, kLabel.size() + 12> text{};
+  char* end = std::copy(kLabel.begin(), kLabel.end(), text.begin());
+  end = std::to_chars(end, text.data() + text.size(), score).ptr;
+  scoreTxt->SetText(std::string_view(text.data(), static_cast<size_t>(end - text.data())));
+}
+
+void PlayingViewController::OnFrame() {
+  const IngameManager* game = IngameManager::Instance(GetEngine());
+  const bool built = game && game->LastBuildOutcome() &&
+                     game->LastBuildOutcome()->kind == LevelBuildOutcome::Kind::kBuilt;
+  const int goal = built ? game->ReflectObjectsToFade() : -1;
+  if (goal != shownGoal_ && goal >= 0) UpdateGoal(goal);
+  const int score = ScoreScript::scoreValue(GetEngine());
+  if (score != shownScore_) UpdateScore(score);
 }
 
 void PlayingViewController::UpdateNumberOfMoves(int moves) {
@@ -92,6 +140,10 @@ void PlayingViewController::OnDeactivated() {
   SetY(levelNumberTxtTrans, kLevelNumberHiddenY);
   SetY(numberOfMovesTxtTrans, kTopHiddenY);
   SetY(hintBtnTrans, kTopHiddenY);
+  if (goalTxtTrans) SetY(goalTxtTrans, kTopHiddenY);
+  if (scoreTxtTrans) SetY(scoreTxtTrans, kScoreHiddenY);
+  shownGoal_ = -1;
+  shownScore_ = -1;
 }
 
 }  // namespace Zendrix
