@@ -18,6 +18,7 @@
 #include "game/services/saved_settings.h"
 #include "game/services/services_manager.h"
 #include "game/services/sound_manager.h"
+#include "game/views/first_time_views.h"
 #include "game/views/ingame_view_controller.h"
 #include "game/views/view_manager.h"
 #include "game/views/view_trace.h"
@@ -163,6 +164,8 @@ void IngameManager::CompletedLevel() {
   const int saved = prefs.GetInt(PreferenceKeys::SAVED_LEVEL_PPK, 0);
   if (testingLevel != 0) {
     LevelChoice::Of(GetEngine()).Completed(testingLevel, saved);
+    // The first level ever completed may be another than level 1: the tutorial is done too.
+    MarkTutorialDone(GetEngine());
     return;
   }
   // No upper bound, but a damaged store holding the largest int must not overflow.

@@ -35,7 +35,10 @@ void HitEffects::OnFirstFrame() {
   particleState_.assign(particles.size(), Particle{});
   textState_.assign(scoreTexts.size(), Floating{});
   for (platform::Sprite* p : particles) p->SetVisible(false);
-  for (platform::UiText* t : scoreTexts) t->SetColor(t->Color().WithAlpha(0.0f));
+  for (size_t i = 0; i < scoreTexts.size(); ++i) {
+    scoreTexts[i]->SetColor(scoreTexts[i]->Color().WithAlpha(0.0f));
+    textState_[i].rect = scoreTexts[i]->Object().GetComponent<platform::UiRect>();
+  }
   if (mark) mark->SetVisible(false);
 }
 
@@ -51,7 +54,9 @@ void HitEffects::ReflectHit(Vec2 ballAt, Vec2 normal, Vec2 objectAt, Rgba color,
     const Vec2 screen =
         platform::Camera::Main(GetEngine()).WorldToScreen(Vec3{objectAt.x, objectAt.y, 0.0f});
     const platform::Camera& camera = platform::Camera::Main(GetEngine());
-    textState_[i] = {.at = screen - camera.screenSize * 0.5f, .left = settings.scoreTime};
+    textState_[i].at = screen - camera.screenSize * 0.5f;
+    textState_[i].left = settings.scoreTime;
+    textState_[i].still = still;
   }
   if (completes && mark) {
     markAt_ = objectAt;
@@ -71,8 +76,7 @@ void HitEffects::ObstacleHit(Vec2 ballAt, Vec2 normal, Rgba color) {
 }
 
 int HitEffects::LiveParticles() const {
-  return static_cast<int>(std::count_if(particleState_.begin(), particleState_.end(),
-                                        [](const Particle& p) { return p.left > 0.0f; }));
+  return liveParticles_;
 }
 
 int HitEffects::LiveScoreTexts() const {
@@ -98,6 +102,7 @@ void HitEffects::Burst(Vec2 at, Vec2 normal, Rgba color, int count) {
     const float speed = settings.particleSpeed * (0.45f + 0.55f * jitter);
     const size_t i = nextParticle_;
     nextParticle_ = (nextParticle_ + 1) % particleState_.size();
+    if (particleState_[i].left <= 0.0f) ++liveParticles_;
     particleState_[i] = {.at = at,
                          .velocity = Vec2{std::cos(angle), std::sin(angle)} * speed,
                          .left = settings.particleLife * (0.7f + 0.3f * jitter)};
@@ -129,6 +134,7 @@ void HitEffects::OnFrame() {
 }
 
 void HitEffects::StepParticles(float dt) {
+  if (liveParticles_ == 0) return;
   for (size_t i = 0; i < particleState_.size(); ++i) {
     Particle& p = particleState_[i];
     if (p.left <= 0.0f) continue;
@@ -136,28 +142,28 @@ void HitEffects::StepParticles(float dt) {
     platform::Sprite* sprite = particles[i];
     if (p.left <= 0.0f) {
       sprite->SetVisible(false);
+      --liveParticles_;
       continue;
     }
     p.velocity = p.velocity * std::max(0.0f, 1.0f - 4.0f * dt);  // air slows them
     p.at = p.at + p.velocity * dt;
     const float f = std::clamp(p.left / settings.particleLife, 0.0f, 1.0f);
     sprite->GetTransform().SetPosition({p.at.x, p.at.y, 0.0f});
-    sprite->GetTransform().SetLocalScale({f, f, 1.0f});
+    // Shrunk by the sprite's own size: cheaper than a scale, which the transform spreads.
+    sprite->SetSize({settings.particleSize * f, settings.particleSize * f});
     sprite->SetColor(sprite->Color().WithAlpha(f));
   }
 }
 
 void HitEffects::StepTexts(float dt) {
-  const bool still = ReducesMotion(GetEngine());
   for (size_t i = 0; i < textState_.size(); ++i) {
     Floating& f = textState_[i];
     if (f.left <= 0.0f) continue;
     f.left = std::max(0.0f, f.left - dt);
     const float done = 1.0f - f.left / settings.scoreTime;
     platform::UiText* text = scoreTexts[i];
-    const float rise = still ? 0.0f : settings.scoreRise * EaseOut(done);
-    if (auto* rect = text->Object().GetComponent<platform::UiRect>())
-      rect->SetAnchoredPosition({f.at.x, f.at.y + 40.0f + rise});
+    const float rise = f.still ? 0.0f : settings.scoreRise * EaseOut(done);
+    if (f.rect) f.rect->SetAnchoredPosition({f.at.x, f.at.y + 40.0f + rise});
     // Full for the first half, then fading away.
     const float alpha = done < 0.5f ? 1.0f : 1.0f - (done - 0.5f) * 2.0f;
     text->SetColor(text->Color().WithAlpha(alpha));

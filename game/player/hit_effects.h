@@ -93,6 +93,8 @@ class HitEffects : public platform::Component {
   struct Floating {
     platform::Vec2 at;  // reference pixels from the screen's centre
     float left = 0.0f;
+    bool still = false;  // motion reduced when it appeared: it fades where it is
+    platform::UiRect* rect = nullptr;
   };
 
   void Burst(platform::Vec2 at, platform::Vec2 normal, platform::Rgba color, int count);
@@ -110,6 +112,7 @@ class HitEffects : public platform::Component {
   uint32_t seed_ = 0x2545F491u;
   float squashLeft_ = 0.0f;
   float markLeft_ = 0.0f;
+  int liveParticles_ = 0;  // particles whose life is not over
   platform::Vec2 markAt_{};
 };
 

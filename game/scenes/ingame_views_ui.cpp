@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/scenes/first_time_ui.h"
 #include "game/scenes/level_select_ui.h"
 #include "game/scenes/ui_parts.h"
 #include "game/views/end_game_view_controller.h"
@@ -208,6 +209,8 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
   LabelledPill(tag, {66, 46}, kWhite, "ad", 30, kInk, 1);
   playing.hintBtnTrans = hint.GetComponent<UiRect>();
   hint.SetActive(false);
+  playing.tutorialView = &BuildTutorialView(view);
+  playing.tipView = &BuildTipView(view);
   view.SetActive(false);  // the first state of an attempt shows it
   return playing;
 }

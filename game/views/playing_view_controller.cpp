@@ -9,6 +9,7 @@
 
 #include "game/flow/ingame_manager.h"
 #include "game/objects/score_script.h"
+#include "game/views/first_time_views.h"
 #include "game/services/ad_manager.h"
 #include "game/services/preference_keys.h"
 #include "game/services/services_manager.h"
@@ -135,8 +136,28 @@ void PlayingViewController::PauseBtn() {
   if (ingameView) ingameView->OpenPauseView();
 }
 
+void PlayingViewController::OnActivated() {
+  ViewController::OnActivated();
+  levelBuilt_ = IngameManager::LevelBuildFinished(GetEngine())
+                    .Subscribe([this](const LevelBuildOutcome& o) { OnLevelBuilt(o); });
+}
+
+void PlayingViewController::OnLevelBuilt(const LevelBuildOutcome& outcome) {
+  if (outcome.kind != LevelBuildOutcome::Kind::kBuilt) return;
+  platform::Engine& engine = GetEngine();
+  if (tutorialView && IsTutorialDue(engine, outcome.level)) {
+    const IngameManager* game = IngameManager::Instance(engine);
+    tutorialView->Show(game ? game->ReflectObjectsToFade() : 0,
+                       game ? game->totalReflectObjectFadedTemp : 0);
+    return;
+  }
+  if (!tipView) return;
+  if (const std::optional<TipKind> kind = NewTipKind(engine)) tipView->Show(*kind);
+}
+
 void PlayingViewController::OnDeactivated() {
   ViewController::OnDeactivated();
+  levelBuilt_.Reset();
   SetY(levelNumberTxtTrans, kLevelNumberHiddenY);
   SetY(numberOfMovesTxtTrans, kTopHiddenY);
   SetY(hintBtnTrans, kTopHiddenY);

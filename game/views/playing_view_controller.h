@@ -9,6 +9,7 @@
 #include "game/views/view_controller.h"
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/core/routine.h"
 #include "platform/math/math.h"
 
@@ -21,6 +22,9 @@ class UiText;
 namespace Zendrix {
 
 class IngameViewController;
+class TipViewController;
+class TutorialViewController;
+struct LevelBuildOutcome;
 
 class PlayingViewController : public ViewController {
  public:
@@ -46,6 +50,9 @@ class PlayingViewController : public ViewController {
   platform::UiRect* hintBtnTrans = nullptr;
   /// The container, for the pause button.
   IngameViewController* ingameView = nullptr;
+  /// The first level's lesson and the tips of new kinds of object, shown as the level stands.
+  TutorialViewController* tutorialView = nullptr;
+  TipViewController* tipView = nullptr;
 
   /// Anchored y of the elements: resting and hidden.
   static constexpr float kLevelNumberRestY = 0.0f, kLevelNumberHiddenY = 1000.0f,
@@ -78,11 +85,16 @@ class PlayingViewController : public ViewController {
   void PauseBtn();
 
  protected:
+  void OnActivated() override;
   void OnDeactivated() override;
   /// Follows the attempt: the goal at each hit, the score as it grows.
   void OnFrame() override;
 
  private:
+  /// The level stands: the tutorial, or a tip, when one is due.
+  void OnLevelBuilt(const LevelBuildOutcome& outcome);
+
+  platform::Subscription levelBuilt_;
   int shownGoal_ = -1;
   int shownScore_ = -1;
 };
