@@ -1,9 +1,10 @@
 // What a hit's burst of particles costs a frame: the game's own Ingame scene on the first
-// starter level, the ball held in flight in the middle of the screen (its speed set to 0, so
-// every frame runs the flight's queries). BM_FlightFrame/0 times frames with no particle
-// alive, /1 frames with a burst alive (a new one started, untimed, whenever the last has died
-// down to half), so the two differ by the particles, the "+10", the squash and the goal ring
-// alone. A frame is what the window does in one: the game's step, then the drawing of the
+// starter level, the ball held in flight (its speed set to 0, so every frame runs the flight's
+// queries) and carried round a small circle between frames, as a flying ball changes the
+// picture in every frame. BM_FlightFrame/0 times frames with no effect alive; /1 frames with a
+// burst of particles alive (fourteen, as a reflect object's hit throws, and the squash; a new
+// burst started, untimed, whenever the last has died down to half); /2 frames with a reflect
+// object's whole hit alive: the burst, the squash and the floating "+10". A frame is what the window does in one: the game's step, then the drawing of the
 // world and the interface with SDL's software renderer onto a 405 x 720 target (no display
 // needed), to the end of the renderer's work. BM_FlightStep/0 and /1 time the step alone.
 // Each reports the heap allocations per timed frame, which must be zero.
@@ -11,16 +12,19 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "bench/draw_timing.h"
 #include "game/flow/ingame_manager.h"
 #include "game/player/hit_effects.h"
 #include "game/player/player_controller.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/object_templates.h"
+#include "platform/core/transform.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_render_backend.h"
 #include "platform/resources/resources.h"
@@ -77,25 +81,44 @@ struct HeldShot : testing_support::GameFixture {
     }
     h.StepSeconds(2.0f);
   }
-  void Burst() {
-    effects->ReflectHit({0.0f, -1.6f}, {0.0f, 1.0f}, {0.0f, -1.0f}, {0.3f, 0.76f, 0.97f, 1.0f},
-                        true);
+  void Burst(bool wholeHit = true) {
+    constexpr platform::Rgba kBlue{0.3f, 0.76f, 0.97f, 1.0f};
+    if (wholeHit) {
+      effects->ReflectHit({0.0f, -1.6f}, {0.0f, 1.0f}, {0.0f, -1.0f}, kBlue, /*completes=*/false);
+      return;
+    }
+    // An obstacle's hit throws half a reflect object's burst: two make one.
+    effects->ObstacleHit({0.0f, -1.6f}, {0.0f, 1.0f}, kBlue);
+    effects->ObstacleHit({0.0f, -1.6f}, {0.0f, 1.0f}, kBlue);
   }
 };
 
-void TimeFrames(benchmark::State& state, bool draw) {
-  const bool burst = state.range(0) != 0;
+enum class Drawing { kNone, kSoftware, kWindow };
+
+void TimeFrames(benchmark::State& state, Drawing drawing) {
+  const bool burst = state.range(0) != 0, wholeHit = state.range(0) == 2;
   HeldShot shot;
+  std::unique_ptr<testing_support::HiddenWindow> window;
   std::unique_ptr<platform::SdlRenderBackend> backend;
   std::unique_ptr<platform::RenderSystem> render;
   platform::UiSystem ui;  // draws the interface as the window's does; never attached
-  if (draw) {
+  if (drawing == Drawing::kWindow) {
+    window = std::make_unique<testing_support::HiddenWindow>();
+    if (!window->renderer) {
+      state.SkipWithError(window->error.c_str());
+      return;
+    }
+    backend = std::make_unique<platform::SdlRenderBackend>(window->renderer);
+    state.SetLabel(backend->RendererName());
+  } else if (drawing == Drawing::kSoftware) {
     auto made = platform::SdlRenderBackend::CreateSoftware(405, 720);
     if (!made) {
       state.SkipWithError(made.Error().c_str());
       return;
     }
     backend = std::move(made.Value());
+  }
+  if (backend) {
     render = std::make_unique<platform::RenderSystem>(*backend);
     render->SetClearColor(scenes::kBackgroundColor);
     render->AddOverlay(&ui);
@@ -104,15 +127,20 @@ void TimeFrames(benchmark::State& state, bool draw) {
   Uint32 pixel = 0;
   SDL_Rect one{0, 0, 1, 1};
   int64_t frames = 0, allocations = 0, withParticles = 0;
+  platform::Transform& ball = PlayerController::Instance(shot.h.engine)->GetTransform();
+  float turn = 0.0f;
   for (auto _ : state) {
     if (burst && shot.effects->LiveParticles() < shot.effects->settings.reflectBurst / 2)
-      shot.Burst();
+      shot.Burst(wholeHit);
+    turn += 0.1f;
+    ball.SetPosition({0.8f * std::cos(turn), -2.0f + 0.8f * std::sin(turn), 0.0f});
     const int64_t before = testing_support::HeapAllocations();
     const auto start = std::chrono::steady_clock::now();
     shot.h.Step();
     if (render) {
       render->OnDraw(shot.h.engine);
-      SDL_RenderReadPixels(backend->Renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+      SDL_RenderReadPixels(window ? window->renderer : backend->Renderer(), &one,
+                           SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
     }
     const auto end = std::chrono::steady_clock::now();
     allocations += testing_support::HeapAllocations() - before;
@@ -129,14 +157,20 @@ void TimeFrames(benchmark::State& state, bool draw) {
 }
 
 void BM_FlightFrame(benchmark::State& state) {
-  TimeFrames(state, true);
+  TimeFrames(state, Drawing::kSoftware);
 }
-BENCHMARK(BM_FlightFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlightFrame)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same frames with the default renderer of a hidden window (run it under xvfb-run).
+void BM_FlightFrameWindow(benchmark::State& state) {
+  TimeFrames(state, Drawing::kWindow);
+}
+BENCHMARK(BM_FlightFrameWindow)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_FlightStep(benchmark::State& state) {
-  TimeFrames(state, false);
+  TimeFrames(state, Drawing::kNone);
 }
-BENCHMARK(BM_FlightStep)->Arg(0)->Arg(1)->UseManualTime();
+BENCHMARK(BM_FlightStep)->Arg(0)->Arg(1)->Arg(2)->UseManualTime();
 
 }  // namespace
 

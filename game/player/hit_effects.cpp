@@ -7,10 +7,7 @@
 #include "game/services/player_options.h"
 #include "platform/core/transform.h"
 #include "platform/device/device.h"
-#include "platform/render/camera.h"
 #include "platform/render/sprite.h"
-#include "platform/ui/ui_rect.h"
-#include "platform/ui/ui_text.h"
 
 namespace Zendrix {
 
@@ -35,10 +32,7 @@ void HitEffects::OnFirstFrame() {
   particleState_.assign(particles.size(), Particle{});
   textState_.assign(scoreTexts.size(), Floating{});
   for (platform::Sprite* p : particles) p->SetVisible(false);
-  for (size_t i = 0; i < scoreTexts.size(); ++i) {
-    scoreTexts[i]->SetColor(scoreTexts[i]->Color().WithAlpha(0.0f));
-    textState_[i].rect = scoreTexts[i]->Object().GetComponent<platform::UiRect>();
-  }
+  for (platform::Sprite* t : scoreTexts) t->SetVisible(false);
   if (mark) mark->SetVisible(false);
 }
 
@@ -51,12 +45,8 @@ void HitEffects::ReflectHit(Vec2 ballAt, Vec2 normal, Vec2 objectAt, Rgba color,
   if (!scoreTexts.empty() && textState_.size() == scoreTexts.size()) {
     const size_t i = nextText_;
     nextText_ = (nextText_ + 1) % scoreTexts.size();
-    const Vec2 screen =
-        platform::Camera::Main(GetEngine()).WorldToScreen(Vec3{objectAt.x, objectAt.y, 0.0f});
-    const platform::Camera& camera = platform::Camera::Main(GetEngine());
-    textState_[i].at = screen - camera.screenSize * 0.5f;
-    textState_[i].left = settings.scoreTime;
-    textState_[i].still = still;
+    textState_[i] = {.at = objectAt, .left = settings.scoreTime, .still = still};
+    scoreTexts[i]->SetVisible(true);
   }
   if (completes && mark) {
     markAt_ = objectAt;
@@ -161,9 +151,13 @@ void HitEffects::StepTexts(float dt) {
     if (f.left <= 0.0f) continue;
     f.left = std::max(0.0f, f.left - dt);
     const float done = 1.0f - f.left / settings.scoreTime;
-    platform::UiText* text = scoreTexts[i];
+    platform::Sprite* text = scoreTexts[i];
+    if (f.left <= 0.0f) {
+      text->SetVisible(false);
+      continue;
+    }
     const float rise = f.still ? 0.0f : settings.scoreRise * EaseOut(done);
-    if (f.rect) f.rect->SetAnchoredPosition({f.at.x, f.at.y + 40.0f + rise});
+    text->GetTransform().SetPosition({f.at.x, f.at.y + 0.3f + rise, 0.0f});
     // Full for the first half, then fading away.
     const float alpha = done < 0.5f ? 1.0f : 1.0f - (done - 0.5f) * 2.0f;
     text->SetColor(text->Color().WithAlpha(alpha));

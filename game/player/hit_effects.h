@@ -19,8 +19,6 @@
 namespace platform {
 class Sprite;
 class Transform;
-class UiRect;
-class UiText;
 }  // namespace platform
 
 namespace Zendrix {
@@ -37,9 +35,9 @@ class HitEffects : public platform::Component {
     float particleLife = 0.45f;
     /// World units across a particle at its start.
     float particleSize = 0.16f;
-    /// Seconds the "+10" lasts, and the reference pixels it rises.
+    /// Seconds the "+10" lasts, and the world units it rises.
     float scoreTime = 0.7f;
-    float scoreRise = 90.0f;
+    float scoreRise = 0.7f;
     /// Seconds of the squash, and how flat the ball gets at its deepest (its width along the
     /// surface's normal, of 1).
     float squashTime = 0.14f;
@@ -56,8 +54,10 @@ class HitEffects : public platform::Component {
   // --- set by the scene ----------------------------------------------------------
   /// The particles, each a hidden sprite on an object of its own.
   std::vector<platform::Sprite*> particles;
-  /// The "+10" texts, each on a rect hung from the screen's centre; shown by their alpha.
-  std::vector<platform::UiText*> scoreTexts;
+  /// The "+10"s, each a hidden sprite of the text's picture on an object of its own: a sprite
+  /// moves and fades at the cost of a particle, where a text of the interface moved each frame
+  /// would cost the drawing many times more.
+  std::vector<platform::Sprite*> scoreTexts;
   /// The completing hit's ring (hidden).
   platform::Sprite* mark = nullptr;
   /// The ball's transform, which the squash scales and turns.
@@ -91,10 +91,9 @@ class HitEffects : public platform::Component {
     float left = 0.0f;
   };
   struct Floating {
-    platform::Vec2 at;  // reference pixels from the screen's centre
+    platform::Vec2 at;  // world units
     float left = 0.0f;
     bool still = false;  // motion reduced when it appeared: it fades where it is
-    platform::UiRect* rect = nullptr;
   };
 
   void Burst(platform::Vec2 at, platform::Vec2 normal, platform::Rgba color, int count);

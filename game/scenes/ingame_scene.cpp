@@ -13,10 +13,11 @@
 #include "game/player/hit_effects.h"
 #include "game/player/refusal_ring.h"
 #include "game/scenes/object_templates.h"
-#include "game/scenes/ui_parts.h"
 #include "platform/render/shapes.h"
 #include "platform/render/sprite.h"
+#include "platform/render/texture.h"
 #include "platform/render/trail.h"
+#include "platform/ui/font.h"
 
 namespace Zendrix::scenes {
 namespace {
@@ -64,12 +65,34 @@ HitEffects& BuildHitEffects(platform::Engine& engine, platform::Transform& ball)
                                  .color = {1.0f, 0.82f, 0.28f, 1.0f},
                                  .sortingOrder = kEffectsOrder,
                                  .visible = false});
-  // The "+10"s are texts of the interface, hung from the screen's centre.
-  platform::SceneObject& texts = engine.CreateObject("HitTexts");
-  texts.AddComponent<platform::UiRect>(kStretch);
-  for (int i = 0; i < kScoreTexts; ++i) {
-    platform::SceneObject& t = UiChild(texts, "Plus" + std::to_string(i), At({0, 0}, {200, 80}));
-    effects.scoreTexts.push_back(&Text(t, "+10", 46.0f, {1.0f, 0.93f, 0.55f, 0.0f}, true));
+  // The "+10"s: the text drawn once into a picture, shown by sprites (none without a font).
+  constexpr int kTextPixels = 72;
+  constexpr float kTextHeight = 0.4f;  // world units of the picture's height
+  if (auto drawn = platform::DrawText("+10", kTextPixels, platform::TextAlign::kCenter, true);
+      drawn && drawn.Value().width > 0) {
+    const platform::TextPixels& px = drawn.Value();
+    const platform::Vec2 size{kTextHeight * static_cast<float>(px.width) / px.height, kTextHeight};
+    platform::TexturePtr picture = platform::Texture::FromPixels(px.width, px.height, px.rgba);
+    // Smaller copies drawn at smaller sizes, so that a small screen scales no big picture down.
+    platform::Texture* last = picture.get();
+    for (int pixels = kTextPixels / 2; pixels >= 12; pixels /= 2) {
+      auto smaller = platform::DrawText("+10", pixels, platform::TextAlign::kCenter, true);
+      if (!smaller || smaller.Value().width == 0) break;
+      platform::TexturePtr copy = platform::Texture::FromPixels(
+          smaller.Value().width, smaller.Value().height, std::move(smaller.Value().rgba));
+      platform::Texture* next = copy.get();
+      last->SetSmaller(std::move(copy));
+      last = next;
+    }
+    for (int i = 0; i < kScoreTexts; ++i) {
+      platform::SceneObject& t = o.CreateChild("Plus" + std::to_string(i));
+      effects.scoreTexts.push_back(&t.AddComponent<platform::Sprite>(
+          platform::Sprite::Settings{.texture = picture,
+                                     .size = size,
+                                     .color = {1.0f, 0.93f, 0.55f, 1.0f},
+                                     .sortingOrder = kEffectsOrder + 1,
+                                     .visible = false}));
+    }
   }
   return effects;
 }
