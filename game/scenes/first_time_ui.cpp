@@ -1,5 +1,5 @@
 // The tutorial and the tips: nothing in them is a button, so every press goes through to the
-// field. Their panels sit high over the field, under the heads-up display; the hand works low,
+// field. Their panels sit low over the field, above the score; the hand works just above them,
 // where a first shot is placed.
 #include "game/scenes/first_time_ui.h"
 
@@ -25,7 +25,8 @@ constexpr Rgba kPanel{0.11f, 0.13f, 0.21f, 0.94f};
 constexpr Rgba kOutline{0.10f, 0.11f, 0.17f, 1.0f};
 constexpr Rgba kHand{0.99f, 0.90f, 0.80f, 1.0f};
 constexpr Rgba kTouch{1.0f, 1.0f, 1.0f, 0.85f};
-constexpr float kPanelY = 400.0f;
+// Low over the field, above the score: clear of the heads-up display and its banner.
+constexpr float kPanelY = -470.0f;
 
 // A rounded part of the hand over a slightly bigger dark one: reads on any background.
 void HandPart(SceneObject& hand, const char* name, Vec2 at, Vec2 size) {
@@ -46,12 +47,13 @@ TutorialViewController& BuildTutorialView(SceneObject& playingView) {
   SceneObject& content = UiChild(view, "Content", kStretch);
   tutorial.content = content.GetComponent<UiRect>();
 
-  SceneObject& panel = UiChild(content, "Panel", At({0, kPanelY}, {680, 128}));
-  Pill(panel, {680, 128}, kPanel);
-  Text(UiChild(panel, "Line", At({0, 24}, {660, 54})), "Place the ball, drag to aim, let go", 31.0f,
-       kWhite, true);
+  // Room for the line in two rows of the player's larger text.
+  SceneObject& panel = UiChild(content, "Panel", At({0, kPanelY}, {700, 168}));
+  Pill(panel, {700, 168}, kPanel);
+  tutorial.lineText = &Text(UiChild(panel, "Line", At({0, 24}, {660, 100})),
+                            std::string(kTutorialLine), 31.0f, kWhite, true);
   tutorial.goalText =
-      &Text(UiChild(panel, "Goal", At({0, -28}, {600, 46})), "Goal: fade 1 of the 2 shapes", 31.0f,
+      &Text(UiChild(panel, "Goal", At({0, -52}, {600, 48})), "Goal: fade 1 of the 2 shapes", 31.0f,
             kSoft);
 
   // The gesture: the dots, the ball, the ring of the press, and the hand over them. The hand's
@@ -84,10 +86,11 @@ TipViewController& BuildTipView(SceneObject& playingView) {
   SceneObject& view = UiChild(playingView, "TipView", kStretch);
   auto& tip = view.AddComponent<TipViewController>();
   tip.viewName = "tip";
-  SceneObject& panel = UiChild(view, "Panel", At({0, kPanelY}, {716, 88}));
-  Pill(panel, {716, 88}, kPanel);
+  // Room for the line in two rows of the player's larger text.
+  SceneObject& panel = UiChild(view, "Panel", At({0, kPanelY}, {716, 112}));
+  Pill(panel, {716, 112}, kPanel);
   tip.content = panel.GetComponent<UiRect>();
-  tip.tipText = &Text(UiChild(panel, "Line", At({0, 0}, {700, 60})),
+  tip.tipText = &Text(UiChild(panel, "Line", At({0, 0}, {700, 100})),
                       "Grey blocks bounce the ball and never fade", 29.0f, kWhite, true);
   view.SetActive(false);
   return tip;

@@ -163,17 +163,17 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
                               {.anchorMin = {0.5f, 1},
                                .anchorMax = {0.5f, 1},
                                .anchoredPosition = {0, PlayingViewController::kTopHiddenY},
-                               .size = {400, 58},
+                               .size = {470, 62},
                                .pivot = {0.5f, 1}});
-  Pill(goal, {400, 58}, kGlass);
+  Pill(goal, {470, 62}, kGlass);
   for (const char* part : {"Body", "Left", "Right"}) {
     for (auto* child : goal.GetTransform().Children()) {
       if (child->Object().Name() == part)
         playing.goalFaces.push_back(child->Object().GetComponent<platform::UiImage>());
     }
   }
-  SceneObject& goalText = Label(goal, "Text", {0, 0}, {400, 58}, "Fade 0000000000 more to clear",
-                                30, kWhite, true);
+  SceneObject& goalText = Label(goal, "Text", {0, 0}, {450, 62}, "Fade 0000000000 more to clear",
+                                29, kWhite, true);
   playing.goalTxtTrans = goal.GetComponent<UiRect>();
   playing.goalTxt = goalText.GetComponent<platform::UiText>();
 

@@ -12,6 +12,7 @@
 #include "game/views/view_manager.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
+#include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
@@ -49,6 +50,23 @@ bool Holds(platform::Engine& engine, TipKind kind) {
     if (acts(r->ActionType())) return true;
   }
   return false;
+}
+
+// With the player's larger text a line that fills the screen's width no longer fits on it: it
+// breaks at the space nearest its middle, into two lines that grow as every text does.
+std::string Fitted(platform::Engine& engine, std::string_view line) {
+  std::string text(line);
+  if (platform::Ui::Of(engine).TextScale() <= 1.0f) return text;
+  size_t best = std::string::npos;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != ' ') continue;
+    const auto off = [&](size_t at) {
+      return at > text.size() / 2 ? at - text.size() / 2 : text.size() / 2 - at;
+    };
+    if (best == std::string::npos || off(i) < off(best)) best = i;
+  }
+  if (best != std::string::npos) text[best] = '\n';
+  return text;
 }
 
 float Smooth(float f) {
@@ -118,6 +136,7 @@ void TutorialViewController::Show(int toFade, int total) {
   going_ = false;
   Object().SetActive(true);
   if (content) content->SetLocalScale(Vec3{1, 1, 1});
+  if (lineText) lineText->SetText(Fitted(GetEngine(), kTutorialLine));
   if (goalText) {
     goalText->SetText("Goal: fade " + std::to_string(toFade) + " of the " + std::to_string(total) +
                       (total == 1 ? " shape" : " shapes"));
@@ -208,7 +227,7 @@ void TipViewController::Show(TipKind kind) {
   shown_ = kind;
   SaveSetting(GetEngine(), TipKey(kind), 1);
   Object().SetActive(true);
-  if (tipText) tipText->SetText(TipText(kind));
+  if (tipText) tipText->SetText(Fitted(GetEngine(), TipText(kind)));
   if (content) content->SetLocalScale(Vec3{1, 1, 1});
   StartRoutine(CRShowing());
 }

@@ -47,6 +47,9 @@ bool IsTutorialDue(platform::Engine& engine, int level);
 /// and saved level are written (those tell it for level 1 already).
 void MarkTutorialDone(platform::Engine& engine);
 
+/// The tutorial's line.
+inline constexpr std::string_view kTutorialLine = "Place the ball, drag to aim, let go";
+
 class TutorialViewController : public ViewController {
  public:
   // --- set by the scene ----------------------------------------------------------
@@ -57,11 +60,12 @@ class TutorialViewController : public ViewController {
   platform::UiRect* pressRing = nullptr;
   platform::UiRect* ball = nullptr;
   std::vector<platform::UiRect*> dots;
-  /// The goal's line.
+  /// The lesson's line, and the goal's.
+  platform::UiText* lineText = nullptr;
   platform::UiText* goalText = nullptr;
   /// Reference pixels from the screen's centre: where the hand presses and where it lets go.
-  platform::Vec2 pressAt{-130.0f, -430.0f};
-  platform::Vec2 releaseAt{110.0f, -330.0f};
+  platform::Vec2 pressAt{-130.0f, -290.0f};
+  platform::Vec2 releaseAt{110.0f, -190.0f};
 
   /// Shows the tutorial with the level's goal: `toFade` of `total` reflect objects.
   void Show(int toFade, int total);
