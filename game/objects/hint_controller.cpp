@@ -1,5 +1,6 @@
 #include "game/objects/hint_controller.h"
 
+#include "game/services/player_options.h"
 #include "platform/render/sprite.h"
 
 namespace Zendrix {
@@ -21,6 +22,12 @@ platform::Routine HintController::CRLoopFading() {
   const Rgba end = start.WithAlpha(kBlinkAlpha);
   // The turn-arounds happen within a frame: each leg's first step runs as the last one ends.
   while (IsActive()) {
+    // With reduced motion the marker stands steady, at full colour.
+    if (ReducesMotion(GetEngine())) {
+      sprite->SetColor(start);
+      co_await NextFrame{};
+      continue;
+    }
     for (float t = 0.0f; t < kBlinkTime;) {
       t += DeltaTime();
       sprite->SetColor(Rgba::Lerp(start, end, t / kBlinkTime));

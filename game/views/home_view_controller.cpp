@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/flow/level_choice.h"
+#include "game/services/player_options.h"
 #include "game/services/services_manager.h"
 #include "game/services/share_manager.h"
 #include "game/services/sound_manager.h"
@@ -39,7 +40,13 @@ platform::Routine HomeViewController::CRFadingPlayBtnImg() {
   fadingTime = 0.5f;
   startColor = playBtnImg->Color();
   endColor = startColor.WithAlpha(0.2f);
+  // With reduced motion the halo stands still, at its full light.
   while (Object().ActiveInHierarchy()) {
+    if (ReducesMotion(GetEngine())) {
+      playBtnImg->SetColor(startColor);
+      co_await platform::NextFrame{};
+      continue;
+    }
     t = 0.0f;
     while (t < fadingTime) {
       t += DeltaTime();

@@ -7,6 +7,7 @@
 #include "game/flow/level_choice.h"
 #include "game/flow/level_construction.h"
 #include "game/flow/star_rating.h"
+#include "game/services/player_options.h"
 #include "game/services/preference_keys.h"
 #include "game/views/view_manager.h"
 #include "platform/ads/simulated_ad_network.h"
@@ -101,7 +102,8 @@ void LevelSelectViewController::PickLevel(int level) {
   const int index = level - 1;
   if (index < 0 || index >= levelCount_) return;
   if (level > savedLevel_) {
-    // Locked: a short shake says so; nothing is played.
+    // Locked: a short shake says so (with reduced motion, its lock alone); nothing is played.
+    if (ReducesMotion(GetEngine())) return;
     platform::UiRect* rect =
         cells_[static_cast<size_t>(index)].object->GetComponent<platform::UiRect>();
     const Vec2 at = rect->AnchoredPosition();

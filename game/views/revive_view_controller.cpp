@@ -7,6 +7,7 @@
 
 #include "game/flow/ingame_manager.h"
 #include "game/services/ad_manager.h"
+#include "game/services/player_options.h"
 #include "game/services/services_manager.h"
 #include "game/views/view_manager.h"
 #include "game/views/view_trace.h"
@@ -98,6 +99,12 @@ platform::Routine ReviveViewController::CRFillingReviveSlider() {
 platform::Routine ReviveViewController::CRScaleReviveButton() {
   reviveBtnTrans->SetLocalScale(Vec3{startScale.x, startScale.y, 0.0f});
   while (Object().ActiveInHierarchy()) {
+    // With reduced motion the button stands still at its own size.
+    if (ReducesMotion(GetEngine())) {
+      reviveBtnTrans->SetLocalScale(Vec3{startScale.x, startScale.y, 0.0f});
+      co_await platform::NextFrame{};
+      continue;
+    }
     for (int half = 0; half < 2; ++half) {
       const Vec2 from = half == 0 ? startScale : endScale;
       const Vec2 to = half == 0 ? endScale : startScale;

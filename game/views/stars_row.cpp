@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/flow/ingame_manager.h"
+#include "game/services/player_options.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
@@ -50,13 +51,21 @@ platform::Routine StarsRow::CRFillingStars(int stars) {
     if (i > 0) co_await platform::WaitSeconds{kStarInterval - kStarPopTime};
     platform::UiRect* star = filledStars[static_cast<size_t>(i)];
     float t = 0.0f;
+    // With reduced motion a star fades in at its size instead of popping.
+    const bool still = ReducesMotion(GetEngine());
+    if (still) star->SetLocalScale(Vec3{1, 1, 1});
     while (t < kStarPopTime) {
       t += DeltaTime();
-      const float s = PopScale(t / kStarPopTime);
-      star->SetLocalScale(Vec3{s, s, 1});
+      if (still) {
+        star->SetAlpha(t / kStarPopTime);
+      } else {
+        const float s = PopScale(t / kStarPopTime);
+        star->SetLocalScale(Vec3{s, s, 1});
+      }
       co_await platform::NextFrame{};
     }
     star->SetLocalScale(Vec3{1, 1, 1});
+    star->SetAlpha(1.0f);
     filled_ = i + 1;
   }
 }

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "game/objects/easy_type.h"
+#include "game/services/player_options.h"
 #include "game/services/services_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/views/home_view_controller.h"
@@ -77,6 +78,32 @@ float Ease(float t, float duration) {
 }
 }  // namespace
 
+namespace {
+
+// Whether `rect` placed at `position` would show any of itself on the screen.
+bool OnScreenAt(platform::UiRect& rect, Vec2 position) {
+  const Vec2 was = rect.AnchoredPosition();
+  rect.SetAnchoredPosition(position);
+  const platform::UiPlacement placed = rect.Placement();
+  rect.SetAnchoredPosition(was);
+  const Vec2 lo = placed.Min(), hi = placed.Max();
+  return hi.x > 0.0f && hi.y > 0.0f && lo.x < platform::kScreenWidth &&
+         lo.y < platform::kScreenHeight;
+}
+
+}  // namespace
+
+platform::Routine ViewManager::CRFadingRect(platform::UiRect* rect, float from, float to,
+                                            float time) {
+  float t = 0.0f;
+  rect->SetAlpha(from);
+  while (t < time) {
+    t += DeltaTime();
+    rect->SetAlpha(from + (to - from) * Ease(t, time));
+    co_await platform::NextFrame{};
+  }
+}
+
 platform::Routine ViewManager::CRMovingRect(platform::UiRect* rect, Vec2 startPos, Vec2 endPos,
                                             float movingTime) {
   const Vec2 at = rect->AnchoredPosition();
@@ -84,6 +111,14 @@ platform::Routine ViewManager::CRMovingRect(platform::UiRect* rect, Vec2 startPo
                      static_cast<float>(platform::RoundToInt(at.y))};
   // Resting where it should end already: a second slide must not make it jump back.
   if (rounded.x == endPos.x && rounded.y == endPos.y) co_return;
+  if (ReducesMotion(GetEngine())) {
+    const bool leaving = !OnScreenAt(*rect, endPos);
+    if (!leaving) rect->SetAnchoredPosition(endPos);
+    co_await CRFadingRect(rect, leaving ? 1.0f : 0.0f, leaving ? 0.0f : 1.0f, movingTime);
+    rect->SetAnchoredPosition(endPos);
+    rect->SetAlpha(1.0f);
+    co_return;
+  }
   rect->SetAnchoredPosition(startPos);
   float t = 0.0f;
   while (t < movingTime) {
@@ -95,6 +130,14 @@ platform::Routine ViewManager::CRMovingRect(platform::UiRect* rect, Vec2 startPo
 
 platform::Routine ViewManager::CRScalingRect(platform::UiRect* rect, Vec2 startScale, Vec2 endScale,
                                              float scalingTime) {
+  if (ReducesMotion(GetEngine())) {
+    const bool vanishing = endScale.x == 0.0f || endScale.y == 0.0f;
+    if (!vanishing) rect->SetLocalScale({endScale.x, endScale.y, 0.0f});
+    co_await CRFadingRect(rect, vanishing ? 1.0f : 0.0f, vanishing ? 0.0f : 1.0f, scalingTime);
+    rect->SetLocalScale({endScale.x, endScale.y, 0.0f});
+    rect->SetAlpha(1.0f);
+    co_return;
+  }
   rect->SetLocalScale({startScale.x, startScale.y, 0.0f});
   float t = 0.0f;
   while (t < scalingTime) {

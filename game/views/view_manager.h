@@ -61,17 +61,24 @@ class ViewManager : public platform::Component, public platform::LongLivedInstan
 
   /// Slides `rect`'s anchored position from `startPos` to `endPos` over `movingTime` seconds,
   /// eased in and out, one step a frame from the frame it starts. A rect whose position,
-  /// rounded to whole pixels, is `endPos` already is left alone. Start it on this manager.
+  /// rounded to whole pixels, is `endPos` already is left alone. With reduced motion the slide
+  /// is a fade over the same time: the rect stands at `endPos` at once and fades in, or, when
+  /// `endPos` is off the screen, fades out where it is and then goes. Start it on this manager.
   platform::Routine CRMovingRect(platform::UiRect* rect, platform::Vec2 startPos,
                                  platform::Vec2 endPos, float movingTime);
   /// Scales `rect` from `startScale` to `endScale` over `scalingTime` seconds, eased in and
-  /// out; always restarts from `startScale`. Start it on this manager.
+  /// out; always restarts from `startScale`. With reduced motion it takes `endScale` at once
+  /// and fades in over the same time (or fades out first, when it shrinks to nothing). Start it
+  /// on this manager.
   platform::Routine CRScalingRect(platform::UiRect* rect, platform::Vec2 startScale,
                                   platform::Vec2 endScale, float scalingTime);
   /// Fades `image`'s alpha from `startAlpha` to `endAlpha` (0..1) over `fadingTime` seconds,
   /// eased in and out. Start it on this manager.
   platform::Routine CRFadingImage(platform::UiImage* image, float startAlpha, float endAlpha,
                                   float fadingTime);
+  /// Fades `rect` with everything in it from `from` to `to` (opacity, 0..1) over `time`
+  /// seconds, eased in and out: what a slide becomes with reduced motion.
+  platform::Routine CRFadingRect(platform::UiRect* rect, float from, float to, float time);
   /// After `delay` seconds of game time, loads "Loading", which then loads `sceneName`.
   platform::Routine CRLoadingScene(std::string sceneName, float delay);
   /// After `delay` seconds of game time, loads `sceneName`.

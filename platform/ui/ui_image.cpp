@@ -35,7 +35,8 @@ UiImage::UiImage(Settings settings) : s_(std::move(settings)) {
 }
 
 void UiImage::Draw(Painter& painter, const UiPlacement& placement) const {
-  if (s_.color.a <= 0.0f) return;
+  const Rgba color = s_.color.WithAlpha(s_.color.a * placement.alpha);
+  if (color.a <= 0.0f) return;
   const float fill = s_.fillMethod == FillMethod::kNone ? 1.0f : s_.fillAmount;
   if (fill <= 0.0f) return;
   RectMap map{placement};
@@ -50,7 +51,7 @@ void UiImage::Draw(Painter& painter, const UiPlacement& placement) const {
     std::array<Vertex, 8> v;
     std::array<int, 18> idx;
     size_t nv = 0, ni = 0;
-    auto add = [&](Vec2 n) { v[nv++] = {map.ToTarget(n), s_.color, RectMap::Uv(n)}; };
+    auto add = [&](Vec2 n) { v[nv++] = {map.ToTarget(n), color, RectMap::Uv(n)}; };
     add({0.5f, 0.5f});
     const float end = 360.0f * fill;
     add(EdgePoint(0.0f, s_.fillReversed));
@@ -82,7 +83,7 @@ void UiImage::Draw(Painter& painter, const UiPlacement& placement) const {
   }
   const Vec2 corners[4] = {map.ToTarget(lo), map.ToTarget({hi.x, lo.y}), map.ToTarget(hi),
                            map.ToTarget({lo.x, hi.y})};
-  painter.Quad(texture, corners, s_.color, RectMap::Uv({lo.x, hi.y}), RectMap::Uv({hi.x, lo.y}));
+  painter.Quad(texture, corners, color, RectMap::Uv({lo.x, hi.y}), RectMap::Uv({hi.x, lo.y}));
 }
 
 }  // namespace platform

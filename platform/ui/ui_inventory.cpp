@@ -32,7 +32,7 @@ std::vector<ShownText> ShownTexts(Engine& engine) {
   std::vector<ShownText> texts;
   Ui::Of(engine).ForEachPlaced(UiCanvas::Screen(), [&](UiRect& rect, const UiPlacement& placed) {
     const UiText* text = rect.Object().GetComponent<UiText>();
-    if (!text || !text->IsShown()) return;
+    if (!text || !text->IsShown() || placed.alpha <= 0.0f) return;
     ShownText& t = texts.emplace_back();
     t.text = text;
     t.path = ObjectPath(rect.Object());
@@ -46,7 +46,7 @@ std::vector<ShownText> ShownTexts(Engine& engine) {
     const float size = text->DrawnFontSize() > 0.0f ? text->DrawnFontSize() : text->FontSize();
     t.fontSize = size * std::abs(placed.scale.y);
     t.ownSize = text->FontSize() * std::abs(placed.scale.y);
-    t.color = text->Color();
+    t.color = text->Color().WithAlpha(text->Color().a * placed.alpha);
     t.bold = text->IsBold();
     t.decoration = text->IsDecoration();
     t.keepsSize = text->KeepsSize();

@@ -36,6 +36,7 @@ struct ShownText {
   float fontSize = 0.0f;
   /// Its own size on the canvas, before any text scale.
   float ownSize = 0.0f;
+  /// Its colour as drawn: its alpha times the opacity of the rects it hangs in.
   Rgba color;
   bool bold = false;
   /// A shadow or ornament of another text (see UiText's settings).

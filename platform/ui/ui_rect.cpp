@@ -23,6 +23,7 @@ UiPlacement UiRect::PlaceIn(const UiPlacement& parent) const {
   p.scale = {parent.scale.x * scale.x, parent.scale.y * scale.y};
   p.localMin = -Mul(s_.pivot, size);
   p.localMax = Mul(Vec2{1.0f, 1.0f} - s_.pivot, size);
+  p.alpha = parent.alpha * alpha_;
   return p;
 }
 

@@ -51,6 +51,8 @@ struct UiPlacement {
   Vec2 scale{1.0f, 1.0f};
   /// The rect in its own units, measured from its pivot.
   Vec2 localMin, localMax;
+  /// The opacity its images and texts are drawn with: its own alpha times its parents'.
+  float alpha = 1.0f;
 
   /// A point of the rect's own units, in target pixels.
   Vec2 ToTarget(Vec2 local) const {
@@ -107,6 +109,10 @@ class UiRect : public Component {
   Vec2 Pivot() const { return s_.pivot; }
   bool IsOverViews() const { return s_.overViews; }
   void SetPivot(Vec2 pivot) { s_.pivot = pivot; }
+  /// The opacity of the rect with everything in it, 0..1 (multiplies their colours' alpha):
+  /// what fades a whole group in or out. It still takes presses at any opacity.
+  float Alpha() const { return alpha_; }
+  void SetAlpha(float alpha) { alpha_ = Clamp01(alpha); }
   /// The object's local scale (z unused).
   Vec3 LocalScale() const { return GetTransform().LocalScale(); }
   void SetLocalScale(Vec3 scale) { GetTransform().SetLocalScale(scale); }
@@ -124,6 +130,7 @@ class UiRect : public Component {
 
  private:
   Settings s_;
+  float alpha_ = 1.0f;
 };
 
 }  // namespace platform

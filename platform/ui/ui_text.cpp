@@ -31,7 +31,7 @@ void UiText::Redraw(int pixelSize, int wrapWidth) {
 
 void UiText::Draw(Painter& painter, const UiPlacement& placement, float pixelsPerUnit,
                   float textScale) {
-  if (!IsShown()) return;
+  if (!IsShown() || placement.alpha <= 0.0f) return;
   const float wanted = s_.fontSize * (s_.keepsSize ? 1.0f : std::max(textScale, 1.0f));
   const int asked = std::max(1, static_cast<int>(std::lround(wanted * pixelsPerUnit)));
   const Vec2 room = placement.localMax - placement.localMin;
@@ -84,7 +84,7 @@ void UiText::Draw(Painter& painter, const UiPlacement& placement, float pixelsPe
                         {corner.x + size.x, corner.y},
                         {corner.x + size.x, corner.y + size.y},
                         {corner.x, corner.y + size.y}};
-  painter.Quad(texture_.get(), quad, s_.color);
+  painter.Quad(texture_.get(), quad, s_.color.WithAlpha(s_.color.a * placement.alpha));
 }
 
 }  // namespace platform

@@ -153,12 +153,15 @@ std::vector<std::string> Findings(platform::Engine& engine, const std::string& m
       (void)platform::WriteFileAtomically(file, png.Value());
   }
   std::vector<platform::ShownText> texts = platform::ShownTexts(engine);
+  std::vector<Rgba> own;  // the texts' own colours (t.color has the rects' opacity in it)
   for (const platform::ShownText& t : texts) {
-    if (!t.decoration) const_cast<platform::UiText*>(t.text)->SetColor(t.color.WithAlpha(0.0f));
+    auto* text = const_cast<platform::UiText*>(t.text);
+    own.push_back(text->Color());
+    if (!t.decoration) text->SetColor(text->Color().WithAlpha(0.0f));
   }
   auto behind = platform::RenderDetached(engine, 720, 1280, scenes::kBackgroundColor);
-  for (const platform::ShownText& t : texts)
-    const_cast<platform::UiText*>(t.text)->SetColor(t.color);
+  for (size_t i = 0; i < texts.size(); ++i)
+    const_cast<platform::UiText*>(texts[i].text)->SetColor(own[i]);
   if (!behind) return {moment + ": cannot draw the frame: " + behind.Error()};
 
   std::erase_if(texts, [](const platform::ShownText& t) {
@@ -261,7 +264,9 @@ std::vector<std::string> Look(const ViewRun& run, bool largerText) {
   if (!run.resources.empty()) platform::SetResourceRoot(engine, run.resources);
   platform::Preferences& prefs = platform::Preferences::Of(engine);
   if (run.savedLevel) (void)prefs.SetInt(PreferenceKeys::SAVED_LEVEL_PPK, run.savedLevel);
+  // Larger text is looked at with reduced motion too: the views as such a player has them.
   (void)prefs.SetInt(PreferenceKeys::LARGER_TEXT_PPK, largerText ? 1 : 0);
+  (void)prefs.SetInt(PreferenceKeys::REDUCE_MOTION_PPK, largerText ? 1 : 0);
   ApplyTextSize(engine);
   const float textScale = largerText ? kLargerTextScale : 1.0f;
 
@@ -286,9 +291,9 @@ std::vector<std::string> Look(const ViewRun& run, bool largerText) {
     for (size_t m = 0; m < run.moments.size(); ++m) {
       if (seen[m] || due[m] != frame) continue;
       seen[m] = true;
-      const std::string moment = std::string(run.name) + (largerText ? ", larger text" : "") +
-                                 " (" + run.moments[m].view + " +" +
-                                 std::to_string(run.moments[m].after) + ")";
+      const std::string moment =
+          std::string(run.name) + (largerText ? ", larger text, reduced motion" : "") + " (" +
+          run.moments[m].view + " +" + std::to_string(run.moments[m].after) + ")";
       for (std::string& f : Findings(engine, moment, textScale)) found.push_back(std::move(f));
     }
   }
@@ -342,7 +347,7 @@ std::vector<ViewRun> EveryView() {
                   .level = 1,
                   .ads = "ready",
                   .replay = kLoseThree,
-                  .moments = {{"revive", 40}},
+                  .moments = {{"revive", 130}},
                   .frames = 400});
   runs.push_back({.name = "game over",
                   .level = 1,
