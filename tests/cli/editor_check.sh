@@ -82,6 +82,11 @@ err_has "warnings" "bad-colour.json: ListReflectObjectData[1].HexColor"
 cp "$OLDPWD/tests/fixtures/solver/moving.json" clean.json
 run "no warnings" 0 check --warnings clean.json
 out_is "no warnings" ""
+# The name of a member the reader does not know is quoted short too, when a fault is inside it.
+{ printf '{"'; head -c 200000 /dev/zero | tr '\0' 'k'; printf '": tru}'; } >"$tmp/long-name.json"
+run "long member name" 1 check "$tmp/long-name.json"
+err_has "long member name" "... (200000 bytes in all)"
+(( $(wc -c <"$tmp/err") < 400 )) || fail "long member name: $(wc -c <"$tmp/err") bytes of message"
 
 run "no files" 2 check
 # With no command at all the editor window opens (its tests are in tests/tools/level_editor).
