@@ -73,8 +73,8 @@ class Reader {
 // Every clip in the order of SynthesizedSounds::All(), into the fields it came from.
 std::vector<platform::AudioClipPtr*> Slots(SynthesizedSounds& s, std::size_t reflects) {
   s.reflects.resize(reflects);
-  std::vector<platform::AudioClipPtr*> slots = {&s.button, &s.hitObstacle, &s.completedLevel,
-                                                &s.levelFailed, &s.background, &s.refused};
+  std::vector<platform::AudioClipPtr*> slots = {&s.button,      &s.hitObstacle, &s.completedLevel,
+                                                &s.levelFailed, &s.background,  &s.refused};
   for (auto& r : s.reflects) slots.push_back(&r);
   return slots;
 }
@@ -189,9 +189,12 @@ SoundOrigin Load(const std::filesystem::path& folder, std::stop_token stop,
       made[i].set_value(i < clips.size() ? clips[i] : nullptr);
     }
   };
-  const std::filesystem::path file = SoundFilePath(folder);
+  // No folder (none could be used, or the run keeps nothing): made, and kept nowhere, never
+  // in the current folder.
+  const bool keeps = !folder.empty();
+  const std::filesystem::path file = keeps ? SoundFilePath(folder) : std::filesystem::path();
   std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
+  if (keeps && std::filesystem::exists(file, ec)) {
     auto text = platform::ReadTextFile(file, {"a file of the game's sounds", kLargestFile});
     if (stop.stop_requested()) {
       for (auto& m : made) m.set_value(nullptr);
@@ -215,6 +218,7 @@ SoundOrigin Load(const std::filesystem::path& folder, std::stop_token stop,
     return SoundOrigin::kAbandoned;
   }
   hand(*fresh);
+  if (!keeps) return SoundOrigin::kMadeOnly;
   auto written = platform::WriteFileAtomically(file, EncodeSoundFile(*fresh, SoundRecipe()));
   if (!written) {
     platform::PrintNote("the sounds cannot be kept for the next start: %s",

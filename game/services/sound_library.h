@@ -48,13 +48,14 @@ std::filesystem::path SoundFilePath(const std::filesystem::path& folder);
 enum class SoundOrigin {
   kStored,     ///< read back from the data folder
   kMade,       ///< synthesized, and stored for the next run
-  kMadeOnly,   ///< synthesized, but the data folder could not keep them (said on stderr)
+  kMadeOnly,   ///< synthesized, but kept nowhere (no folder, or one that could not: said)
   kAbandoned,  ///< the library went away first: the clips are silent
 };
 
 class SoundLibrary {
  public:
-  /// The clips, to be read from or stored in the sounds' file in `folder` (which must exist).
+  /// The clips, to be read from or stored in the sounds' file in `folder` (which must exist);
+  /// an empty `folder` keeps them nowhere.
   explicit SoundLibrary(std::filesystem::path folder);
   /// Stops a synthesis under way at the next clip and waits for the worker; clips whose sound
   /// never came (no Start, or stopped) are silent.

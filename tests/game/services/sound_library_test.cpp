@@ -160,5 +160,20 @@ TEST_F(SoundLibraryTest, AFolderThatCannotKeepThemStillGivesTheSounds) {
   EXPECT_GT(library.Sounds()->levelFailed->FrameCount(), 0u);
 }
 
+// A run with no data folder (or one that keeps nothing there) keeps its sounds nowhere: never in
+// the folder it was started from.
+TEST_F(SoundLibraryTest, NoFolderKeepsThemNowhere) {
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  {
+    SoundLibrary library{std::filesystem::path()};
+    EXPECT_EQ(library.WaitForOrigin(), SoundOrigin::kMadeOnly);
+    EXPECT_GT(library.Sounds()->levelFailed->FrameCount(), 0u);
+  }
+  const bool empty = std::filesystem::is_empty(folder);
+  std::filesystem::current_path(here);
+  EXPECT_TRUE(empty) << "something was written into the current folder";
+}
+
 }  // namespace
 }  // namespace Zendrix
