@@ -77,7 +77,12 @@ if compgen -G "${TMPDIR:-/tmp}/bantovelle-[0-9]*-screenshot.png" | grep -q .; th
 fi
 
 # The window too keeps nothing there for the next start (sounds, fonts) then.
-run prefs-memory-window 0 env BANTOVELLE_DATA_DIR="$tmp/batch-window" "$bin" --prefs memory --frames 30
+mkdir -p "$tmp/started-here"
+run prefs-memory-window 0 env BANTOVELLE_DATA_DIR="$tmp/batch-window" bash -c \
+  'cd "$1" && exec "$2" --prefs memory --frames 30' _ "$tmp/started-here" "$(cd "$(dirname "$bin")" && pwd)/bantovelle"
+if [[ -n "$(ls -A "$tmp/started-here")" ]]; then
+  fail "prefs-memory-window: wrote into the folder it started in:" "$(ls -A "$tmp/started-here")"
+fi
 if [[ -e "$tmp/batch-window" ]]; then
   fail "prefs-memory-window: wrote into the data folder:" "$(ls -A "$tmp/batch-window")"
 fi
