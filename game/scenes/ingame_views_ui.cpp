@@ -280,7 +280,6 @@ EndGameViewController& BuildEndGameView(SceneObject& parent) {
   end.shareBtnTrans = share.GetComponent<UiRect>();
   end.replayBtnTrans = replay.GetComponent<UiRect>();
   end.homeBtnTrans = home.GetComponent<UiRect>();
-  BuildStarsRow(view);
   view.SetActive(false);
   return end;
 }

@@ -11,13 +11,16 @@ class SimulatedAdNetwork;
 namespace Zendrix {
 
 class LevelSelectViewController;
+class CompleteCardViewController;
 class StarsRow;
 
 namespace scenes {
 
-/// The row of a completed level's stars under `parent` (the end-game view), drawn over what
+/// The row of a completed level's stars under `parent` (the complete card), drawn over what
 /// was made before it; hidden until a completed level shows it.
 StarsRow& BuildStarsRow(platform::SceneObject& parent);
+/// The card of a completed level under `viewManager`, over every view; inactive.
+CompleteCardViewController& BuildCompleteCard(platform::SceneObject& viewManager);
 
 /// The home view's levels button (with the total of stars) and the level select it opens,
 /// under `homeView`, drawn over what was made before them; the select starts closed. Its header

@@ -92,6 +92,7 @@ ViewManager& BuildViews(platform::Engine& engine, platform::SimulatedAdNetwork& 
   modal.AddComponent<platform::UiModalLayer>();
   auto& sheet = platform::DesktopShareSheet::Build(modal);
   views.ingameViewControl = &BuildIngameView(viewObject, modal);
+  views.ingameViewControl->completeCardControl = &BuildCompleteCard(viewObject);
   // Full-screen adverts open on the modal layer too, over every view.
   network.DrawOn(modal);
 

@@ -1,5 +1,7 @@
 #include "game/views/ingame_view_controller.h"
 
+#include "game/views/complete_card_view_controller.h"
+
 #include <initializer_list>
 
 #include "game/flow/ingame_manager.h"
@@ -54,8 +56,11 @@ void IngameViewController::GameManager_GameStateChanged(IngameState obj) {
     case IngameState::Ingame_Revive:
       StartRoutine(CRShowReviveView());
       return;
-    case IngameState::Ingame_GameOver:
     case IngameState::Ingame_CompletedLevel:
+      StartRoutine(CRShowCompleteCard());
+      StartRoutine(CRShowEndGameView());
+      return;
+    case IngameState::Ingame_GameOver:
       StartRoutine(CRShowEndGameView());
       return;
   }
@@ -67,6 +72,12 @@ platform::Routine IngameViewController::CRShowReviveView() {
   reviveViewControl->OnShow();
   PlayingViewControl().Object().SetActive(false);
   endGameViewControl->Object().SetActive(false);
+}
+
+platform::Routine IngameViewController::CRShowCompleteCard() {
+  // The state is told before the attempt is rated: the stars are known by the next frame.
+  co_await platform::NextFrame{};
+  if (completeCardControl) completeCardControl->Show();
 }
 
 platform::Routine IngameViewController::CRShowEndGameView() {

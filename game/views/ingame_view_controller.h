@@ -20,6 +20,7 @@
 namespace Zendrix {
 
 class ReviveViewController;
+class CompleteCardViewController;
 class EndGameViewController;
 class PauseViewController;
 class LevelFailedViewController;
@@ -34,6 +35,8 @@ class IngameViewController : public ViewController {
   ReviveViewController* reviveViewControl = nullptr;
   /// Closes an attempt: the next level after a win, or share, replay and home.
   EndGameViewController* endGameViewControl = nullptr;
+  /// The card of a completed level, over every view; shown at the completion. May be none.
+  CompleteCardViewController* completeCardControl = nullptr;
   /// The pause view, on the modal layer.
   PauseViewController* pauseViewControl = nullptr;
   /// "This level could not be loaded".
@@ -55,6 +58,8 @@ class IngameViewController : public ViewController {
   platform::Routine CRShowReviveView();
   /// After 0.3 s: the end-game view, instead of the other two.
   platform::Routine CRShowEndGameView();
+  /// The complete card, a frame after the completion.
+  platform::Routine CRShowCompleteCard();
 
   /// Opens the pause view over whatever shows (the pause button, the back key).
   void OpenPauseView();

@@ -30,7 +30,7 @@ void StarsRow::OnActivated() {
                          game->EarnedStars() > 0;
   if (content) content->SetActive(completed);
   if (!completed) return;
-  if (levelText) levelText->SetText("Level " + std::to_string(game->PlayedLevel()));
+  if (levelText) levelText->SetText("Level " + std::to_string(game->PlayedLevel()) + " complete");
   StartRoutine(CRFillingStars(game->EarnedStars()));
 }
 

@@ -1,9 +1,9 @@
-// The stars of a completed level, over the end-game view's black panel.
+// The stars of a completed level, on the card that shows it complete.
 //
-// Each time the end-game view shows after a completed level, the row shows the level's number
-// and three dim star slots, and the stars the attempt earned fill in one by one, 0.15 s apart,
-// each popping from nothing to a little over its size and back, all within the panel's 0.5 s
-// fade (whose timing is the end-game view's own). After a game over the row stays hidden.
+// Each time the card shows after a completed level, the row shows "Level N complete" and three
+// dim star slots, and the stars the attempt earned fill in one by one, kStarInterval apart,
+// each popping from nothing to a little over its size and back, all within the end-game view's
+// 0.5 s fade that follows the completion by 0.3 s. After a game over the row stays hidden.
 #pragma once
 
 #include <array>
@@ -25,11 +25,11 @@ class StarsRow : public platform::Component {
   platform::SceneObject* content = nullptr;
   /// The filled stars, left to right; each starts at scale 0.
   std::array<platform::UiRect*, 3> filledStars{};
-  /// "Level N".
+  /// "Level N complete".
   platform::UiText* levelText = nullptr;
 
   /// Seconds between two stars filling in, and of one star's pop.
-  static constexpr float kStarInterval = 0.15f, kStarPopTime = 0.12f;
+  static constexpr float kStarInterval = 0.3f, kStarPopTime = 0.15f;
 
   /// Stars shown filled so far.
   int FilledCount() const { return filled_; }

@@ -14,6 +14,7 @@
 #include "game/player/player_controller.h"
 #include "game/scenes/game_scenes.h"
 #include "game/services/preference_keys.h"
+#include "game/views/complete_card_view_controller.h"
 #include "game/views/end_game_view_controller.h"
 #include "game/views/ingame_view_controller.h"
 #include "game/views/level_select_view_controller.h"
@@ -94,7 +95,7 @@ struct Game : testing_support::GameFixture {
   }
 };
 
-TEST(StarsRow, TheStarsFillInOneByOneWithinTheBlackPanelsFade) {
+TEST(CompleteCard, TheStarsFillInOneByOneWithinTheFadeAndStayReadablePastIt) {
   Game g(scenes::kIngame, 1, 1);
   g.h.StepSeconds(1.1f);  // the level stands
   IngameManager& game = g.Manager();
@@ -106,45 +107,45 @@ TEST(StarsRow, TheStarsFillInOneByOneWithinTheBlackPanelsFade) {
 
   EndGameViewController& end =
       *ViewManager::Instance(g.h.engine)->GetIngameViewController().endGameViewControl;
-  int frame = 0;
-  while (!end.IsActive() && frame < 60) {
-    g.h.Step();
-    ++frame;
-  }
-  ASSERT_TRUE(end.IsActive());
-  StarsRow* row = g.h.engine.FindComponent<StarsRow>();
-  ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->levelText->Text(), "Level 1");
-  // Frames after the showing at which each star is full, and the panel's alpha then.
+  CompleteCardViewController* card =
+      g.h.engine.FindComponentsIncludingInactive<CompleteCardViewController>().at(0);
+  ASSERT_NE(card->stars, nullptr);
+  StarsRow& row = *card->stars;
+  // Frames after the completion at which each star is full, at which the end-game view's fade
+  // is over, the loading screen comes, and the card goes.
   std::vector<int> filledAt;
-  std::vector<float> alphaAt;
-  int fadeEnd = -1;
-  for (int f = 1; f <= 40 && g.h.engine.ActiveSceneName() == scenes::kIngame; ++f) {
+  int fadeEnd = -1, loading = -1, gone = -1;
+  for (int f = 1; f <= 400 && gone < 0; ++f) {
     g.h.Step();
-    if (row->FilledCount() > static_cast<int>(filledAt.size())) {
-      filledAt.push_back(f);
-      alphaAt.push_back(end.blackPanelImg->Color().a);
+    if (f == 2) EXPECT_EQ(row.levelText->Text(), "Level 1 complete");
+    if (row.FilledCount() > static_cast<int>(filledAt.size())) filledAt.push_back(f);
+    if (fadeEnd < 0 && end.IsActive() && end.blackPanelImg->Color().a >= 1.0f) fadeEnd = f;
+    if (loading < 0 && g.h.engine.ActiveSceneName() == scenes::kLoading) {
+      loading = f;
+      for (platform::UiRect* star : row.filledStars) EXPECT_EQ(star->LocalScale().x, 1.0f);
     }
-    if (fadeEnd < 0 && end.blackPanelImg->Color().a >= 1.0f) fadeEnd = f;
+    if (f > 1 && !card->IsActive()) gone = f;
   }
   ASSERT_EQ(filledAt.size(), 3u);
-  EXPECT_LT(filledAt[0], filledAt[1]);
-  EXPECT_LT(filledAt[1], filledAt[2]);
-  EXPECT_NEAR(filledAt[1] - filledAt[0], 9, 1) << "0.15 s apart";
-  for (float a : alphaAt) EXPECT_LT(a, 1.0f) << "each star fills in during the fade";
-  EXPECT_NEAR(fadeEnd, 30, 1) << "the fade keeps its 0.5 s";
-  EXPECT_LT(filledAt[2], fadeEnd);
-  for (platform::UiRect* star : row->filledStars) EXPECT_EQ(star->LocalScale().x, 1.0f);
+  EXPECT_NEAR(filledAt[1] - filledAt[0], 18, 1) << "0.3 s apart";
+  EXPECT_NEAR(filledAt[2] - filledAt[1], 18, 1);
+  EXPECT_NEAR(fadeEnd, 48, 1) << "the fade keeps its timing: 0.3 s after the completion, 0.5 s";
+  EXPECT_LT(filledAt[2], fadeEnd) << "every star is in before the screen is black";
+  EXPECT_GT(loading, fadeEnd) << "the loading screen comes when it always came";
+  ASSERT_GT(gone, 0);
+  EXPECT_GT(gone, loading) << "the card stays over the loading screen";
+  EXPECT_GE(gone - filledAt[2], 60) << "the full row stays readable for a second at least";
 }
 
-TEST(StarsRow, AGameOverShowsNoStars) {
+TEST(CompleteCard, AGameOverShowsNoCard) {
   Game g(scenes::kIngame, 1, 1);
   g.h.StepSeconds(1.1f);
   g.Manager().GameOver();
   g.h.StepSeconds(1.0f);
-  StarsRow* row = g.h.engine.FindComponent<StarsRow>();
-  ASSERT_NE(row, nullptr);
-  EXPECT_FALSE(row->content->ActiveSelf());
+  CompleteCardViewController* card =
+      g.h.engine.FindComponentsIncludingInactive<CompleteCardViewController>().at(0);
+  EXPECT_FALSE(card->IsActive());
+  EXPECT_FALSE(card->stars->content->ActiveSelf());
   EXPECT_EQ(g.Manager().EarnedStars(), 0);
 }
 
