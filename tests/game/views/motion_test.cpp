@@ -191,13 +191,13 @@ TEST(Motion, WithReducedMotionSlidesAndGrowInsAreFades) {
   EXPECT_LT(still.front().alpha, 0.5f) << "and fades in";
   EXPECT_EQ(still.back().alpha, 1.0f);
 
-  // The stars over a completed level fade in at their size instead of popping.
+  // The stars of a completed level's card fade in at their size instead of popping.
   Watch stars{.name = "the stars",
               .level = 1,
               .replay = "80 down 0 -3\n81 move 0 -2\n82 up 0 -2\n",
               .resources = "tests/fixtures/stars",
-              .view = "endgame",
-              .frames = 44};  // the view goes with the fade
+              .view = "complete_card",
+              .frames = 44};  // the card shows them from the completion on
   std::vector<platform::Vec3> scales;
   std::vector<float> alphas;
   stars.read = [&](platform::Engine& e) {
