@@ -172,8 +172,8 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
         playing.goalFaces.push_back(child->Object().GetComponent<platform::UiImage>());
     }
   }
-  SceneObject& goalText = Label(goal, "Text", {0, 0}, {450, 62}, "Fade 0000000000 more to clear",
-                                29, kWhite, true);
+  SceneObject& goalText =
+      Label(goal, "Text", {0, 0}, {450, 62}, "Fade 0000000000 more to clear", 29, kWhite, true);
   playing.goalTxtTrans = goal.GetComponent<UiRect>();
   playing.goalTxt = goalText.GetComponent<platform::UiText>();
 
@@ -188,13 +188,15 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
   playing.scoreTxt->SetAlign(platform::TextAlign::kLeft);
   playing.scoreTxtTrans = score.GetComponent<UiRect>();
 
-  RoundButton(top, "pause",
-              {.anchorMin = {0, 1},
-               .anchorMax = {0, 1},
-               .anchoredPosition = {24, -kTopButtonGap},
-               .size = {kPauseButtonSide, kPauseButtonSide},
-               .pivot = {0, 1}},
-              kGlass, Glyph::kPause, nullptr, [&playing] { playing.PauseBtn(); });
+  SceneObject& pause =
+      RoundButton(top, "pause",
+                  {.anchorMin = {0, 1},
+                   .anchorMax = {0, 1},
+                   .anchoredPosition = {24, -kTopButtonGap},
+                   .size = {kPauseButtonSide, kPauseButtonSide},
+                   .pivot = {0, 1}},
+                  kGlass, Glyph::kPause, nullptr, [&playing] { playing.PauseBtn(); });
+  playing.backButton = pause.GetComponent<platform::UiButton>();
 
   SceneObject& hint = RoundButton(
       top, "hint",
@@ -204,8 +206,9 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
        .size = {kHintButtonSide, kHintButtonSide},
        .pivot = {1, 1}},
       kAmber, Glyph::kBulb, nullptr, [&playing] { playing.HintBtn(); }, kInk);
-  // A small "ad" tag: the hint costs a video.
-  SceneObject& tag = UiChild(hint, "AdTag", At({36, -40}, {66, 46}));
+  // A small "ad" tag: the hint costs a video. It keeps inside the button's lower edge (its round
+  // ends reach a little past its rect), so that moved out of sight none of it peeks out.
+  SceneObject& tag = UiChild(hint, "AdTag", At({36, -24}, {66, 46}));
   LabelledPill(tag, {66, 46}, kWhite, "ad", 30, kInk, 1);
   playing.hintBtnTrans = hint.GetComponent<UiRect>();
   hint.SetActive(false);
@@ -245,6 +248,7 @@ ReviveViewController& BuildReviveView(SceneObject& parent) {
       view, "revive_close", At({292, 412}, {84, 84}), {0.30f, 0.33f, 0.45f, 1.0f}, Glyph::kClose,
       nullptr, [&revive] { revive.CloseReviveViewBtn(); }, kWhite, 34.0f / 84.0f);
   revive.closeReviveViewBtnTrans = close.GetComponent<UiRect>();
+  revive.backButton = close.GetComponent<platform::UiButton>();
 
   for (UiRect* r :
        {revive.reviveSliderViewTrans, revive.reviveBtnTrans, revive.closeReviveViewBtnTrans})
@@ -280,6 +284,7 @@ EndGameViewController& BuildEndGameView(SceneObject& parent) {
   end.shareBtnTrans = share.GetComponent<UiRect>();
   end.replayBtnTrans = replay.GetComponent<UiRect>();
   end.homeBtnTrans = home.GetComponent<UiRect>();
+  end.backButton = home.GetComponent<platform::UiButton>();
   view.SetActive(false);
   return end;
 }
@@ -291,8 +296,9 @@ LevelFailedViewController& BuildLevelFailedView(SceneObject& parent) {
   Label(panel, "Title", {0, 200}, {580, 140}, "This level could\nnot be loaded", 44, kWhite, true);
   SceneObject& reason = Label(panel, "Reason", {0, 10}, {580, 240}, "", 30, kRose);
   failed.reasonTxt = reason.GetComponent<platform::UiText>();
-  WideButton(panel, "home", {0, -185}, {380, 110}, kSlate, Glyph::kHome, "Home",
-             [&failed] { failed.HomeBtn(); });
+  SceneObject& home = WideButton(panel, "home", {0, -185}, {380, 110}, kSlate, Glyph::kHome, "Home",
+                                 [&failed] { failed.HomeBtn(); });
+  failed.backButton = home.GetComponent<platform::UiButton>();
   view.SetActive(false);
   return failed;
 }
@@ -307,8 +313,9 @@ LevelsFinishedViewController& BuildLevelsFinishedView(SceneObject& parent) {
   WideButton(
       panel, "play_again", {0, -60}, {580, 116}, kGreen, Glyph::kReplay, "Play again from level 1",
       [&finished] { finished.PlayAgainBtn(); }, 32);
-  WideButton(panel, "home", {0, -210}, {380, 110}, kSlate, Glyph::kHome, "Home",
-             [&finished] { finished.HomeBtn(); });
+  SceneObject& home = WideButton(panel, "home", {0, -210}, {380, 110}, kSlate, Glyph::kHome, "Home",
+                                 [&finished] { finished.HomeBtn(); });
+  finished.backButton = home.GetComponent<platform::UiButton>();
   view.SetActive(false);
   return finished;
 }
@@ -319,8 +326,9 @@ PauseViewController& BuildPauseView(SceneObject& modalLayer) {
   Image(view, {0.0f, 0.0f, 0.0f, 0.66f});
   SceneObject& panel = Panel(view, "Panel", {0, 40}, {540, 640});
   Label(panel, "Title", {0, 220}, {500, 90}, "Paused", 66, kWhite, true);
-  WideButton(panel, "resume", {0, 70}, {420, 116}, kGreen, Glyph::kPlay, "Resume",
-             [&pause] { pause.ResumeBtn(); });
+  SceneObject& resume = WideButton(panel, "resume", {0, 70}, {420, 116}, kGreen, Glyph::kPlay,
+                                   "Resume", [&pause] { pause.ResumeBtn(); });
+  pause.backButton = resume.GetComponent<platform::UiButton>();
   WideButton(panel, "restart", {0, -70}, {420, 116}, kBlue, Glyph::kReplay, "Restart",
              [&pause] { pause.RestartBtn(); });
   WideButton(panel, "home", {0, -210}, {420, 116}, kSlate, Glyph::kHome, "Home",

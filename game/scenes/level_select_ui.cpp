@@ -120,7 +120,7 @@ LevelSelectViewController& BuildLevelSelect(SceneObject& homeView,
   SceneObject& close = UiChild(header, "levels_back", At({-284, 0}, {104, 104}));
   Image(UiChild(close, "Face", kStretch), kCloseFace, ShapeTexture(Shape::kCircle));
   Image(UiChild(close, "Glyph", At({0, 0}, {64, 64})), kWhite, GlyphTexture(Glyph::kClose));
-  close.AddComponent<platform::UiButton>([&select] { select.Close(); });
+  select.backButton = &close.AddComponent<platform::UiButton>([&select] { select.Close(); });
   Text(UiChild(header, "Title", At({-20, 0}, {300, 100})), "Levels", 64.0f, kWhite, true);
   Image(UiChild(header, "Star", At({196, 2}, {60, 60})), kGold, IconTexture(Icon::kStar, 96));
   select.totalText =

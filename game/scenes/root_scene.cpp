@@ -82,10 +82,8 @@ ViewManager& BuildViews(platform::Engine& engine, platform::SimulatedAdNetwork& 
   auto& views = viewObject.AddComponent<ViewManager>();
   views.homeViewControl = &BuildHomeView(viewObject);
   SceneObject& settingsButton = BuildSettingsButton(views.homeViewControl->Object(), network);
-  LevelSelectViewController& levelSelect =
-      BuildLevelSelect(views.homeViewControl->Object(), network);
-  SettingsViewController& settings =
-      BuildSettings(views.homeViewControl->Object(), settingsButton, *views.homeViewControl);
+  BuildLevelSelect(views.homeViewControl->Object(), network);
+  BuildSettings(views.homeViewControl->Object(), settingsButton, *views.homeViewControl);
   views.loadingViewControl = &BuildLoadingView(viewObject);
 
   SceneObject& modal = UiChild(viewObject, "ModalLayer", kStretch);
@@ -101,16 +99,6 @@ ViewManager& BuildViews(platform::Engine& engine, platform::SimulatedAdNetwork& 
   back.closeShareSheet = [&sheet] {
     if (!sheet.IsOpen()) return false;
     sheet.Close();
-    return true;
-  };
-  back.closeLevelSelect = [&levelSelect] {
-    if (!levelSelect.IsOpen()) return false;
-    levelSelect.Close();
-    return true;
-  };
-  back.closeSettings = [&settings] {
-    if (!settings.IsOpen()) return false;
-    settings.Close();
     return true;
   };
   sheet.onButtonPressed = [v = &views] { v->PlayClickButtonSound(); };

@@ -176,7 +176,7 @@ SettingsViewController& BuildSettings(SceneObject& homeView, SceneObject& button
   SceneObject& close = UiChild(panel, "settings_back", At({250, top - 70}, {96, 96}));
   Image(UiChild(close, "Face", kStretch), kCloseFace, ShapeTexture(Shape::kCircle));
   Image(UiChild(close, "Glyph", At({0, 0}, {56, 56})), kWhite, GlyphTexture(Glyph::kClose));
-  close.AddComponent<platform::UiButton>([&settings] { settings.Close(); });
+  settings.backButton = &close.AddComponent<platform::UiButton>([&settings] { settings.Close(); });
   Text(UiChild(panel, "Note", At({0, -top + 44}, {580, 44})), "Kept on this device", 30.0f, kDim);
 
   for (size_t i = 0; i < switches.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "game/flow/ingame_manager.h"
 #include "game/services/primary_ad_controller.h"
 #include "game/services/secondary_ad_controller.h"
+#include "platform/ui/ui.h"
 
 namespace Zendrix {
 
@@ -27,6 +28,7 @@ void AdManager::OnActivated() {
 
 void AdManager::OnDeactivated() {
   gameStateSubscription_.Reset();
+  resultHold_.Release();
 }
 
 void AdManager::OnFirstFrame() {
@@ -72,6 +74,9 @@ void AdManager::ShowRewardedVideoAd() {
 void AdManager::OnRewardedVideoClosed(bool isFinishedVideo) {
   isRewarded = isFinishedVideo;
   isCalledback = true;
+  // Until the result is handled, the view under the closed video must not take a press: a
+  // second revive or hint would start before the first has paid out.
+  resultHold_ = platform::Ui::Of(GetEngine()).HoldPresses();
 }
 
 void AdManager::GameManager_GameStateChanged(IngameState state) {
@@ -94,6 +99,7 @@ void AdManager::GameManager_GameStateChanged(IngameState state) {
 void AdManager::OnFrame() {
   if (!isCalledback) return;
   isCalledback = false;
+  resultHold_.Release();
   IngameManager* game = IngameManager::Instance(GetEngine());
   if (!game) return;  // no attempt runs (a video closed on the home screen)
   const bool offer = game->IngameState() == IngameState::Ingame_Revive;

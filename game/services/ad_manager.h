@@ -15,6 +15,7 @@
 #include "platform/core/event.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/ui.h"
 
 namespace Zendrix {
 
@@ -88,6 +89,7 @@ class AdManager : public platform::Component {
   SecondaryAdController& Secondary() const;
 
   platform::Subscription gameStateSubscription_;
+  platform::Ui::PressHold resultHold_;
 };
 
 }  // namespace Zendrix

@@ -4,6 +4,7 @@
 
 #include "game/services/ad_manager.h"
 #include "game/services/services_manager.h"
+#include "platform/ui/ui.h"
 
 namespace Zendrix {
 
@@ -63,11 +64,14 @@ platform::Routine PrimaryAdController::CRShowBanner(float delay) {
 }
 
 platform::Routine PrimaryAdController::CRShowInterstitial(float delay) {
+  // An advert is about to cover the screen: a press meanwhile would act under it.
+  const platform::Ui::PressHold hold = platform::Ui::Of(GetEngine()).HoldPresses();
   co_await platform::WaitSeconds{delay};
   if (Sdk().IsReady(interstitialAd)) Sdk().Show(interstitialAd, platform::AdShowOptions{});
 }
 
 platform::Routine PrimaryAdController::CRShowRewardedVideo(float delay) {
+  const platform::Ui::PressHold hold = platform::Ui::Of(GetEngine()).HoldPresses();
   co_await platform::WaitSeconds{delay};
   Sdk().Show(rewardedVideoAd);
 }

@@ -54,15 +54,29 @@ void IngameViewController::GameManager_GameStateChanged(IngameState obj) {
       if (endGameViewControl) endGameViewControl->Object().SetActive(false);
       return;
     case IngameState::Ingame_Revive:
+      LeaveShownSubViews();
       StartRoutine(CRShowReviveView());
       return;
     case IngameState::Ingame_CompletedLevel:
+<<<<<<< HEAD
       StartRoutine(CRShowCompleteCard());
       StartRoutine(CRShowEndGameView());
       return;
     case IngameState::Ingame_GameOver:
+=======
+      LeaveShownSubViews();
+>>>>>>> 58c246e (Every button acts once: a press is taken only by a button whose view has not acted, is not leaving or moving into place, and nothing holds; the back key presses the frontmost view's own way back)
       StartRoutine(CRShowEndGameView());
       return;
+  }
+}
+
+void IngameViewController::LeaveShownSubViews() {
+  // Replaced 0.3 s from now: their buttons no longer act (a pause, a hint, a revive would
+  // start under the next view).
+  for (ViewController* sub :
+       std::initializer_list<ViewController*>{playingViewControl, reviveViewControl}) {
+    if (sub && sub->Object().ActiveInHierarchy()) sub->BeginExit();
   }
 }
 

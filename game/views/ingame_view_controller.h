@@ -74,6 +74,7 @@ class IngameViewController : public ViewController {
 
  private:
   void LevelBuilt(const LevelBuildOutcome& outcome);
+  void LeaveShownSubViews();
 
   platform::Subscription stateSubscription_;
   platform::Subscription buildSubscription_;

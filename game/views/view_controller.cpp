@@ -14,10 +14,12 @@ platform::Event<const ViewVisibility&>& ViewController::VisibilityChanged(
 }
 
 void ViewController::OnActivated() {
+  UiView::OnActivated();
   VisibilityChanged(GetEngine()).Raise({viewName, true});
 }
 
 void ViewController::OnDeactivated() {
+  UiView::OnDeactivated();
   VisibilityChanged(GetEngine()).Raise({viewName, false});
 }
 

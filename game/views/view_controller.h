@@ -1,6 +1,8 @@
 // What every view of the interface shares: a name for the event log, the OnShow that its
-// container calls right after activating it, and an announcement each time its scene object
-// becomes active or inactive in the hierarchy.
+// container calls right after activating it, an announcement each time its scene object
+// becomes active or inactive in the hierarchy, and the interface's rule that its buttons act
+// once (UiView): a click on any of them holds the others until the view stands still again or
+// shows anew.
 //
 // A view that overrides OnActivated or OnDeactivated calls this class's version first, so the
 // announcement comes before the view puts its elements away.
@@ -11,6 +13,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/ui_view.h"
+
+namespace platform {
+class UiButton;
+}
 
 namespace Zendrix {
 
@@ -21,10 +28,14 @@ struct ViewVisibility {
   bool shown = false;
 };
 
-class ViewController : public platform::Component {
+class ViewController : public platform::UiView {
  public:
   /// The view's name in the event log; set by the scene.
   std::string viewName;
+  /// What the back key presses while this view is the frontmost one shown (its own way back:
+  /// close, home, resume), under the same rule as a tap; none: the back key does nothing here.
+  /// Set by the scene.
+  platform::UiButton* backButton = nullptr;
 
   /// Called by the view's container right after it has activated the view.
   virtual void OnShow() {}

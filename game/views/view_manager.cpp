@@ -11,6 +11,7 @@
 #include "game/views/loading_view_controller.h"
 #include "game/views/scene_loader.h"
 #include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 
@@ -111,6 +112,8 @@ platform::Routine ViewManager::CRMovingRect(platform::UiRect* rect, Vec2 startPo
                      static_cast<float>(platform::RoundToInt(at.y))};
   // Resting where it should end already: a second slide must not make it jump back.
   if (rounded.x == endPos.x && rounded.y == endPos.y) co_return;
+  // On its way into place (or fading in): no button on it takes a press until it is there.
+  const platform::Ui::MotionMark moving = platform::Ui::Of(GetEngine()).MarkMoving(*rect);
   if (ReducesMotion(GetEngine())) {
     const bool leaving = !OnScreenAt(*rect, endPos);
     if (!leaving) rect->SetAnchoredPosition(endPos);
@@ -130,6 +133,7 @@ platform::Routine ViewManager::CRMovingRect(platform::UiRect* rect, Vec2 startPo
 
 platform::Routine ViewManager::CRScalingRect(platform::UiRect* rect, Vec2 startScale, Vec2 endScale,
                                              float scalingTime) {
+  const platform::Ui::MotionMark moving = platform::Ui::Of(GetEngine()).MarkMoving(*rect);
   if (ReducesMotion(GetEngine())) {
     const bool vanishing = endScale.x == 0.0f || endScale.y == 0.0f;
     if (!vanishing) rect->SetLocalScale({endScale.x, endScale.y, 0.0f});
@@ -164,12 +168,15 @@ platform::Routine ViewManager::CRFadingImage(platform::UiImage* image, float sta
 }
 
 platform::Routine ViewManager::CRLoadingScene(std::string sceneName, float delay) {
+  // The interface is on its way out: no press may start anything else meanwhile.
+  const platform::Ui::PressHold hold = platform::Ui::Of(GetEngine()).HoldPresses();
   co_await platform::WaitSeconds{delay};
   SceneLoader::SetTargetScene(GetEngine(), sceneName);
   GetEngine().LoadScene("Loading");
 }
 
 platform::Routine ViewManager::CRLoadingSceneDirectly(std::string sceneName, float delay) {
+  const platform::Ui::PressHold hold = platform::Ui::Of(GetEngine()).HoldPresses();
   co_await platform::WaitSeconds{delay};
   GetEngine().LoadScene(sceneName);
 }

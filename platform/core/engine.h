@@ -155,6 +155,8 @@ class Engine {
   /// Like LoadScene; the status turns done once the new scene is built.
   std::shared_ptr<const SceneLoadStatus> LoadSceneInBackground(const std::string& name);
   const std::string& ActiveSceneName() const { return activeScene_; }
+  /// True from LoadScene until the scene it asked for has been built.
+  bool IsSceneLoadPending() const { return !pendingScene_.empty(); }
   /// Called with the scene's name right after a scene has been built.
   std::function<void(const std::string&)> onSceneLoaded;
 

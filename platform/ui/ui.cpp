@@ -1,11 +1,13 @@
 #include "platform/ui/ui.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_modal_layer.h"
 #include "platform/ui/ui_text.h"
+#include "platform/ui/ui_view.h"
 
 namespace platform {
 
@@ -40,6 +42,108 @@ UiButton* Ui::ButtonAt(Vec2 point, const UiCanvas& canvas) const {
   return hit;
 }
 
+Ui::MotionMark::MotionMark(Ui* ui, const UiRect* rect) : ui_(ui), rect_(rect) {
+  auto& moving = ui_->moving_;
+  auto it =
+      std::find_if(moving.begin(), moving.end(), [&](const auto& m) { return m.first == rect; });
+  if (it == moving.end()) {
+    moving.emplace_back(rect, 1);
+  } else {
+    ++it->second;
+  }
+}
+
+void Ui::MotionMark::Release() {
+  if (!ui_) return;
+  auto& moving = std::exchange(ui_, nullptr)->moving_;
+  // A rect destroyed meanwhile took its marks with it.
+  auto it =
+      std::find_if(moving.begin(), moving.end(), [&](const auto& m) { return m.first == rect_; });
+  if (it != moving.end() && --it->second == 0) moving.erase(it);
+}
+
+bool Ui::IsMoving(const UiRect& rect) const {
+  if (moving_.empty()) return false;
+  for (const UiRect* r = &rect; r; r = r->ParentRect()) {
+    for (const auto& m : moving_) {
+      if (m.first == r) return true;
+    }
+  }
+  return false;
+}
+
+void Ui::ForgetRect(const UiRect* rect) {
+  std::erase_if(moving_, [rect](const auto& m) { return m.first == rect; });
+}
+
+const Component& Ui::GroupOf(const UiButton& button) {
+  for (const SceneObject* o = &button.Object(); o; o = o->Parent()) {
+    if (const UiView* view = o->GetComponent<UiView>()) return *view;
+  }
+  return button;
+}
+
+bool Ui::OnOpenModal(const SceneObject& o) {
+  const SceneObject* root = &o;
+  while (root->Parent()) root = root->Parent();
+  const UiModalLayer* layer = root->GetComponent<UiModalLayer>();
+  return layer && layer->IsOpen();
+}
+
+bool Ui::IsSpent(const Component* group) const {
+  return std::any_of(spent_.begin(), spent_.end(),
+                     [group](const Spent& s) { return s.group == group; });
+}
+
+void Ui::Forget(const UiButton* button) {
+  if (selected_ == button) selected_ = nullptr;
+  if (pressed_ == button) pressed_ = nullptr;
+  ForgetSpent(button);
+}
+
+void Ui::ForgetSpent(const Component* group) {
+  std::erase_if(spent_, [group](const Spent& s) { return s.group == group; });
+}
+
+void Ui::SettleSpent() {
+  if (spent_.empty()) return;
+  const bool loading = engine_ && engine_->IsSceneLoadPending();
+  const uint64_t frame = engine_ ? engine_->FrameNumber() : 0;
+  const bool modal = IsModalOpen();
+  std::erase_if(spent_, [&](const Spent& s) {
+    const SceneObject& o = s.group->Object();
+    if (!o.ActiveInHierarchy()) return true;
+    if (s.frame >= frame || loading) return false;
+    const bool onModal = OnOpenModal(o);
+    if (holds_ > 0 && !onModal) return false;
+    return !(modal && !onModal);
+  });
+}
+
+bool Ui::TakesPress(const UiButton& button) const {
+  if (!button.IsInteractable() || !button.Object().ActiveInHierarchy()) return false;
+  if (engine_ && engine_->IsSceneLoadPending()) return false;
+  const Component& group = GroupOf(button);
+  if (IsSpent(&group)) return false;
+  if (const auto* view = dynamic_cast<const UiView*>(&group); view && view->IsLeaving()) {
+    return false;
+  }
+  if (holds_ > 0 && !OnOpenModal(button.Object())) return false;
+  const UiRect* rect = button.Object().GetComponent<UiRect>();
+  return !(rect && IsMoving(*rect));
+}
+
+void Ui::Act(UiButton& button) {
+  spent_.push_back({&GroupOf(button), engine_ ? engine_->FrameNumber() : 0});
+  button.Click();
+}
+
+bool Ui::Press(UiButton& button) {
+  if (!TakesPress(button)) return false;
+  Act(button);
+  return true;
+}
+
 UiSystem::~UiSystem() {
   Detach();
 }
@@ -63,17 +167,21 @@ void UiSystem::Detach() {
 void UiSystem::OnInput(Engine& engine) {
   const PointerState& pointer = engine.Pointer();
   Ui& ui = Ui::Of(engine);
+  ui.SettleSpent();
   if (pointer.wentDown) {
     UiButton* hit = ui.ButtonAt(pointer.position);
-    ui.selected_ = hit && hit->IsInteractable() ? hit : nullptr;
+    const bool takes = hit && ui.TakesPress(*hit);
+    ui.selected_ = takes ? hit : nullptr;
     ui.pressed_ = ui.selected_;
-    ui.pressSwallowed_ = ui.IsModalOpen();
+    // A press that a button turned away is still the interface's.
+    ui.pressSwallowed_ = ui.IsModalOpen() || (hit && hit->IsInteractable() && !takes);
   }
   if (pointer.wentUp) {
     UiButton* pressed = ui.pressed_;
     ui.pressed_ = nullptr;
-    if (pressed && pressed->IsInteractable() && ui.ButtonAt(pointer.position) == pressed) {
-      pressed->Click();
+    // Checked again: what began since the press (another view's click, a hold) wins.
+    if (pressed && ui.TakesPress(*pressed) && ui.ButtonAt(pointer.position) == pressed) {
+      ui.Act(*pressed);
     }
   }
 }

@@ -17,11 +17,27 @@
 // be selected and clicked, a press anywhere else selects nothing, and PressTaken() tells the
 // game that the press went to the interface, so nothing below it reacts either.
 //
+// Every press acts once. A button takes a press only while
+//  - its view (the nearest UiView above it, or the button itself) is not spent: a click on any
+//    button of a view spends it, and it stays spent until it stands still again, that is until
+//    an input step finds it active, with no hold (below), no scene load on its way and no modal
+//    layer open over it, in a later frame than the click; a view that is put away stops being
+//    spent and starts afresh when it shows;
+//  - its view is not leaving (UiView::BeginExit);
+//  - neither it nor a rect above it is moving into place (a slide or a scale marked with
+//    MarkMoving: a view's entrance);
+//  - no scene load is on its way, and, unless the button is on an open modal layer, nothing
+//    holds presses (HoldPresses: a scene change about to happen, an advert about to show).
+// A press that one of these turns away still goes to the interface (PressTaken()), so the game
+// below does not see it either. Press() presses a button as a tap does, under the same rule.
+//
 //   UiSystem ui;
 //   ui.Attach(engine, renderSystem);  // no render system when headless
 //   if (Ui::Of(engine).SelectedElement()) { /* the press went to a button */ }
 #pragma once
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -36,7 +52,11 @@ class UiModalLayer;
 class Ui {
  public:
   /// The engine's interface state.
-  static Ui& Of(Engine& engine) { return engine.Service<Ui>(); }
+  static Ui& Of(Engine& engine) {
+    Ui& ui = engine.Service<Ui>();
+    ui.engine_ = &engine;
+    return ui;
+  }
 
   /// The element the last press selected, or nullptr.
   UiButton* SelectedElement() const { return selected_; }
@@ -54,6 +74,70 @@ class Ui {
   /// each stays within its rect and never below its own size.
   float TextScale() const { return textScale_; }
   void SetTextScale(float scale) { textScale_ = scale; }
+
+  /// While one lives, no button outside an open modal layer takes a press. Move-only.
+  class PressHold {
+   public:
+    PressHold() = default;
+    PressHold(PressHold&& other) noexcept : ui_(std::exchange(other.ui_, nullptr)) {}
+    PressHold& operator=(PressHold&& other) noexcept {
+      if (this != &other) {
+        Release();
+        ui_ = std::exchange(other.ui_, nullptr);
+      }
+      return *this;
+    }
+    ~PressHold() { Release(); }
+    void Release() {
+      if (ui_) --std::exchange(ui_, nullptr)->holds_;
+    }
+    bool IsHeld() const { return ui_ != nullptr; }
+
+   private:
+    friend class Ui;
+    explicit PressHold(Ui* ui) : ui_(ui) { ++ui_->holds_; }
+    Ui* ui_ = nullptr;
+  };
+  /// Holds presses until the hold is released or destroyed: something is about to replace or
+  /// cover the interface, and a press must not race it.
+  [[nodiscard]] PressHold HoldPresses() { return PressHold(this); }
+  /// True while a hold lives.
+  bool IsHeld() const { return holds_ > 0; }
+
+  /// While one lives, its rect is moving into place: no button on it or below it takes a press.
+  class MotionMark {
+   public:
+    MotionMark() = default;
+    MotionMark(MotionMark&& other) noexcept
+        : ui_(std::exchange(other.ui_, nullptr)), rect_(other.rect_) {}
+    MotionMark& operator=(MotionMark&& other) noexcept {
+      if (this != &other) {
+        Release();
+        ui_ = std::exchange(other.ui_, nullptr);
+        rect_ = other.rect_;
+      }
+      return *this;
+    }
+    ~MotionMark() { Release(); }
+    void Release();
+
+   private:
+    friend class Ui;
+    MotionMark(Ui* ui, const UiRect* rect);
+    Ui* ui_ = nullptr;
+    const UiRect* rect_ = nullptr;
+  };
+  /// Marks `rect` as moving until the mark is released or destroyed (or the rect is).
+  [[nodiscard]] MotionMark MarkMoving(const UiRect& rect) { return MotionMark(this, &rect); }
+  /// True while `rect` or a rect above it carries a motion mark.
+  bool IsMoving(const UiRect& rect) const;
+
+  /// True when a press on `button` would act now (see the rule at the top).
+  bool TakesPress(const UiButton& button) const;
+  /// Presses `button` as a tap does: clicks it when it takes the press. Returns whether it did.
+  bool Press(UiButton& button);
+  /// True while the view `group` (a UiView, or a button without one) is spent.
+  bool IsSpent(const Component* group) const;
 
   /// The topmost active button whose rect holds `point` on `canvas`, interactable or not.
   UiButton* ButtonAt(Vec2 point, const UiCanvas& canvas = UiCanvas::Screen()) const;
@@ -96,17 +180,34 @@ class Ui {
       if (child.ActiveSelf()) VisitTree(child, here, visit);
     }
   }
-  void Forget(const UiButton* button) {
-    if (selected_ == button) selected_ = nullptr;
-    if (pressed_ == button) pressed_ = nullptr;
-  }
+  friend class UiView;
+
+  void Forget(const UiButton* button);
+  void ForgetSpent(const Component* group);
+  void ForgetRect(const UiRect* rect);
+  // The view whose buttons act together with `button`: the nearest UiView, or the button.
+  static const Component& GroupOf(const UiButton& button);
+  static bool OnOpenModal(const SceneObject& o);
+  // Lets go of the views that stand still again (see the rule at the top).
+  void SettleSpent();
+  // Spends the button's view and runs its handler.
+  void Act(UiButton& button);
+
+  struct Spent {
+    const Component* group;
+    uint64_t frame;  // the frame of the click
+  };
 
   std::vector<UiRect*> rects_;  // made and not destroyed, in order
   UiButton* selected_ = nullptr;
   UiButton* pressed_ = nullptr;  // the button this press went down on, until the release
-  bool pressSwallowed_ = false;  // the last press fell on an open modal layer
+  bool pressSwallowed_ = false;  // the last press fell on an open modal layer or was turned away
   float textScale_ = 1.0f;
   std::vector<UiModalLayer*> modalLayers_;
+  Engine* engine_ = nullptr;  // set by Of
+  int holds_ = 0;
+  std::vector<Spent> spent_;
+  std::vector<std::pair<const UiRect*, int>> moving_;  // rects with motion marks, and how many
 };
 
 /// Runs the interface: pointer input in each frame's input step, drawing as an overlay.

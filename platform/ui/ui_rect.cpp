@@ -44,7 +44,9 @@ void UiRect::OnCreated() {
 }
 
 void UiRect::OnDestroyed() {
-  std::erase(Ui::Of(GetEngine()).rects_, this);
+  Ui& ui = Ui::Of(GetEngine());
+  std::erase(ui.rects_, this);
+  ui.ForgetRect(this);
 }
 
 }  // namespace platform

@@ -22,6 +22,19 @@ has play '{"frame":77,"event":"view","name":"home","shown":false}'
 has play '"event":"level_built","level":1'
 lacks play '"name":"loading"'
 
+# Every press acts once: play pressed twice loads the level once, and levels pressed during
+# play's quarter second opens nothing; the level select's close takes a press as soon as it shows.
+run play-twice 0 --replay "$replays/home_play_twice.replay" --seconds 1.5
+count play-twice '"event":"scene","name":"Ingame"' 1
+count play-twice '"clip":"button"' 1
+has play-twice '{"frame":47,"event":"scene","name":"Ingame"}'
+run levels-during-play 0 --replay "$replays/home_levels_during_play.replay" --seconds 1.5
+lacks levels-during-play '"name":"level_select"'
+has levels-during-play '{"frame":47,"event":"scene","name":"Ingame"}'
+run select-back 0 --replay "$replays/select_back_at_once.replay" --seconds 1
+has select-back '{"frame":31,"event":"view","name":"level_select","shown":true}'
+has select-back '{"frame":33,"event":"view","name":"level_select","shown":false}'
+
 # Rate opens the store page; the shares open the two social links of the publisher's settings.
 run links 0 --replay "$replays/home_links.replay" --seconds 2
 has links '{"frame":61,"event":"link","url":"https://bantovelle.example/app"}'

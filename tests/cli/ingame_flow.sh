@@ -33,11 +33,11 @@ has revived '{"frame":232,"event":"state","value":"Ingame_Revive"}'
 has revived '{"frame":250,"event":"view","name":"revive","shown":true}'
 has revived '{"frame":250,"event":"revive_count","value":5}'
 has revived '{"frame":280,"event":"revive_count","value":4}'
-has revived '{"frame":313,"event":"view","name":"ad","shown":true}'
-has revived '{"frame":613,"event":"ad","kind":"rewarded","action":"finished"}'
-has revived '{"frame":614,"event":"state","value":"Ingame_Playing"}'
-has revived '{"frame":614,"event":"view","name":"playing","shown":true}'
-has revived '{"frame":614,"event":"view","name":"revive","shown":false}'
+has revived '{"frame":325,"event":"view","name":"ad","shown":true}'
+has revived '{"frame":625,"event":"ad","kind":"rewarded","action":"finished"}'
+has revived '{"frame":626,"event":"state","value":"Ingame_Playing"}'
+has revived '{"frame":626,"event":"view","name":"playing","shown":true}'
+has revived '{"frame":626,"event":"view","name":"revive","shown":false}'
 count revived '"event":"revive_count","value":3' 0
 count revived '"value":"Ingame_Revive"' 1
 has revived '"moves_left":2'
@@ -46,9 +46,9 @@ has revived '"value":"Ingame_GameOver"'
 # A shot taken at once after the revive flies to its end: the readying that follows a revive
 # half a second later must not stop a ball already launched (the move would be lost).
 run quick-shot 0 --level 1 --ads ready --replay "$replays/flow_revive_quick_shot.replay" --seconds 14
-has quick-shot '{"frame":622,"event":"launch","x":1.5999999,"y":-4,"dx":0,"dy":1,"moves_left":2}'
-has quick-shot '{"frame":648,"event":"left_screen"'
-has quick-shot '{"frame":748,"event":"judged","percent":50,"outcome":"completed"}'
+has quick-shot '{"frame":634,"event":"launch","x":1.5999999,"y":-4,"dx":0,"dy":1,"moves_left":2}'
+has quick-shot '{"frame":660,"event":"left_screen"'
+has quick-shot '{"frame":760,"event":"judged","percent":50,"outcome":"completed"}'
 
 # Nothing pressed: the count runs 5 to 0, one a second from 0.5 s, and the game is over 5.5 s
 # after the showing.
@@ -68,14 +68,40 @@ count close-at-zero '"value":"Ingame_GameOver"' 1
 # A video closed early is skipped: no reward, the offer goes on and its countdown decides.
 run skipped 0 --level 1 --ads ready --replay "$replays/flow_revive_skipped.replay" --seconds 13
 has skipped '{"frame":401,"event":"ad","kind":"rewarded","action":"skipped"}'
-has skipped '{"frame":428,"event":"revive_count","value":3}'
-has skipped '{"frame":668,"event":"state","value":"Ingame_GameOver"}'
+has skipped '{"frame":416,"event":"revive_count","value":3}'
+has skipped '{"frame":656,"event":"state","value":"Ingame_GameOver"}'
 count skipped '"value":"Ingame_Playing"' 1
 
 # The hint bought during play: the video, then the marker.
 run hint 0 --level 1 --ads ready --replay "$replays/flow_hint.replay" --seconds 9
 has hint '{"frame":213,"event":"ad","kind":"rewarded","action":"shown"}'
 has hint '{"frame":514,"event":"hint","visible":true}'
+
+# Revive pressed twice: one video, and nothing of it pays for a hint.
+run revive-twice 0 --level 1 --ads ready --replay "$replays/flow_revive_twice.replay" --seconds 12
+count revive-twice '"kind":"rewarded","action":"shown"' 1
+has revive-twice '{"frame":626,"event":"state","value":"Ingame_Playing"}'
+lacks revive-twice '"event":"hint"'
+
+# The hint button takes no press while it slides in (from frame 120), and one once it rests.
+run hint-sliding 0 --level 1 --ads ready --replay "$replays/flow_hint_sliding_in.replay" --seconds 3
+lacks hint-sliding '{"frame":131,"event":"sound","clip":"button"}'
+has hint-sliding '{"frame":161,"event":"sound","clip":"button"}'
+has hint-sliding '{"frame":173,"event":"ad","kind":"rewarded","action":"shown"}'
+
+# The back key does what the view's own way back does, once it shows, and opens the pause view
+# only during play: home after a game over (not while the buttons slide in), the offer's close
+# on the revive offer (not while the playing view gives way, nor before the close shows), home
+# after the last level.
+run back-game-over 0 --level 1 --replay "$replays/flow_back_game_over.replay" --seconds 7
+lacks back-game-over '"name":"pause"'
+count back-game-over '"event":"scene","name":"Loading"' 1
+has back-game-over '{"frame":336,"event":"scene","name":"Loading"}'
+has back-game-over '{"frame":337,"event":"scene","name":"Home"}'
+run back-revive 0 --level 1 --ads ready --replay "$replays/flow_back_revive.replay" --seconds 8
+lacks back-revive '"name":"pause"'
+has back-revive '{"frame":400,"event":"state","value":"Ingame_GameOver"}'
+count back-revive '"value":"Ingame_GameOver"' 1
 
 # No video anywhere: no revive offer, no hint button.
 run no-video 0 --level 1 --replay "$replays/flow_revive_timeout.replay" --seconds 5
@@ -116,11 +142,12 @@ has pause '{"frame":268,"event":"left_screen"'
 has pause '{"frame":400,"event":"view","name":"pause","shown":true}'
 has pause '{"frame":460,"event":"view","name":"pause","shown":false}'
 
-# Replay and then home within 0.25 s: two scene changes, each through "Loading".
+# Replay and then home within 0.25 s: replay acts, home takes no press (a button of a view
+# acts once), so the level comes back and stays.
 run replay-home 0 --level 1 --replay "$replays/flow_replay_then_home.replay" --seconds 8
-count replay-home '"event":"scene","name":"Loading"' 2
+count replay-home '"event":"scene","name":"Loading"' 1
 has replay-home '{"frame":318,"event":"scene","name":"Ingame"}'
-has replay-home '{"frame":323,"event":"scene","name":"Home"}'
+lacks replay-home '"name":"Home"'
 
 # Every level completed: the end-of-levels view; play again sets the saved level to 1.
 mkdir -p "$BANTOVELLE_DATA_DIR"
@@ -131,6 +158,13 @@ has levels-done '{"frame":137,"event":"view","name":"levels_finished","shown":tr
 has levels-done '{"frame":201,"event":"saved_level","value":1}'
 has levels-done '{"frame":278,"event":"level_built","level":1,'
 grep -q '"ZENDRIX_SAVED_LEVEL": 1' "$BANTOVELLE_DATA_DIR/prefs.json" || fail "play again did not store level 1"
+
+printf '{"ZENDRIX_SAVED_LEVEL": 6}\n' >"$BANTOVELLE_DATA_DIR/prefs.json"
+"$bin" --headless --resources "$starter" --replay "$replays/flow_back_levels_finished.replay" --seconds 6 >"$tmp/out" 2>"$tmp/err"
+has back-levels-finished '{"frame":137,"event":"view","name":"levels_finished","shown":true}'
+has back-levels-finished '{"frame":216,"event":"scene","name":"Loading"}'
+has back-levels-finished '{"frame":217,"event":"scene","name":"Home"}'
+lacks back-levels-finished '"name":"pause"'
 
 # A level that cannot be built: its message, and home.
 printf '{"ListObstacleData":[{"ObstacleID":"Obstacle_99"}]}' >"$tmp/bad.json"
