@@ -116,6 +116,11 @@ void IngameManager::PlayingGame() {
   SetIngameState(IngameState::Ingame_Playing);
   if (!isRevived) {
     StartRoutine(CRPlayBGMusic(0.5f));
+    if (PlaysPastTheLastLevel()) {
+      // Nothing to announce or wait for: the end of the levels shows at once.
+      CreateLevel();
+      return;
+    }
     if (PlayingViewController* view = ViewManager::PlayingViewOf(GetEngine())) {
       view->StartRoutine(view->CRMovingLevelNumberTxt());
     }
@@ -244,8 +249,24 @@ void IngameManager::ResetFadedReflectObjects() {
   }
 }
 
+bool IngameManager::PlaysPastTheLastLevel() const {
+  using Builder = LevelBuildOutcome (*)(IngameManager&);
+  const Builder* builder = levelBuilder.target<Builder>();
+  if (testingLevel != 0 || !builder || *builder != &BuildLevel) return false;
+  return IsPastTheLastLevel(GetEngine(), LevelToBuild());
+}
+
+int IngameManager::LevelToBuild() const {
+  if (testingLevel != 0) return testingLevel;
+  return platform::Preferences::Of(GetEngine()).GetInt(PreferenceKeys::SAVED_LEVEL_PPK, 0);
+}
+
 platform::Routine IngameManager::CRWaitAndCreateLevel() {
   co_await platform::WaitSeconds{1.0f};
+  CreateLevel();
+}
+
+void IngameManager::CreateLevel() {
   LevelBuildOutcome outcome = levelBuilder ? levelBuilder(*this)
                                            : LevelBuildOutcome{LevelBuildOutcome::Kind::kFailed, 0,
                                                                "no level builder is set"};

@@ -87,12 +87,17 @@ class IngameManager : public platform::Component, public platform::SceneInstance
   int EarnedStars() const { return earnedStars_; }
   /// The number of the level this attempt plays, as its build said; 0 before the build.
   int PlayedLevel() const { return lastBuildOutcome_ ? lastBuildOutcome_->level : 0; }
+  /// The number of the level this attempt builds: the testing level when one is set, else the
+  /// saved level (0 when none is stored).
+  int LevelToBuild() const;
   /// What became of the level build; empty until it has run.
   const std::optional<LevelBuildOutcome>& LastBuildOutcome() const { return lastBuildOutcome_; }
 
   // --- operations --------------------------------------------------------------
-  /// Enters playing: a first play starts the music, the level number and the build; a play
-  /// after a revive brings the objects back, gives back every move and readies the ball.
+  /// Enters playing: a first play starts the music, the level number and the build (at once,
+  /// and without the level number, when every level is completed: there is no level to
+  /// announce); a play after a revive brings the objects back, gives back every move and
+  /// readies the ball.
   void PlayingGame();
   /// Enters the revive offer: the music pauses and the hint marker is put away.
   void Revive();
@@ -126,6 +131,10 @@ class IngameManager : public platform::Component, public platform::SceneInstance
   void ResetFadedReflectObjects();
   void RateCompletedLevel();
 
+  // Runs the level builder and tells what became of the build.
+  void CreateLevel();
+  // True when the game's own build is to play the saved level and every level is completed.
+  bool PlaysPastTheLastLevel() const;
   platform::Routine CRWaitAndCreateLevel();
   platform::Routine CRWaitAndResetPlayer();
   platform::Routine CRPlayBGMusic(float delay);

@@ -126,6 +126,12 @@ LevelBuildOutcome BuildLevelFromText(IngameManager& manager, std::string_view te
   return Build(manager, text, level, "");
 }
 
+bool IsPastTheLastLevel(platform::Engine& engine, int level) {
+  if (level <= 0) return false;
+  const std::optional<int> last = LastLevelNumber(platform::ResourceRoot(engine));
+  return last && *last > 0 && level > *last;
+}
+
 LevelBuildOutcome BuildLevel(IngameManager& manager) {
   const bool testing = manager.testingLevel != 0;
   const int level = testing ? manager.testingLevel

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "game/level/level_json.h"
+#include "platform/core/engine.h"
 #include "platform/files/files.h"
 
 namespace Zendrix {
@@ -37,6 +38,10 @@ inline constexpr platform::ReadLimit kLevelFileLimit{"a level file", kMaxLevelTe
 /// The highest n of the level resources "Levels/n" under `root`; 0 when there are none, empty
 /// when the folder cannot be listed.
 std::optional<int> LastLevelNumber(const std::filesystem::path& root);
+
+/// True when `level` lies past the last level resource of `engine`'s resources (and there are
+/// some): where a player who has completed every level stands.
+bool IsPastTheLastLevel(platform::Engine& engine, int level);
 
 /// Builds the level the manager should play now: the testing level if it is not 0, else the
 /// saved level. A saved level past the last level resource gives kAllLevelsCompleted.

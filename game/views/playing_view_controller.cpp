@@ -34,8 +34,11 @@ void SetY(platform::UiRect* rect, float y) {
 
 void PlayingViewController::OnShow() {
   hintBtnTrans->Object().SetActive(false);
+  // The level being built: a replayed or testing level shows its own number, not the saved one.
+  const IngameManager* game = IngameManager::Instance(GetEngine());
   const int level =
-      platform::Preferences::Of(GetEngine()).GetInt(Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, 0);
+      game ? game->LevelToBuild()
+           : platform::Preferences::Of(GetEngine()).GetInt(PreferenceKeys::SAVED_LEVEL_PPK, 0);
   levelNumberTxt->SetText(std::to_string(level));
   StartRoutine(CRCheckingAndEnableHintBtn());
 }

@@ -61,7 +61,8 @@ class PlayingViewController : public ViewController {
   /// Anchored y of the goal (under the moves), and of the score from the bottom edge.
   static constexpr float kGoalRestY = -91.0f, kScoreRestY = 24.0f, kScoreHiddenY = -100.0f;
 
-  /// Hides the hint button, writes the saved level and starts the hint-button watch.
+  /// Hides the hint button, writes the number of the level being built and starts the
+  /// hint-button watch.
   void OnShow() override;
   /// Starts CRMovingLevelNumberTxt on this view.
   void ShowLevelNumberTxt();

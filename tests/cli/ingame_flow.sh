@@ -149,19 +149,20 @@ count replay-home '"event":"scene","name":"Loading"' 1
 has replay-home '{"frame":318,"event":"scene","name":"Ingame"}'
 lacks replay-home '"name":"Home"'
 
-# Every level completed: the end-of-levels view; play again sets the saved level to 1.
+# Every level completed: play goes straight to the end-of-levels view (no level number drops in,
+# nothing waits for a build); play again sets the saved level to 1.
 mkdir -p "$BANTOVELLE_DATA_DIR"
 printf '{"ZENDRIX_SAVED_LEVEL": 6}\n' >"$BANTOVELLE_DATA_DIR/prefs.json"
 "$bin" --headless --resources "$starter" --replay "$replays/flow_every_level_done.replay" --seconds 6 >"$tmp/out" 2>"$tmp/err"
-has levels-done '{"frame":137,"event":"all_levels_completed","level":6}'
-has levels-done '{"frame":137,"event":"view","name":"levels_finished","shown":true}'
+has levels-done '{"frame":77,"event":"all_levels_completed","level":6}'
+has levels-done '{"frame":77,"event":"view","name":"levels_finished","shown":true}'
 has levels-done '{"frame":201,"event":"saved_level","value":1}'
 has levels-done '{"frame":278,"event":"level_built","level":1,'
 grep -q '"ZENDRIX_SAVED_LEVEL": 1' "$BANTOVELLE_DATA_DIR/prefs.json" || fail "play again did not store level 1"
 
 printf '{"ZENDRIX_SAVED_LEVEL": 6}\n' >"$BANTOVELLE_DATA_DIR/prefs.json"
 "$bin" --headless --resources "$starter" --replay "$replays/flow_back_levels_finished.replay" --seconds 6 >"$tmp/out" 2>"$tmp/err"
-has back-levels-finished '{"frame":137,"event":"view","name":"levels_finished","shown":true}'
+has back-levels-finished '{"frame":77,"event":"view","name":"levels_finished","shown":true}'
 has back-levels-finished '{"frame":216,"event":"scene","name":"Loading"}'
 has back-levels-finished '{"frame":217,"event":"scene","name":"Home"}'
 lacks back-levels-finished '"name":"pause"'

@@ -17,7 +17,9 @@
 #include "game/views/complete_card_view_controller.h"
 #include "game/views/end_game_view_controller.h"
 #include "game/views/ingame_view_controller.h"
+#include "game/views/level_end_views.h"
 #include "game/views/level_select_view_controller.h"
+#include "game/views/playing_view_controller.h"
 #include "game/views/stars_row.h"
 #include "game/views/view_manager.h"
 #include "platform/resources/resources.h"
@@ -237,6 +239,45 @@ TEST(LevelSelect, ADragScrollsWithoutPickingAndATapPicks) {
   EXPECT_EQ(g.Select(), nullptr) << "the home screen comes back without the select";
   g.Button("play").Click();
   EXPECT_FALSE(LevelChoice::Of(g.h.engine).picked);
+}
+
+TEST(LevelNumber, TheNumberThatDropsInIsTheLevelBeingBuiltAndNoneAfterTheLast) {
+  auto shown = [](Game& g) {
+    return ViewManager::PlayingViewOf(g.h.engine)->levelNumberTxt->Text();
+  };
+  {
+    SCOPED_TRACE("a level replayed from the level select");
+    Game g(scenes::kHome, 5);
+    g.prefs.store.SetInt(Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, 3);
+    g.Button("levels").Click();
+    g.h.Step();
+    g.Tap(g.Centre("level_1"));
+    g.h.StepSeconds(0.3f);
+    ASSERT_EQ(g.h.engine.ActiveSceneName(), scenes::kIngame);
+    EXPECT_EQ(shown(g), "1");
+  }
+  {
+    SCOPED_TRACE("a testing level");
+    Game g(scenes::kIngame, 5, 2);
+    g.prefs.store.SetInt(Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, 4);
+    ViewManager::Instance(g.h.engine)->LoadSceneDirectly(scenes::kIngame, 0.0f);
+    g.h.Step(2);
+    EXPECT_EQ(shown(g), "2");
+  }
+  {
+    SCOPED_TRACE("every level completed");
+    Game g(scenes::kHome, 5);
+    g.prefs.store.SetInt(Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, 6);
+    g.Tap(g.Centre("play"));
+    g.h.StepSeconds(0.3f);
+    ASSERT_EQ(g.h.engine.ActiveSceneName(), scenes::kIngame);
+    IngameViewController& ingame = ViewManager::Instance(g.h.engine)->GetIngameViewController();
+    EXPECT_TRUE(ingame.levelsFinishedViewControl->IsActive()) << "at once, not a second later";
+    g.h.StepSeconds(0.2f);  // mid-way through where a level number would drop in
+    EXPECT_EQ(ingame.PlayingViewControl().levelNumberTxtTrans->AnchoredPosition().y,
+              PlayingViewController::kLevelNumberHiddenY)
+        << "no level 6 drops in";
+  }
 }
 
 }  // namespace
