@@ -49,7 +49,7 @@ Root BuildServices(platform::Engine& engine, const SceneSettings& settings) {
   for (const auto& reflect : clips.reflects) sound.reflects.push_back({reflect});
 
   auto& share = hubObject.CreateChild("ShareManager").AddComponent<Zendrix::ShareManager>();
-  Zendrix::ApplyShareSettings(share, settings.publisher.share, ScoreScript::scoreValue(engine));
+  Zendrix::ApplyShareSettings(share, settings.publisher.share);
   share.takeScreenshots = settings.screenshots;
   share.screenshotInDataFolder = settings.screenshotsInDataFolder;
   platform::SceneObject& adObject = hubObject.CreateChild("AdManager");

@@ -125,18 +125,17 @@ PublisherSettings LoadPublisherSettings() {
   return settings.Value();
 }
 
-void ApplyShareSettings(ShareManager& share, const ShareSettings& s, int score) {
-  const std::string points = std::to_string(score);
+void ApplyShareSettings(ShareManager& share, const ShareSettings& s) {
   share.appUrl = s.appUrl;
   share.fbAppID = s.fbAppID;
   share.pictureUrl = s.pictureUrl;
   share.titterAddress = s.tweetAddress;
   share.feedDialogAddress = s.feedDialogAddress;
   share.shareSubject = s.shareSubject;
-  share.shareText = s.shareText + points;
-  share.textToDisplay = s.tweetText + points;
+  share.shareText = s.shareText;
+  share.textToDisplay = s.tweetText;
   share.tweetLanguage = s.tweetLanguage;
-  share.caption = s.caption + points;
+  share.caption = s.caption;
   share.description = s.description;
 }
 

@@ -22,7 +22,8 @@ namespace Zendrix {
 
 class ShareManager;
 
-/// The share service's settings. The three texts that end in a score get it appended.
+/// The share service's settings. The three texts that end in a score get it appended when the
+/// player shares; a text that wants a space before the score ends in one.
 struct ShareSettings {
   std::string appUrl = "https://bantovelle.example/app";
   std::string fbAppID = "0";
@@ -58,8 +59,8 @@ platform::Result<PublisherSettings> ReadPublisherSettings(std::string_view text)
 /// saying why on stderr.
 PublisherSettings LoadPublisherSettings();
 
-/// Sets the share service's texts and addresses from `settings`, with `score` after the texts
-/// that end in one.
-void ApplyShareSettings(ShareManager& share, const ShareSettings& settings, int score);
+/// Sets the share service's texts and addresses from `settings` (the score is added when the
+/// player shares).
+void ApplyShareSettings(ShareManager& share, const ShareSettings& settings);
 
 }  // namespace Zendrix

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <future>
 
+#include "game/objects/score_script.h"
 #include "game/scenes/object_templates.h"
 #include "platform/core/worker_launch.h"
 #include "platform/files/files.h"
@@ -68,8 +69,8 @@ platform::Result<std::filesystem::path> ShareManager::ScreenshotFile() {
 ShareManager::~ShareManager() {
   // A write running beside the frames is let finish, so the file is whole; one still waiting to
   // be asked for is dropped with the picture.
-  if (pendingWrite_.valid() && pendingWrite_.wait_for(std::chrono::seconds(0)) !=
-                                   std::future_status::deferred) {
+  if (pendingWrite_.valid() &&
+      pendingWrite_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) {
     pendingWrite_.wait();
   }
   if (ownsScreenshotFile_ && !screenshotPath_.empty()) ::unlink(screenshotPath_.c_str());
@@ -132,14 +133,18 @@ void ShareManager::NativeShare() {
   platform::ShareRequest request;
   request.AddFile(screenshotPath_);
   request.SetSubject(shareSubject);
-  request.SetText(shareText + " " + appUrl);
+  request.SetText(shareText + Score() + " " + appUrl);
   // Before the first screenshot there is no file: the request carries the text alone.
   if (screenshotPath_.empty()) request.files.clear();
   platform::Share(GetEngine(), std::move(request));
 }
 
+std::string ShareManager::Score() const {
+  return std::to_string(ScoreScript::scoreValue(GetEngine()));
+}
+
 std::string ShareManager::TweetLink() const {
-  return titterAddress + "?text=" + platform::EscapeForUrl(textToDisplay) +
+  return titterAddress + "?text=" + platform::EscapeForUrl(textToDisplay + Score()) +
          "&lang=" + platform::EscapeForUrl(tweetLanguage);
 }
 
@@ -147,7 +152,7 @@ std::string ShareManager::FeedDialogLink() const {
   // Put in as they stand: the settings reader refuses values that would cut the link short.
   std::string link = feedDialogAddress + "?app_id=" + fbAppID + "&link=" + appUrl;
   if (!pictureUrl.empty()) link += "&picture=" + pictureUrl;
-  link += "&caption=" + caption + "&description=" + description;
+  link += "&caption=" + caption + Score() + "&description=" + description;
   return link;
 }
 

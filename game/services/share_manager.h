@@ -2,8 +2,9 @@
 // sheet, the two social web links, and the store page's address for the rate button.
 //
 // Every text and address is a field that the scene sets (from the publisher's settings); the
-// defaults below are the game's own, with the score the counter held when the service was made
-// (0 at start-up). There is one screenshot file in the data folder, each new one replacing it.
+// defaults below are the game's own. Three texts are followed by the score, as the score counter
+// stands when the player shares (not when the service was made, at start-up, when it is always
+// 0). There is one screenshot file in the data folder, each new one replacing it.
 #pragma once
 
 #include <filesystem>
@@ -29,24 +30,24 @@ struct ScreenshotInfo {
 
 class ShareManager : public platform::Component {
  public:
-  /// Message of the share sheet; the score follows it.
-  std::string shareText = "Can you beat my score!!!0";
+  /// Message of the share sheet; the score follows it when sharing.
+  std::string shareText = "Can you beat my score!!!";
   /// Subject of the share sheet.
   std::string shareSubject = "Share With";
   /// The game's store page; the rate button opens it and both links carry it.
   std::string appUrl = "https://bantovelle.example/app";
   /// The tweet composer's address.
   std::string titterAddress = "https://twitter.com/intent/tweet";
-  /// Text of the tweet; the score follows it.
-  std::string textToDisplay = "Hey Guys! Check out my score: 0";
+  /// Text of the tweet; the score follows it when sharing.
+  std::string textToDisplay = "Hey Guys! Check out my score: ";
   /// Language code of the tweet.
   std::string tweetLanguage = "en";
   /// The feed dialog's address.
   std::string feedDialogAddress = "https://www.facebook.com/dialog/feed";
   /// The game's app id at the social network.
   std::string fbAppID = "0";
-  /// Caption of the post; the score follows it.
-  std::string caption = "Check out My New Score: 0";
+  /// Caption of the post; the score follows it when sharing.
+  std::string caption = "Check out My New Score: ";
   /// Picture of the post; empty for none.
   std::string pictureUrl = "https://bantovelle.example/share.png";
   /// Description of the post.
@@ -86,15 +87,17 @@ class ShareManager : public platform::Component {
   platform::Result<void> FinishScreenshotFile();
   /// Starts CRTakeScreenshot on this service.
   void CreateScreenshot();
-  /// Shares the last screenshot (left out when there is none), the subject, and the text
-  /// followed by the store page through the share sheet.
+  /// Shares the last screenshot (left out when there is none), the subject, and the text and
+  /// score followed by the store page through the share sheet.
   void NativeShare();
-  /// Opens the tweet composer with the tweet text and language, both escaped.
+  /// Opens the tweet composer with the tweet text and score and the language, escaped.
   void TwitterShare();
   /// Opens the feed dialog with the app id, the store page, the picture (when set), the
-  /// caption and the description, as they stand.
+  /// caption and score and the description, as they stand.
   void FacebookShare();
 
+  /// The score counter as it stands, in decimal: what follows the three texts.
+  std::string Score() const;
   /// The tweet composer's address that TwitterShare opens.
   std::string TweetLink() const;
   /// The feed dialog's address that FacebookShare opens.

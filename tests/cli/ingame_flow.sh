@@ -182,6 +182,12 @@ has share-back '{"frame":330,"event":"view","name":"share_sheet","shown":false}'
 lacks share-back '"name":"pause"'
 lacks share-back '"event":"quit"'
 
+# The share text carries the score as it stands when sharing (30 from three hits), after the
+# space the shipped settings end the text with.
+sed 's/"PercentToCompleteLevel":50/"PercentToCompleteLevel":0/' "$starter/Levels/1.json" >"$tmp/strict.json"
+run share-score 0 --level-file "$tmp/strict.json" --replay "$replays/flow_share_score.replay" --seconds 8
+has share-score '{"frame":401,"event":"share","subject":"Share With","text":"Can you beat my score!!! 30 https://bantovelle.example/app"'
+
 # The back key on the home screen quits.
 run home-back 0 --replay "$replays/flow_home_back.replay" --seconds 3
 has home-back '{"frame":30,"event":"quit"}'

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/objects/score_script.h"
 #include "game/services/publisher_settings.h"
 #include "platform/files/files.h"
 #include "platform/image/png_encoder.h"
@@ -56,7 +57,7 @@ platform::DecodedPng ReadPng(const std::string& path) {
 
 TEST(ShareManager, TheTweetLinkEscapesTheDefaultText) {
   Fixture f;
-  Zendrix::ApplyShareSettings(*f.share, {}, 0);
+  Zendrix::ApplyShareSettings(*f.share, {});
   f.share->TwitterShare();
   ASSERT_EQ(f.links.Opened().size(), 1u);
   EXPECT_EQ(f.links.Opened()[0],
@@ -65,7 +66,8 @@ TEST(ShareManager, TheTweetLinkEscapesTheDefaultText) {
 
 TEST(ShareManager, TheFeedDialogLinkPutsItsValuesInAsTheyStand) {
   Fixture f;
-  Zendrix::ApplyShareSettings(*f.share, {}, 40);
+  Zendrix::ApplyShareSettings(*f.share, {});
+  ScoreScript::scoreValue(f.h.engine) = 40;
   f.share->FacebookShare();
   f.share->pictureUrl.clear();
   f.share->FacebookShare();
@@ -89,6 +91,29 @@ TEST(ShareManager, SharingBeforeAnyScreenshotSharesTheTextAlone) {
   EXPECT_TRUE(f.shared[0].files.empty());
   EXPECT_EQ(f.shared[0].subject, "Share With");
   EXPECT_EQ(f.shared[0].text, "Can you beat my score!!!0 https://bantovelle.example/app");
+}
+
+TEST(ShareManager, EveryShareCarriesTheScoreAsItStandsWhenSharing) {
+  Fixture f;
+  // As the shipped settings have it: a space before the score of the sheet's text.
+  ShareSettings settings;
+  settings.shareText = "Can you beat my score!!! ";
+  Zendrix::ApplyShareSettings(*f.share, settings);
+  ScoreScript::scoreValue(f.h.engine) = 120;  // scored after the service was made
+  f.share->NativeShare();
+  f.share->TwitterShare();
+  f.share->FacebookShare();
+  ASSERT_EQ(f.shared.size(), 1u);
+  EXPECT_EQ(f.shared[0].text, "Can you beat my score!!! 120 https://bantovelle.example/app");
+  ASSERT_EQ(f.links.Opened().size(), 2u);
+  EXPECT_NE(f.links.Opened()[0].find("?text=Hey+Guys%21+Check+out+my+score%3a+120&"),
+            std::string::npos)
+      << f.links.Opened()[0];
+  EXPECT_NE(f.links.Opened()[1].find("&caption=Check out My New Score: 120&"), std::string::npos)
+      << f.links.Opened()[1];
+  ScoreScript::scoreValue(f.h.engine) = 130;
+  f.share->NativeShare();
+  EXPECT_EQ(f.shared.back().text, "Can you beat my score!!! 130 https://bantovelle.example/app");
 }
 
 TEST(ShareManager, TwoScreenshotsLeaveTheSecondFile) {
@@ -136,8 +161,10 @@ TEST(ShareManager, TwoScreenshotsLeaveTheSecondFile) {
 TEST(ShareManager, HeadlessScreenshotsAreWrittenWhenSharedAndTheLastOneWins) {
   Fixture f;
   std::vector<ScreenshotInfo> taken;
-  platform::Subscription subscription = ShareManager::ScreenshotTaken(f.h.engine).Subscribe(
-      [&](const ScreenshotInfo& info) { taken.push_back(info); });
+  platform::Subscription subscription =
+      ShareManager::ScreenshotTaken(f.h.engine).Subscribe([&](const ScreenshotInfo& info) {
+        taken.push_back(info);
+      });
   auto& sprite = f.h.engine.CreateObject("Fill").AddComponent<platform::Sprite>(
       platform::Sprite::Settings{.size = {20, 20}, .color = {1, 0, 0, 1}});
   f.share->CreateScreenshot();
