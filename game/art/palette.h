@@ -37,7 +37,7 @@ inline constexpr std::array<PaletteColor, 8> kReflectPalette{{
 /// The ball: the home screen's character.
 inline constexpr std::string_view kBallHex = "FFD44D";
 /// Obstacles: a matte slate body inside a cool light rim.
-inline constexpr std::string_view kObstacleBodyHex = "2E3448";
+inline constexpr std::string_view kObstacleBodyHex = "454C60";
 inline constexpr std::string_view kObstacleRimHex = "9AA3BE";
 /// The play field's background runs from the first at the top to the second at the bottom.
 inline constexpr std::string_view kFieldTopHex = "141A3A";

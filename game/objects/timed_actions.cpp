@@ -72,6 +72,7 @@ platform::Routine TimedActions::CRMovingAction() {
   platform::Transform& transform = GetTransform();
   const Vec2 startPos = transform.Position().XY();
   const Vec2 endPos = endValue.XY();
+  moveStart_ = startPos;
   for (;;) {
     if (!IsActive()) co_return;
     for (float t = 0.0f; t < actionTime;) {

@@ -9,6 +9,8 @@
 // frame wins if it runs later.
 #pragma once
 
+#include <optional>
+
 #include "game/level/level_data.h"
 #include "game/level/level_types.h"
 #include "platform/core/routine.h"
@@ -61,6 +63,10 @@ class TimedActions : public platform::Component {
   /// Easing curve of every leg.
   Zendrix::LerpType LerpType() const { return lerpType; }
 
+  /// Where the running MOVE action set out from (it goes between there and endValue); nullopt
+  /// until a MOVE action has started. For drawing the way it goes.
+  std::optional<platform::Vec2> MoveStart() const { return moveStart_; }
+
   /// Copies the record's six action values into the settings; starts nothing.
   void OnSetupActionData(const Zendrix::ActionData& data);
 
@@ -80,6 +86,9 @@ class TimedActions : public platform::Component {
   /// has now to `end`, with the factor (t / T)^4. No final write: the last step, at a ratio of
   /// 1 or more, has set the end scale exactly.
   platform::Routine CRGrowIn(platform::Vec2 end);
+
+ private:
+  std::optional<platform::Vec2> moveStart_;
 };
 
 }  // namespace Zendrix

@@ -8,11 +8,13 @@
 #include "game/level/pool_manager.h"
 #include "game/objects/hint_controller.h"
 #include "game/objects/score_script.h"
-#include "game/player/player_controller.h"
-#include "game/scenes/game_scenes.h"
 #include "game/player/hit_effects.h"
+#include "game/player/player_controller.h"
 #include "game/player/refusal_ring.h"
+#include "game/scenes/field_art.h"
+#include "game/scenes/game_scenes.h"
 #include "game/scenes/object_templates.h"
+#include "platform/render/camera.h"
 #include "platform/render/shapes.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
@@ -110,15 +112,21 @@ void BuildIngameScene(platform::Engine& engine, const SceneSettings& settings) {
 
   HintController& hint = BuildHintMarker(engine.CreateObject("Hint"));
 
+  AddFieldBackground(engine, {2.0f * platform::kHalfViewWidth, 2.0f * platform::kHalfViewHeight});
+
   platform::SceneObject& ball = engine.CreateObject("Player");
   auto& player = ball.AddComponent<PlayerController>();
   // The sprite's own width is the ball's diameter for every query of the player.
   player.spriteRenderer = &ball.AddComponent<platform::Sprite>(
       platform::Sprite::Settings{.texture = platform::ShapeTexture(platform::Shape::kCircle),
                                  .size = {kBallDiameter, kBallDiameter},
-                                 .sortingOrder = 6});
+                                 .color = BallColor(),
+                                 .sortingOrder = field_order::kBall});
+  AddBallLook(ball, *player.spriteRenderer);
   player.trailEffect = &ball.CreateChild("Trail").AddComponent<platform::Trail>(
-      platform::Trail::Settings{.startWidth = kBallDiameter});
+      platform::Trail::Settings{.startWidth = kBallDiameter,
+                                .color = BallColor().WithAlpha(0.55f),
+                                .sortingOrder = field_order::kTrail});
 
   player.refusalRing = &BuildRefusalRing(engine);
   player.hitEffects = &BuildHitEffects(engine, ball.GetTransform());

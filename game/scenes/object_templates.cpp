@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "game/art/palette.h"
+#include "game/level/utilities.h"
 #include "game/objects/hint_controller.h"
 #include "game/objects/layers.h"
 #include "game/objects/obstacle_controller.h"
 #include "game/objects/reflect_object_controller.h"
+#include "game/scenes/field_art.h"
 #include "platform/physics/collider.h"
 #include "platform/render/shapes.h"
 #include "platform/render/sprite.h"
@@ -26,22 +29,26 @@ using platform::Shape;
 using platform::Vec2;
 using platform::Vec3;
 
+Rgba Hex(std::string_view hex) {
+  platform::Result<Rgba> c = Utilities::HexToColor(hex);
+  return c ? c.Value() : Rgba{};
+}
+
 // Reflect objects are white on the template: the level gives each one its colour.
 constexpr Rgba kReflectWhite{1.0f, 1.0f, 1.0f, 1.0f};
-// Obstacles: a dark neutral body inside a light rim, unlike any reflect object's solid fill.
-constexpr Rgba kObstacleBody{0.20f, 0.21f, 0.23f, 1.0f};
-constexpr Rgba kObstacleRim{0.72f, 0.74f, 0.77f, 1.0f};
+// Obstacles: a dark matte body inside a light rim, unlike any reflect object's bright fill.
 constexpr float kObstacleRimWidth = 0.07f;
-// The hint marker: a warm white target ring with a dot at its centre.
-constexpr Rgba kHintColor{1.0f, 0.93f, 0.55f, 1.0f};
-constexpr Rgba kDotColor{1.0f, 1.0f, 1.0f, 0.85f};
+// Aiming dots: white on a dark halo, readable on the field and on the lightest object.
+constexpr Rgba kDotColor{1.0f, 1.0f, 1.0f, 0.92f};
+constexpr Rgba kDotHalo{0.04f, 0.055f, 0.12f, 0.55f};
 
-// Drawing order: obstacles under reflect objects, the aiming dots and the hint over both.
-constexpr int kObstacleRimOrder = 0;
-constexpr int kObstacleBodyOrder = 1;
-constexpr int kReflectOrder = 2;
-constexpr int kDotOrder = 4;
-constexpr int kHintOrder = 5;
+// The light comes from the top left: shadows fall down and to the right, in world units.
+constexpr Vec2 kReflectShadowOffset{0.045f, -0.075f};
+constexpr Vec2 kObstacleShadowOffset{0.06f, -0.10f};
+constexpr Rgba kShadow{0.01f, 0.02f, 0.07f, 1.0f};
+
+// Drawing order, back to front: field_order.
+namespace order = field_order;
 
 // The shape textures keep a thin clear margin inside their bounds (4 of 256 texels a side; the
 // bar's is 4 of its 64 in height). Sprites are sized so that what shows is `visible`.
@@ -53,12 +60,49 @@ Vec2 DrawnSize(Shape shape, Vec2 visible) {
   return {visible.x / kFill, visible.y / kFill};
 }
 
-platform::Sprite& AddLook(SceneObject& o, Shape shape, Vec2 visible, Rgba color, int order) {
+platform::Sprite& AddLook(SceneObject& o, Shape shape, Vec2 visible, Rgba color, int order,
+                          platform::ShapeFinish finish = platform::ShapeFinish::kFlat) {
   return o.AddComponent<platform::Sprite>(
-      platform::Sprite::Settings{.texture = platform::ShapeTexture(shape),
+      platform::Sprite::Settings{.texture = platform::ShapeTexture(shape, finish),
                                  .size = DrawnSize(shape, visible),
                                  .color = color,
                                  .sortingOrder = order});
+}
+
+// The shadow, soft light, hit glow and flash round a reflect object's body.
+void AddReflectLook(SceneObject& o, Shape shape, const platform::Sprite& body,
+                    const ReflectObjectController& reflect) {
+  using When = LookLayer::When;
+  const platform::TexturePtr& soft = platform::ShapeTexture(shape, platform::ShapeFinish::kSoft);
+  o.AddComponent<LookLayer>(LookLayer::Settings{.base = &body,
+                                                .texture = soft,
+                                                .scale = 1.12f,
+                                                .offset = kReflectShadowOffset,
+                                                .color = kShadow.WithAlpha(0.34f),
+                                                .sortingOrder = order::kShadow});
+  o.AddComponent<LookLayer>(LookLayer::Settings{.base = &body,
+                                                .texture = soft,
+                                                .scale = 0.5f,
+                                                .towardLight = 0.34f,
+                                                .color = {1.0f, 1.0f, 1.0f, 0.40f},
+                                                .sortingOrder = order::kReflectLight});
+  // A hit: the object swells and fades in a glow of its own colour (over it, so it keeps its
+  // colour as it goes, rather than darkening into the field), after a white flash.
+  o.AddComponent<LookLayer>(LookLayer::Settings{.base = &body,
+                                                .reflect = &reflect,
+                                                .when = When::kHitGlow,
+                                                .texture = soft,
+                                                .scale = 1.5f,
+                                                .color = {1.0f, 1.0f, 1.0f, 0.8f},
+                                                .tinted = true,
+                                                .sortingOrder = order::kReflectLight});
+  o.AddComponent<LookLayer>(LookLayer::Settings{.base = &body,
+                                                .reflect = &reflect,
+                                                .when = When::kHitFlash,
+                                                .texture = platform::ShapeTexture(shape),
+                                                .color = {1.0f, 1.0f, 1.0f, 0.9f},
+                                                .sortingOrder = order::kReflectLight});
+  o.AddComponent<MoveTrack>(MoveTrack::Settings{.actions = &reflect, .base = &body});
 }
 
 // N points on a circle of `radius` about `centre`, the first at `startDegrees`.
@@ -159,9 +203,11 @@ ObjectTemplates CreateObjectTemplates(platform::Engine& engine) {
     SceneObject& t = engine.CreateTemplate(kind.id, [kind](SceneObject& o) {
       auto& reflect = o.AddComponent<ReflectObjectController>();
       reflect.reflectObjectID = kind.id;
-      reflect.spriteRenderer = &AddLook(o, kind.shape, kind.visible, kReflectWhite, kReflectOrder);
+      reflect.spriteRenderer = &AddLook(o, kind.shape, kind.visible, kReflectWhite, order::kReflect,
+                                        platform::ShapeFinish::kBevel);
       reflect.reflectObjectCollider =
           &o.AddComponent<Collider>(kind.collider, layers::kReflectLayer);
+      AddReflectLook(o, kind.shape, *reflect.spriteRenderer, reflect);
     });
     made.reflectObjects.push_back(t.GetComponent<ReflectObjectController>());
   }
@@ -171,33 +217,73 @@ ObjectTemplates CreateObjectTemplates(platform::Engine& engine) {
       obstacle.obstacleID = kind.id;
       // The rim is the shape itself; the body a smaller copy on top of it, so the outline
       // follows every shape.
-      AddLook(o, kind.shape, kind.visible, kObstacleRim, kObstacleRimOrder);
+      const platform::Sprite& rim =
+          AddLook(o, kind.shape, kind.visible, Hex(art::kObstacleRimHex), order::kObstacleRim);
       SceneObject& body = o.CreateChild("Body");
       body.GetTransform().SetLocalPosition(Vec3(kind.bodyOffset));
-      AddLook(body, kind.shape, BodySize(kind), kObstacleBody, kObstacleBodyOrder);
+      AddLook(body, kind.shape, BodySize(kind), Hex(art::kObstacleBodyHex), order::kObstacleBody,
+              platform::ShapeFinish::kBevel);
       obstacle.obstacleCollider = &o.AddComponent<Collider>(kind.collider, layers::kObstacleLayer);
+      // Heavy: a tighter, darker shadow than a reflect object's, and no light of its own.
+      o.AddComponent<LookLayer>(LookLayer::Settings{
+          .base = &rim,
+          .texture = platform::ShapeTexture(kind.shape, platform::ShapeFinish::kSoft),
+          .scale = 1.08f,
+          .offset = kObstacleShadowOffset,
+          .color = kShadow.WithAlpha(0.5f),
+          .sortingOrder = order::kShadow});
+      o.AddComponent<MoveTrack>(MoveTrack::Settings{.actions = &obstacle});
     });
     made.obstacles.push_back(t.GetComponent<ObstacleController>());
   }
   made.dotPath = &engine.CreateTemplate("Dot", [](SceneObject& o) {
-    AddLook(o, Shape::kCircle, {0.12f, 0.12f}, kDotColor, kDotOrder);
+    AddLook(o, Shape::kCircle, {0.12f, 0.12f}, kDotColor, order::kDot);
+    AddLook(o.CreateChild("Halo"), Shape::kCircle, {0.21f, 0.21f}, kDotHalo, order::kDotHalo);
   });
   SceneObject& hint = engine.CreateTemplate("Hint", [](SceneObject& o) { BuildHintMarker(o); });
   made.hintMarker = hint.GetComponent<HintController>();
   return made;
 }
 
+Rgba BallColor() {
+  return Hex(art::kBallHex);
+}
+
+void AddBallLook(SceneObject& o, const platform::Sprite& body) {
+  const platform::TexturePtr& soft =
+      platform::ShapeTexture(Shape::kCircle, platform::ShapeFinish::kSoft);
+  o.AddComponent<LookLayer>(LookLayer::Settings{.base = &body,
+                                                .texture = soft,
+                                                .scale = 1.15f,
+                                                .offset = kReflectShadowOffset,
+                                                .color = kShadow.WithAlpha(0.32f),
+                                                .sortingOrder = order::kShadow});
+  o.AddComponent<LookLayer>(LookLayer::Settings{.base = &body,
+                                                .texture = soft,
+                                                .scale = 2.6f,
+                                                .color = {1.0f, 0.9f, 0.6f, 0.30f},
+                                                .tinted = true,
+                                                .sortingOrder = order::kBallGlow});
+  o.AddComponent<LookLayer>(LookLayer::Settings{.base = &body,
+                                                .texture = soft,
+                                                .scale = 0.46f,
+                                                .towardLight = 0.36f,
+                                                .color = {1.0f, 0.98f, 0.9f, 0.8f},
+                                                .sortingOrder = order::kBallLight});
+}
+
 HintController& BuildHintMarker(SceneObject& object) {
   auto& hint = object.AddComponent<HintController>();
+  const Rgba color = Hex(art::kHintHex);
   const float ring = 2.0f * kHintRingRadius;
-  hint.spriteRenderer = &AddLook(object, Shape::kRing, {ring, ring}, kHintColor, kHintOrder);
-  AddLook(object.CreateChild("Centre"), Shape::kCircle, {0.16f, 0.16f}, kHintColor, kHintOrder);
+  hint.spriteRenderer = &AddLook(object, Shape::kRing, {ring, ring}, color, order::kHint);
+  AddLook(object.CreateChild("Centre"), Shape::kCircle, {0.16f, 0.16f}, color, order::kHint);
   // The arrow: the upright triangle turned to point along +x, just outside the ring.
   SceneObject& arrow = object.CreateChild("Arrow");
   const float height = kHintArrowSide * std::numbers::sqrt3_v<float> / 2.0f;
   arrow.GetTransform().SetLocalPosition({kHintRingRadius + kHintArrowGap + height / 2.0f, 0, 0});
   arrow.GetTransform().SetLocalEulerAngles({0, 0, -90.0f});
-  AddLook(arrow, Shape::kTriangle, {kHintArrowSide, kHintArrowSide}, kHintColor, kHintOrder);
+  AddLook(arrow, Shape::kTriangle, {kHintArrowSide, kHintArrowSide}, color, order::kHint);
   return hint;
 }
 

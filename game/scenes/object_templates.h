@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/render/sprite.h"
 
 namespace Zendrix {
 
@@ -52,6 +53,12 @@ inline constexpr platform::Rgba kBackgroundColor{0.06f, 0.07f, 0.11f, 1.0f};
 
 /// Diameter of the ball in world units, for the player's sprite.
 inline constexpr float kBallDiameter = 0.45f;
+
+/// The ball's gold: the home screen's character.
+platform::Rgba BallColor();
+
+/// Gives the ball on `object` its glow, its light and its shadow round `body`.
+void AddBallLook(platform::SceneObject& object, const platform::Sprite& body);
 
 }  // namespace scenes
 

@@ -35,7 +35,11 @@ std::string SdlError(const char* what) {
 // images, shown now or once their object shows (the views of the interface); `hold` keeps
 // them alive.
 std::vector<const Texture*> TexturesShown(const Engine& engine, std::vector<TexturePtr>& hold) {
-  for (int s = 0; s < kShapeCount; ++s) hold.push_back(ShapeTexture(static_cast<Shape>(s)));
+  for (int f = 0; f < kShapeFinishCount; ++f) {
+    for (int s = 0; s < kShapeCount; ++s) {
+      hold.push_back(ShapeTexture(static_cast<Shape>(s), static_cast<ShapeFinish>(f)));
+    }
+  }
   for (const Sprite* s : engine.FindComponentsIncludingInactive<Sprite>()) {
     hold.push_back(s->GetTexture());
   }

@@ -84,7 +84,9 @@ void Painter::Quad(const Texture* texture, const Vec2 (&c)[4], Rgba color, Vec2 
   vertices_.push_back({c[1], color, {uvMax.x, uvMax.y}});
   vertices_.push_back({c[2], color, {uvMax.x, uvMin.y}});
   vertices_.push_back({c[3], color, {uvMin.x, uvMin.y}});
-  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(i);
+  // Split along the diagonal from the top left to the bottom right: SDL's software renderer
+  // copies an upright quad split so as a plain rectangle (much sooner than two triangles).
+  for (int i : {0, 1, 3, 1, 2, 3}) indices_.push_back(i);
   Box box{c[0], c[0]};
   for (const Vec2& p : c) {
     box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y)};

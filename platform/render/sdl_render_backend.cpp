@@ -48,9 +48,8 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Vec2 logicalSize)
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   scratch_.reserve(4096 + 256);
-  if (RendererName() != "software") {
-    white_ = Texture::FromPixels(1, 1, {255, 255, 255, 255});
-  }
+  software_ = RendererName() == "software";
+  if (!software_) white_ = Texture::FromPixels(1, 1, {255, 255, 255, 255});
 }
 
 Result<std::unique_ptr<SdlRenderBackend>> SdlRenderBackend::CreateSoftware(int width, int height,
@@ -204,6 +203,31 @@ void SdlRenderBackend::ConvertVertices(std::span<const Vertex> vertices, SDL_Ver
   }
 }
 
+namespace {
+
+// SDL's software renderer copies two textured triangles that form an upright rectangle as a
+// plain copy of the texture's rectangle, whose corners it takes from the rectangle's top left
+// and bottom right. That is right for a picture drawn upright or mirrored, but a picture
+// turned a quarter comes out mirrored instead. Where a triangle's edge runs straight across or
+// up the screen while the texture changes along the other axis, a hair's nudge of the
+// triangle's first corner (which the two triangles of a quad share, so it alone moves) keeps
+// the pair triangles, drawn as they are.
+void KeepTurnedPicturesTriangles(std::span<SDL_Vertex> v, std::span<const int> indices) {
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    for (size_t e = 0; e < 3; ++e) {
+      const SDL_Vertex& p = v[static_cast<size_t>(indices[i + e])];
+      const SDL_Vertex& q = v[static_cast<size_t>(indices[i + (e + 1) % 3])];
+      if ((p.position.x == q.position.x && p.tex_coord.x != q.tex_coord.x) ||
+          (p.position.y == q.position.y && p.tex_coord.y != q.tex_coord.y)) {
+        v[static_cast<size_t>(indices[i])].position.x += 1.0f / 256.0f;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void SdlRenderBackend::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                      std::span<const int> indices) {
   if (vertices.empty() || indices.empty()) return;
@@ -233,12 +257,17 @@ void SdlRenderBackend::DrawTriangles(const Texture* texture, std::span<const Ver
                   .blend = blend};
     frame_.vertices.resize(frame_.vertices.size() + vertices.size());
     ConvertVertices(vertices, frame_.vertices.data() + call.firstVertex);
+    if (software_ && sdlTexture) {
+      KeepTurnedPicturesTriangles({frame_.vertices.data() + call.firstVertex, vertices.size()},
+                                  indices);
+    }
     frame_.indices.insert(frame_.indices.end(), indices.begin(), indices.end());
     frame_.calls.push_back(call);
     return;
   }
   scratch_.resize(vertices.size());
   ConvertVertices(vertices, scratch_.data());
+  if (software_ && sdlTexture) KeepTurnedPicturesTriangles(scratch_, indices);
   SetBlending(sdlTexture, blend);
   SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(scratch_.size()),
                      indices.data(), static_cast<int>(indices.size()));

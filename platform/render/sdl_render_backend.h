@@ -141,6 +141,7 @@ class SdlRenderBackend final : public RenderBackend {
   bool offscreenKept_ = false;  // a render texture's: EndOffscreen leaves it alone
   int offscreenWidth_ = 0, offscreenHeight_ = 0;
   TexturePtr white_;  // what untextured pieces are drawn with, if anything
+  bool software_ = false;  // SDL's own software renderer
   std::unordered_map<std::uint64_t, Uploaded> uploaded_;
   size_t sweepAt_ = 64;
   std::vector<SDL_Vertex> scratch_;

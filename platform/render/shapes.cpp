@@ -133,7 +133,64 @@ float Distance(Shape s, Vec2 p) {
   return 1.0f;
 }
 
+// Half the thickness of the shape's narrowest part, design units: how far in a soft or
+// bevelled finish reaches.
+float HalfThickness(Shape s) {
+  switch (s) {
+    case Shape::kRing:
+      return kSide * 0.05f;
+    case Shape::kTriangle:
+      return kHalf / std::sqrt(3.0f);  // the inscribed circle
+    case Shape::kHexagon:
+      return kHalf * 0.866025404f;
+    case Shape::kStar:
+      return kHalf * 0.3f;  // about half an arm's width at its root
+    case Shape::kBar:
+      return kSide / 8.0f - kMargin;
+    default:
+      return kHalf;
+  }
+}
+
+float SmoothStep(float edge0, float edge1, float x) {
+  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+  return t * t * (3.0f - 2.0f * t);
+}
+
 }  // namespace
+
+void DrawShape(Shape s, ShapeFinish finish, std::span<std::uint8_t> pixels, int width,
+               int height) {
+  if (finish == ShapeFinish::kFlat) {
+    DrawShape(s, pixels, width, height);
+    return;
+  }
+  const ShapeDesign design = DesignOf(s);
+  const float scale = static_cast<float>(width) / design.width;
+  const float reach = HalfThickness(s) * (finish == ShapeFinish::kSoft ? 0.66f : 0.5f);
+  for (int y = 0; y < height; ++y) {
+    const float py = design.height * 0.5f - (y + 0.5f) / scale;
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* px = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+      // Every shape is the same left and right of its middle.
+      const int left = width - 1 - x;
+      if (left < x) {
+        std::copy_n(&pixels[(static_cast<size_t>(y) * width + left) * 4], 4, px);
+        continue;
+      }
+      const float d = Distance(s, {(x + 0.5f) / scale - design.width * 0.5f, py});
+      if (finish == ShapeFinish::kSoft) {
+        px[0] = px[1] = px[2] = 255;
+        px[3] = static_cast<std::uint8_t>(std::lround(SmoothStep(0.0f, reach, -d) * 255.0f));
+      } else {
+        const float shade = 0.75f + 0.25f * SmoothStep(0.0f, reach, -d);
+        px[0] = px[1] = px[2] = static_cast<std::uint8_t>(std::lround(shade * 255.0f));
+        px[3] = static_cast<std::uint8_t>(
+            std::lround(std::clamp(0.5f - d * scale, 0.0f, 1.0f) * 255.0f));
+      }
+    }
+  }
+}
 
 void DrawShape(Shape s, std::span<std::uint8_t> pixels, int width, int height) {
   const ShapeDesign design = DesignOf(s);
@@ -174,11 +231,11 @@ void DrawShape(Shape s, std::span<std::uint8_t> pixels, int width, int height) {
 
 namespace {
 
-TexturePtr MakeShape(Shape s) {
+TexturePtr MakeShape(Shape s, ShapeFinish finish) {
   const ShapeDesign design = DesignOf(s);
   int w = static_cast<int>(design.width), h = static_cast<int>(design.height);
-  auto generator = [s](std::span<std::uint8_t> px, int width, int height) {
-    DrawShape(s, px, width, height);
+  auto generator = [s, finish](std::span<std::uint8_t> px, int width, int height) {
+    DrawShape(s, finish, px, width, height);
   };
   TexturePtr top = Texture::Generated(w, h, generator);
   Texture* level = top.get();
@@ -196,21 +253,31 @@ TexturePtr MakeShape(Shape s) {
 }  // namespace
 
 const TexturePtr& ShapeTexture(Shape shape) {
+  return ShapeTexture(shape, ShapeFinish::kFlat);
+}
+
+const TexturePtr& ShapeTexture(Shape shape, ShapeFinish finish) {
   // Made together on first use (thread-safe) and never changed after: every engine shares
   // them. Their pixels are drawn on the first read, once.
-  static const std::array<TexturePtr, kShapeCount> shapes = [] {
-    std::array<TexturePtr, kShapeCount> made;
-    for (int i = 0; i < kShapeCount; ++i)
-      made[static_cast<size_t>(i)] = MakeShape(static_cast<Shape>(i));
+  static const std::array<TexturePtr, kShapeCount * kShapeFinishCount> shapes = [] {
+    std::array<TexturePtr, kShapeCount * kShapeFinishCount> made;
+    for (int f = 0; f < kShapeFinishCount; ++f) {
+      for (int i = 0; i < kShapeCount; ++i) {
+        made[static_cast<size_t>(f * kShapeCount + i)] =
+            MakeShape(static_cast<Shape>(i), static_cast<ShapeFinish>(f));
+      }
+    }
     return made;
   }();
-  return shapes[static_cast<size_t>(shape)];
+  return shapes[static_cast<size_t>(static_cast<int>(finish) * kShapeCount +
+                                    static_cast<int>(shape))];
 }
 
 void PrepareShapes() {
-  for (int i = 0; i < kShapeCount; ++i) {
-    for (const Texture* t = ShapeTexture(static_cast<Shape>(i)).get(); t; t = t->Smaller()) {
-      (void)t->Pixels();
+  for (int f = 0; f < kShapeFinishCount; ++f) {
+    for (int i = 0; i < kShapeCount; ++i) {
+      const TexturePtr& top = ShapeTexture(static_cast<Shape>(i), static_cast<ShapeFinish>(f));
+      for (const Texture* t = top.get(); t; t = t->Smaller()) (void)t->Pixels();
     }
   }
 }

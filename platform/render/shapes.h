@@ -29,14 +29,28 @@ enum class Shape {
 };
 inline constexpr int kShapeCount = 9;
 
+/// How a shape's texture is finished. Every finish keeps the shape's bounds.
+enum class ShapeFinish {
+  kFlat,   ///< white, a clean one-pixel edge (ShapeTexture(shape))
+  kSoft,   ///< white, blurred inwards: nothing at the edge, full a third of its thickness in
+           ///< (shadows, glows and soft light)
+  kBevel,  ///< the flat shape, grey towards its edge (to 75 %), white inside: a rounded body
+           ///< when tinted
+};
+inline constexpr int kShapeFinishCount = 3;
+
 /// The shared texture of a shape, made on the first call; its pixels are drawn on first use.
 const TexturePtr& ShapeTexture(Shape shape);
+const TexturePtr& ShapeTexture(Shape shape, ShapeFinish finish);
 
-/// Draws every shape's pixels now, on any thread (the window does it on a helper while its
-/// renderer starts, not in its first frame).
+/// Draws every shape's pixels now, in every finish, on any thread (the window does it on a
+/// helper while its renderer starts, not in its first frame).
 void PrepareShapes();
 
 /// Draws the shape into `rgba` (width × height × 4 bytes): one level of ShapeTexture's pixels.
 void DrawShape(Shape shape, std::span<std::uint8_t> rgba, int width, int height);
+/// The same in another finish (kFlat draws what DrawShape does).
+void DrawShape(Shape shape, ShapeFinish finish, std::span<std::uint8_t> rgba, int width,
+               int height);
 
 }  // namespace platform

@@ -1,12 +1,16 @@
 #include "tools/level-editor/editor_scene.h"
 
+#include "game/scenes/field_art.h"
 #include "platform/app/headless.h"
+#include "platform/render/camera.h"
 #include "platform/render/shapes.h"
 
 namespace Zendrix::editor {
 
 EditorScene::EditorScene(const std::filesystem::path& projectRoot)
     : templates_(scenes::CreateObjectTemplates(engine_)) {
+  // The play field behind the level, as the game draws it.
+  scenes::AddFieldBackground(engine_, {2.0f * platform::kHalfViewWidth, 2.0f * platform::kHalfViewHeight});
   platform::SceneObject& tool = engine_.CreateObject("Level Manager");
   manager_ = &tool.AddComponent<LevelManager>();
   manager_->hintControlPrefab = templates_.hintMarker;

@@ -12,6 +12,7 @@
 #include "game/objects/layers.h"
 #include "game/objects/obstacle_controller.h"
 #include "game/objects/reflect_object_controller.h"
+#include "platform/math/color_difference.h"
 #include "platform/physics/collider.h"
 #include "platform/render/shapes.h"
 #include "platform/render/sprite.h"
@@ -86,8 +87,8 @@ TEST(ObjectTemplates, EveryKindIsNamedInOrderOnItsLayerAndThickEnough) {
             platform::ShapeTexture(platform::Shape::kRing));
 }
 
-// Reflect objects are white until the level colours them; obstacles are neutral grey in every
-// part, so they never pass for a reflect object of any colour.
+// Reflect objects are white until the level colours them; obstacles are a cool, nearly grey
+// slate in every part, so they never pass for a reflect object of any colour.
 TEST(ObjectTemplates, ObstaclesLookNeutralAndReflectObjectsTakeTheLevelsColour) {
   testing_support::Harness h;
   scenes::ObjectTemplates t = scenes::CreateObjectTemplates(h.engine);
@@ -102,9 +103,8 @@ TEST(ObjectTemplates, ObstaclesLookNeutralAndReflectObjectsTakeTheLevelsColour) 
     auto check = [&](platform::SceneObject& part) {
       for (const auto& c : part.Components()) {
         if (auto* sprite = dynamic_cast<platform::Sprite*>(c.get())) {
-          const platform::Rgba k = sprite->Color();
-          EXPECT_NEAR(k.r, k.g, 0.05f);
-          EXPECT_NEAR(k.g, k.b, 0.05f);
+          const platform::Lab k = platform::ToLab(sprite->Color());
+          EXPECT_LT(std::hypot(k.a, k.b), 16.0) << "chroma";
           ++sprites;
         }
       }

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <functional>
 #include "platform/image/frame_capture.h"
 #include "platform/image/png_encoder.h"
@@ -112,6 +113,51 @@ TEST(SdlRenderBackend, RendersOffscreenAtAnySizeAndTheResultEncodesAsPng) {
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame.Value().width, 72);
   ExpectNear(PixelAt(frame.Value(), 36, 64), {255, 0, 0}, "middle after the off-screen pass");
+}
+
+// A picture turned by a quarter lands upright on the screen's axes; the software renderer must
+// still draw it turned, not mirrored.
+TEST(SdlRenderBackend, APictureTurnedAQuarterIsDrawnTurned) {
+  // Four quarters of four colours: red top left, green top right, blue bottom left, white.
+  const Rgb colours[2][2] = {{{255, 0, 0}, {0, 255, 0}}, {{0, 0, 255}, {255, 255, 255}}};
+  std::vector<std::uint8_t> px;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const Rgb& c = colours[y / 4][x / 4];
+      px.insert(px.end(), {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
+    }
+  }
+  const TexturePtr quarters = Texture::FromPixels(8, 8, std::move(px));
+  auto made = SdlRenderBackend::CreateSoftware(64, 64, {64, 64});
+  ASSERT_TRUE(made) << made.Error();
+  SdlRenderBackend& backend = *made.Value();
+  // A 32-pixel square, counter-clockwise (y up) from any of its corners, as a sprite's quad is
+  // given, with the texture's corners turned on by 0 to 3 places, split along either diagonal.
+  const Vec2 at[4] = {{16, 16}, {48, 16}, {48, 48}, {16, 48}};
+  const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  for (const auto& indices : {std::array<int, 6>{0, 1, 2, 0, 2, 3}, {0, 1, 3, 1, 2, 3}}) {
+  for (int first = 0; first < 4; ++first) {
+    for (int turn = 0; turn < 4; ++turn) {
+      Vertex v[4];
+      for (int k = 0; k < 4; ++k) {
+        v[k] = {at[(first + k) % 4], {1, 1, 1, 1}, uv[(first + k + turn) % 4]};
+      }
+      backend.Clear({0, 0, 0, 1});
+      backend.DrawTriangles(quarters.get(), v, std::span<const int>(indices));
+      auto frame = backend.ReadPixels(3);
+      ASSERT_TRUE(frame) << frame.Error();
+      // Each quarter of the square shows the texture's quarter that its corner carries.
+      for (const Vertex& corner : v) {
+        const Vec2 inside = (corner.position * 3.0f + Vec2{32, 32}) * 0.25f;  // towards the middle
+        const std::string where = "from corner " + std::to_string(first) + ", " +
+                                  std::to_string(turn) + " turns";
+        ExpectNear(PixelAt(frame.Value(), static_cast<int>(inside.x),
+                           63 - static_cast<int>(inside.y)),
+                   colours[corner.uv.y > 0.5f ? 1 : 0][corner.uv.x > 0.5f ? 1 : 0], where.c_str());
+      }
+    }
+  }
+  }
 }
 
 TEST(SdlRenderBackend, ChangedPixelsAreUploadedAgainAndDeadTexturesLetGo) {

@@ -266,8 +266,14 @@ TEST_F(LevelManagerTest, TheScreenshotShowsTheLevelThroughTheGamesCamera) {
     const std::uint8_t* p = &png.Value().pixels[(static_cast<size_t>(y) * 340 + x) * 3];
     return std::array<int, 3>{p[0], p[1], p[2]};
   };
-  EXPECT_EQ(at(170 + 50, 250 - 100), (std::array<int, 3>{255, 0, 0}));
-  EXPECT_EQ(at(5, 5), (std::array<int, 3>{15, 18, 28}));  // the game's background
+  // The object is red with its light and bevel; the field behind it is the game's dark blue.
+  const std::array<int, 3> object = at(170 + 50 + 5, 250 - 100 + 5);
+  EXPECT_GT(object[0], 200);
+  EXPECT_LT(object[1], 90);
+  EXPECT_EQ(object[1], object[2]);
+  const std::array<int, 3> field = at(5, 5);
+  EXPECT_LT(field[0], 40);
+  EXPECT_GT(field[2], field[0]);
 }
 
 TEST_F(LevelManagerTest, AScreenshotWithoutARendererFailsClearly) {
