@@ -76,7 +76,7 @@ void AddReflectLook(SceneObject& o, Shape shape, const platform::Sprite& body,
   const platform::TexturePtr& soft = platform::ShapeTexture(shape, platform::ShapeFinish::kSoft);
   o.AddComponent<LookLayer>(LookLayer::Settings{.base = &body,
                                                 .texture = soft,
-                                                .scale = 1.12f,
+                                                .scale = 1.08f,
                                                 .offset = kReflectShadowOffset,
                                                 .color = kShadow.WithAlpha(0.34f),
                                                 .sortingOrder = order::kShadow});
@@ -260,7 +260,7 @@ void AddBallLook(SceneObject& o, const platform::Sprite& body) {
                                                 .sortingOrder = order::kShadow});
   o.AddComponent<LookLayer>(LookLayer::Settings{.base = &body,
                                                 .texture = soft,
-                                                .scale = 2.6f,
+                                                .scale = 2.3f,
                                                 .color = {1.0f, 0.9f, 0.6f, 0.30f},
                                                 .tinted = true,
                                                 .sortingOrder = order::kBallGlow});

@@ -246,6 +246,9 @@ void SdlRenderBackend::DrawTriangles(const Texture* texture, std::span<const Ver
                           [](const Vertex& v) { return Channel(v.color.a) != 255; });
     }
   }
+  // One upright quad as large on the output as its opaque texture is a copy pixel for pixel,
+  // which needs no filtering either (a graphics driver copies it soonest without).
+  const bool pixelForPixel = !blend && texture && IsPixelForPixel(*texture, vertices);
   if (Keeping()) {
     KeptCall call{.texture = sdlTexture,
                   .textureId = texture ? texture->Id() : 0,
@@ -254,7 +257,8 @@ void SdlRenderBackend::DrawTriangles(const Texture* texture, std::span<const Ver
                   .vertexCount = static_cast<std::uint32_t>(vertices.size()),
                   .firstIndex = static_cast<std::uint32_t>(frame_.indices.size()),
                   .indexCount = static_cast<std::uint32_t>(indices.size()),
-                  .blend = blend};
+                  .blend = blend,
+                  .pixelForPixel = pixelForPixel};
     frame_.vertices.resize(frame_.vertices.size() + vertices.size());
     ConvertVertices(vertices, frame_.vertices.data() + call.firstVertex);
     if (software_ && sdlTexture) {
@@ -268,18 +272,36 @@ void SdlRenderBackend::DrawTriangles(const Texture* texture, std::span<const Ver
   scratch_.resize(vertices.size());
   ConvertVertices(vertices, scratch_.data());
   if (software_ && sdlTexture) KeepTurnedPicturesTriangles(scratch_, indices);
-  SetBlending(sdlTexture, blend);
+  SetBlending(sdlTexture, blend, pixelForPixel);
   SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(scratch_.size()),
                      indices.data(), static_cast<int>(indices.size()));
 }
 
-void SdlRenderBackend::SetBlending(SDL_Texture* texture, bool blend) {
+bool SdlRenderBackend::IsPixelForPixel(const Texture& texture,
+                                       std::span<const Vertex> vertices) const {
+  if (vertices.size() != 4) return false;
+  if (vertices[0].position.y != vertices[1].position.y ||
+      vertices[0].position.x != vertices[3].position.x) {
+    return false;
+  }
+  const float scale = OutputScale();
+  const float w = std::fabs(vertices[1].position.x - vertices[0].position.x) * scale;
+  const float h = std::fabs(vertices[3].position.y - vertices[0].position.y) * scale;
+  return std::fabs(w - static_cast<float>(texture.Width())) < 0.5f &&
+         std::fabs(h - static_cast<float>(texture.Height())) < 0.5f;
+}
+
+void SdlRenderBackend::SetBlending(SDL_Texture* texture, bool blend, bool pixelForPixel) {
   if (!texture) return;
   // Textures go from blending to not and back rarely (a backdrop fading in): ask SDL only then.
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   SDL_GetTextureBlendMode(texture, &mode);
   const SDL_BlendMode wanted = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
   if (mode != wanted) SDL_SetTextureBlendMode(texture, wanted);
+  SDL_ScaleMode scaling = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(texture, &scaling);
+  const SDL_ScaleMode wantedScaling = pixelForPixel ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  if (scaling != wantedScaling) SDL_SetTextureScaleMode(texture, wantedScaling);
 }
 
 bool SdlRenderBackend::KeptCall::operator==(const KeptCall& o) const {
@@ -289,6 +311,7 @@ bool SdlRenderBackend::KeptCall::operator==(const KeptCall& o) const {
            color.a == o.color.a && output.x == o.output.x && output.y == o.output.y;
   }
   return textureId == o.textureId && textureVersion == o.textureVersion && blend == o.blend &&
+         pixelForPixel == o.pixelForPixel &&
          firstVertex == o.firstVertex && vertexCount == o.vertexCount &&
          firstIndex == o.firstIndex && indexCount == o.indexCount;
 }
@@ -323,7 +346,7 @@ void SdlRenderBackend::DrawKept() {
       ClearNow(c.color);
       continue;
     }
-    SetBlending(c.texture, c.blend);
+    SetBlending(c.texture, c.blend, c.pixelForPixel);
     SDL_RenderGeometry(renderer_, c.texture, frame_.vertices.data() + c.firstVertex,
                        static_cast<int>(c.vertexCount), frame_.indices.data() + c.firstIndex,
                        static_cast<int>(c.indexCount));

@@ -110,6 +110,7 @@ class SdlRenderBackend final : public RenderBackend {
     std::uint64_t textureId = 0, textureVersion = 0;
     std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     bool blend = true;  // false: opaque pieces, copied without blending
+    bool pixelForPixel = false;  // an opaque copy as large as its texture, unfiltered
     bool operator==(const KeptCall& o) const;
   };
   struct KeptFrame {
@@ -127,7 +128,9 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_Texture* Upload(const Texture& texture);
   // Draws with blending on or off: an opaque texture at full alpha needs none, and a software
   // GL fills a screen of it noticeably quicker without.
-  void SetBlending(SDL_Texture* texture, bool blend);
+  void SetBlending(SDL_Texture* texture, bool blend, bool pixelForPixel = false);
+  // One upright quad as large on the output as `texture`.
+  bool IsPixelForPixel(const Texture& texture, std::span<const Vertex> vertices) const;
   void DropUnused();
   bool HasLogicalSize() const { return logicalSize_.x > 0.0f && logicalSize_.y > 0.0f; }
   Vec2 OutputSize() const;
