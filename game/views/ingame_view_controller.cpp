@@ -58,14 +58,12 @@ void IngameViewController::GameManager_GameStateChanged(IngameState obj) {
       StartRoutine(CRShowReviveView());
       return;
     case IngameState::Ingame_CompletedLevel:
-<<<<<<< HEAD
+      LeaveShownSubViews();
       StartRoutine(CRShowCompleteCard());
       StartRoutine(CRShowEndGameView());
       return;
     case IngameState::Ingame_GameOver:
-=======
       LeaveShownSubViews();
->>>>>>> 58c246e (Every button acts once: a press is taken only by a button whose view has not acted, is not leaving or moving into place, and nothing holds; the back key presses the frontmost view's own way back)
       StartRoutine(CRShowEndGameView());
       return;
   }
