@@ -7,11 +7,18 @@
 #   scripts/web.sh --test          build, then the tests: under node (the level and float
 #                                  tests, the same replays as the desktop build gives), and the
 #                                  page in Debian's chromium (puppeteer-core from npm)
+#   scripts/web.sh --packages      only install the Debian packages the tests need
+#   scripts/web.sh --libraries     only the libraries below (CI builds them beside the rest)
 #
 # Everything comes from Debian: emscripten from its package, and SDL2, SDL2_ttf, freetype,
 # SDL2_mixer, Box2D, stb and GoogleTest from Debian's source packages, fetched with apt into
 # build-web/deps/ through a private sources list (the system's apt configuration is left as it
-# is) and built once into build-web/deps/sysroot. Delete build-web/ to start from nothing.
+# is) and built into a sysroot. The sysroot is kept outside the clone, in
+# $BANTOVELLE_CACHE/web-sysroot/KEY (BANTOVELLE_CACHE defaults to ~/.cache/bantovelle), where
+# every clone on the machine finds it: KEY names the source packages' versions, the flags they
+# are built with and emscripten's version, so a change to any of them builds a new one, and
+# build-web/deps/sysroot points at the one in use. BANTOVELLE_CACHE=none keeps it in
+# build-web/deps/ instead. Delete build-web/ (and the cache's folder) to start from nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -19,13 +26,17 @@ source scripts/lib/packages.sh
 
 build_only=0
 run_tests=0
+libraries_only=0
+packages_only=0
 port=8080
 while (($#)); do
   case "$1" in
     --build-only) build_only=1 ;;
     --test) build_only=1; run_tests=1 ;;
+    --libraries) build_only=1; libraries_only=1 ;;
+    --packages) run_tests=1; packages_only=1 ;;
     --port) port="${2:?--port needs a number}"; shift ;;
-    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -40,6 +51,7 @@ if ((run_tests)); then
   command -v npm >/dev/null || WEB_PACKAGES+=(npm)
 fi
 install_missing_packages "${WEB_PACKAGES[@]}"
+((packages_only)) && exit 0
 
 jobs=$(nproc)
 ((jobs > 8)) && jobs=8
@@ -48,14 +60,27 @@ sysroot="$deps/sysroot"
 mkdir -p "$deps"
 # emcc needs Debian's acorn from /usr/share/nodejs, and a cache it may write to.
 export NODE_PATH=/usr/share/nodejs
+cache_root="${BANTOVELLE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/bantovelle}"
+# A writable copy of emscripten's prebuilt system libraries, one for each of its versions; in the
+# cache it is shared by the clones (emcc locks it while it adds to it).
 export EM_CACHE="$deps/em-cache"
-if [[ ! -f "$EM_CACHE/.copied" ]]; then
-  echo "Copying emscripten's prebuilt system libraries into $EM_CACHE"
-  rm -rf "$EM_CACHE"
-  mkdir -p "$EM_CACHE"
-  cp -a /usr/share/emscripten/cache/. "$EM_CACHE/"
-  touch "$EM_CACHE/.copied"
+em_version=$(dpkg-query -W -f '${Version}' emscripten 2>/dev/null || echo unknown)
+em_copy="$EM_CACHE"
+if [[ "$cache_root" != none ]]; then
+  em_copy="$cache_root/em-cache/$em_version"
+  if [[ -d "$EM_CACHE" && ! -L "$EM_CACHE" ]]; then rm -rf "$EM_CACHE"; fi
 fi
+if [[ ! -f "$em_copy/.copied" ]]; then
+  echo "Copying emscripten's prebuilt system libraries into $em_copy"
+  mkdir -p "$(dirname "$em_copy")"
+  copying=$(mktemp -d "$em_copy.copying.XXXXXX")
+  cp -a /usr/share/emscripten/cache/. "$copying/"
+  touch "$copying/.copied"
+  # Moved into place whole; a copy left unfinished by a stopped run is replaced.
+  [[ -d "$em_copy" && ! -f "$em_copy/.copied" ]] && rm -rf "$em_copy"
+  mv -T "$copying" "$em_copy" 2>/dev/null || rm -rf "$copying"
+fi
+if [[ "$cache_root" != none ]]; then ln -sfn "$em_copy" "$EM_CACHE"; fi
 
 # --- Debian source packages, without touching the system's apt configuration ---------------
 # The private sources list has a deb-src line for each of the system's Debian deb entries
@@ -97,9 +122,15 @@ fetch_sources() {
     echo "web.sh: found no Debian entries for $codename in /etc/apt to take sources from" >&2
     exit 1
   fi
-  if [[ ! -f "$apt_dir/lists/.updated" ]]; then
-    apt-get "${apt_opts[@]}" update >/dev/null
-    touch "$apt_dir/lists/.updated"
+  # Read again once an hour, so that a new version of a source package is seen (and built);
+  # without the network, lists read before still do.
+  if [[ -z "$(find "$apt_dir/lists/.updated" -mmin -60 2>/dev/null)" ]]; then
+    if apt-get "${apt_opts[@]}" update >/dev/null; then
+      touch "$apt_dir/lists/.updated"
+    elif [[ ! -f "$apt_dir/lists/.updated" ]]; then
+      echo "web.sh: cannot read the source packages' lists (apt-get update)" >&2
+      exit 1
+    fi
   fi
 }
 
@@ -109,7 +140,8 @@ SOURCE_PACKAGES=(freetype libsdl2 libsdl2-ttf libsdl2-mixer box2d libstb googlet
 # Unpacks one source package into build-web/deps/src/NAME (once) and prints the folder.
 unpack() {
   local name=$1 dir="$deps/src/$1"
-  if [[ ! -f "$dir/.unpacked" ]]; then
+  # Unpacked again when apt now fetches another version than the one unpacked.
+  if [[ ! -f "$dir/.unpacked" ]] || ! grep -qF "_${src_version[$name]#*:}" "$dir/.unpacked"; then
     rm -rf "$dir" "$deps/src/$name.download"
     mkdir -p "$deps/src/$name.download"
     (cd "$deps/src/$name.download" && apt-get "${apt_opts[@]}" source --download-only "$name" >/dev/null 2>&1) || {
@@ -175,26 +207,86 @@ build_package() {
   esac
 }
 
-# Each package is built once; its stamp names the source version it was built from.
-mkdir -p "$sysroot/lib" "$sysroot/include"
+# The versions of the source packages apt fetches now, by name.
+declare -A src_version=()
+read_source_versions() {
+  local name version
+  for name in "${SOURCE_PACKAGES[@]}"; do
+    version=$(apt-cache "${apt_opts[@]}" showsrc "$name" 2>/dev/null |
+      awk '/^Version:/ {print $2}' | sort -V | tail -1)
+    if [[ -z "$version" ]]; then
+      echo "web.sh: no source package $name in $apt_dir/sources.list" >&2
+      exit 1
+    fi
+    src_version[$name]=$version
+  done
+}
+# The sysroot's key: those versions, the recipe that builds them (the functions above, flags and
+# all) and the emscripten that compiles them.
+sysroot_key() {
+  local name
+  {
+    for name in "${SOURCE_PACKAGES[@]}"; do echo "$name ${src_version[$name]}"; done
+    declare -f unpack cmake_lib build_package
+    emcc --version 2>/dev/null | head -1
+    echo "$em_version"
+  } | sha256sum | cut -c1-16
+}
+
+fetch_sources
+read_source_versions
+if [[ "$cache_root" == none ]]; then
+  # In the clone: each package is built once; its stamp names the source version it was built from.
+  [[ -L "$sysroot" ]] && rm -f "$sysroot"
+  target="$sysroot"
+  stamps="$deps"
+else
+  target="$cache_root/web-sysroot/$(sysroot_key)"
+  stamps="$target/.stamps"
+fi
 needed=()
 for name in "${SOURCE_PACKAGES[@]}"; do
-  [[ -f "$deps/stamp-$name" ]] || needed+=("$name")
+  [[ -f "$stamps/stamp-$name" ]] || needed+=("$name")
 done
 if ((${#needed[@]})); then
-  fetch_sources
+  if [[ "$cache_root" != none ]]; then
+    # Built aside and moved into place whole (its stamps inside it), so that a build stopped
+    # half way, or another clone's at the same time, never leaves one that looks finished.
+    mkdir -p "$cache_root/web-sysroot"
+    building=$(mktemp -d "$cache_root/web-sysroot/.building.XXXXXX")
+    sysroot="$building/sysroot"
+    stamps="$sysroot/.stamps"
+    needed=("${SOURCE_PACKAGES[@]}")
+    rm -rf "$deps/build"
+  fi
+  mkdir -p "$sysroot/lib" "$sysroot/include" "$stamps"
   for name in "${needed[@]}"; do
     echo "Building $name for the browser (once)..."
     start=$SECONDS
     build_package "$name"
-    cp "$deps/src/$name/.unpacked" "$deps/stamp-$name"
-    echo "  $(cat "$deps/stamp-$name") in $((SECONDS - start)) s"
+    cp "$deps/src/$name/.unpacked" "$stamps/stamp-$name"
+    echo "  $(cat "$stamps/stamp-$name") in $((SECONDS - start)) s"
   done
+  if [[ "$cache_root" != none ]]; then
+    rm -rf "$target.incomplete"
+    [[ -d "$target" && ! -d "$target/.stamps" ]] && mv "$target" "$target.incomplete"
+    if mv -T "$sysroot" "$target" 2>/dev/null; then
+      echo "The browser build's libraries are kept in $target"
+    fi  # else another clone finished the same one first
+    rm -rf "$building" "$target.incomplete"
+  fi
+  sysroot="$deps/sysroot"
 fi
 # Header-only libraries come from their Debian packages as installed.
 for h in nlohmann CLI; do
-  [[ -d "$sysroot/include/$h" ]] || cp -r "/usr/include/$h" "$sysroot/include/$h"
+  [[ -d "$target/include/$h" ]] || cp -r "/usr/include/$h" "$target/include/$h"
 done
+if [[ "$cache_root" != none ]]; then
+  # The build finds its libraries at build-web/deps/sysroot, whichever sysroot that is now.
+  if [[ -d "$sysroot" && ! -L "$sysroot" ]]; then rm -rf "$sysroot" "$deps"/stamp-*; fi
+  ln -sfn "$target" "$sysroot"
+fi
+((libraries_only)) && exit 0
 
 # --- the game -----------------------------------------------------------------------------
 cmake --preset web >/dev/null

@@ -89,9 +89,10 @@ HeadlessGame::HeadlessGame(const LaunchOptions& o, const scenes::SceneSettings& 
   platform::SetLinkOpener(engine_, &links_);
   platform::SetClipboard(engine_, &clipboard_);
   // The interface takes presses (buttons select and click) but nothing is drawn. A screenshot
-  // draws the texts: the font a window start found and kept is taken as it stands, without
-  // asking fontconfig again.
+  // draws the texts: in the font a window start found and kept, else in the one the system's
+  // packages put where it is known to be, without starting fontconfig.
   ui_.Attach(engine_);
+  platform::FindFontWithoutSearch();
   if (o.prefs != "memory") {
     if (auto folder = platform::PersistentDataFolder()) {
       platform::KeepFontChoiceIn(folder.Value() / "fonts.txt");

@@ -24,21 +24,15 @@ Result<Image> RenderDetached(Engine& engine, int width, int height, Rgba backgro
   RenderSystem render(*backend.Value());
   render.SetClearColor(background);
   // The interface draws as the window's does; the system is never attached, so it takes no
-  // input from the engine.
+  // input from the engine. The frame is drawn straight onto the backend's own surface, which
+  // has the picture's size, and read back in the channels asked for: no second target and no
+  // copy of the pixels.
   UiSystem ui;
   render.AddOverlay(&ui);
-  Result<Image> rgba = render.RenderOffscreen(engine, width, height, /*withOverlays=*/true);
+  render.OnDraw(engine);
+  Result<Image> picture = render.ReadFrame(channels);
   render.RemoveOverlay(&ui);
-  if (!rgba || channels == 4) return rgba;
-  Image rgb{rgba.Value().width, rgba.Value().height, 3, {}};
-  const std::vector<std::uint8_t>& px = rgba.Value().pixels;
-  rgb.pixels.resize(px.size() / 4 * 3);
-  for (size_t i = 0, j = 0; i < px.size(); i += 4, j += 3) {
-    rgb.pixels[j] = px[i];
-    rgb.pixels[j + 1] = px[i + 1];
-    rgb.pixels[j + 2] = px[i + 2];
-  }
-  return rgb;
+  return picture;
 }
 
 Result<Image> RenderOffscreen(Engine& engine, int width, int height, bool withInterface) {

@@ -47,6 +47,10 @@ void WarmFont(int pixelSize, bool bold, std::string_view characters);
 /// Makes the font search use what an earlier start kept in `file` while every file it names is
 /// still there (RefreshKeptFontChoice keeps it). Before the search.
 void KeepFontChoiceIn(std::filesystem::path file);
+/// Makes the font search take the interface font's files where the system's packages put them
+/// when nothing is kept, and search only when they are not there: for a run that draws at
+/// most a picture, where fontconfig's start would be most of the text's cost. Before the search.
+void FindFontWithoutSearch();
 /// Keeps, for the next start, the font files in use and the sizes drawn by now (the first
 /// frames'), searching anew when the files came from the kept file (fonts may have been
 /// installed or chosen since): for a worker, once the window shows. The fonts in use stay.

@@ -26,6 +26,9 @@ struct FontFiles {
 };
 
 FontFiles InterfaceFontFiles();
+/// The font files found without a search: where the system's packages put the interface's
+/// font (DejaVu Sans) by name. None when they are not there.
+FontFiles KnownFontFiles();
 
 /// The font files kept in `file` by KeepFontFiles, when it holds at least one plain one and
 /// every file it names is still there; none otherwise.

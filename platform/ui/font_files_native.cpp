@@ -48,17 +48,26 @@ FontFiles InterfaceFontFiles() {
     FcConfigDestroy(config);
   }
   // Where Debian puts DejaVu Sans, for a system whose fontconfig knows of no font at all.
-  const char* known = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(known, ec)) f.plain.push_back(known);
-  const char* knownBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  if (std::filesystem::is_regular_file(knownBold, ec)) f.bold.push_back(knownBold);
-  f.bold.insert(f.bold.end(), f.plain.begin(), f.plain.end());
+  FontFiles known = KnownFontFiles();
+  f.plain.insert(f.plain.end(), known.plain.begin(), known.plain.end());
+  f.bold.insert(f.bold.end(), known.bold.begin(), known.bold.end());
   if (f.plain.empty()) {
     f.error =
         "no font for the interface: fontconfig matched none for \"sans-serif\" and DejaVu "
         "Sans is missing (install fonts-dejavu-core)";
   }
+  return f;
+}
+
+FontFiles KnownFontFiles() {
+  FontFiles f;
+  std::error_code ec;
+  const char* plain = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (std::filesystem::is_regular_file(plain, ec)) f.plain.push_back(plain);
+  const char* bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  if (std::filesystem::is_regular_file(bold, ec)) f.bold.push_back(bold);
+  if (f.plain.empty()) f.bold.clear();
+  f.bold.insert(f.bold.end(), f.plain.begin(), f.plain.end());
   return f;
 }
 

@@ -24,4 +24,8 @@ FontFiles InterfaceFontFiles() {
   return f;
 }
 
+FontFiles KnownFontFiles() {
+  return InterfaceFontFiles();  // the page's own font: nothing to search for
+}
+
 }  // namespace platform::detail

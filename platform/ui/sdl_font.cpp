@@ -22,6 +22,7 @@ struct Fonts {
   bool searched = false;
   std::filesystem::path keptIn;        // where the search's answer is kept, if anywhere
   bool fromKept = false;               // the files came from there, not from a search
+  bool searchFirst = true;             // off: the known files first, a search only without them
   std::vector<std::string> files;      // to try, best first
   std::vector<std::string> boldFiles;  // likewise, for bold text; the plain ones follow
   std::string error;
@@ -53,6 +54,10 @@ void Search(Fonts& f) {
   std::optional<detail::FontFiles> kept;
   if (!f.keptIn.empty()) kept = detail::KeptFontFiles(f.keptIn);
   f.fromKept = kept.has_value();
+  if (!kept && !f.searchFirst) {
+    detail::FontFiles known = detail::KnownFontFiles();
+    if (!known.plain.empty()) kept = std::move(known);
+  }
   detail::FontFiles found = kept ? std::move(*kept) : detail::InterfaceFontFiles();
   f.files = std::move(found.plain);
   f.boldFiles = std::move(found.bold);
@@ -143,6 +148,11 @@ Result<TextPixels> DrawText(std::string_view text, int pixelSize, TextAlign alig
 void KeepFontChoiceIn(std::filesystem::path file) {
   std::lock_guard lock(g_fontsLock);
   g_fonts.keptIn = std::move(file);
+}
+
+void FindFontWithoutSearch() {
+  std::lock_guard lock(g_fontsLock);
+  g_fonts.searchFirst = false;
 }
 
 std::vector<std::pair<int, bool>> KeptFirstFontSizes() {

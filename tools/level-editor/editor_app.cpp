@@ -138,6 +138,7 @@ void EditorApp::DrawInterface() {
   if (beforeNewFrame) beforeNewFrame(ImGui::GetIO());
   ImGui::NewFrame();
   window_->Frame();
+  ++framesSinceEvent_;
   ImGui::Render();
   SDL_Renderer* renderer = app_->Backend().Renderer();
   SDL_SetRenderDrawColor(renderer, 16, 18, 24, 255);
@@ -155,11 +156,11 @@ void EditorApp::DrawInterface() {
   }
 }
 
-bool EditorApp::AtRest() {
+bool EditorApp::AtRest() const {
   // The interface settles within a couple of frames of an event (hover, the frame after a
   // click); a text field's cursor blinks, a preview moves, a running game's end is noticed.
   constexpr int kFramesToSettle = 3;
-  if (++framesSinceEvent_ < kFramesToSettle) return false;
+  if (framesSinceEvent_ < kFramesToSettle) return false;
   ImGui::SetCurrentContext(imgui_);
   return !ImGui::GetIO().WantTextInput && scene_->Engine().Routines().LiveCount() == 0 &&
          !model_->Launcher().Running();

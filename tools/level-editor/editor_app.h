@@ -49,6 +49,11 @@ class EditorApp {
   /// interface is built: where a test puts the mouse (Dear ImGui 1.86 polls it in NewFrame).
   std::function<void(ImGuiIO&)> beforeNewFrame;
 
+  /// Whether nothing would change until the next event: no input for a few frames, no text
+  /// field taking keys (its cursor blinks), no preview playing, no game running. The window then
+  /// sleeps until an event comes (SdlAppSettings::atRest).
+  bool AtRest() const;
+
   EditorModel& Model() { return *model_; }
   EditorWindow& Window() { return *window_; }
   EditorScene& Scene() { return *scene_; }
@@ -58,8 +63,6 @@ class EditorApp {
   EditorApp() = default;
   bool HandleEvent(const SDL_Event& e);
   void DrawInterface();
-  // Whether the window may wait for the next event: see SdlAppSettings::atRest.
-  bool AtRest();
 
   std::unique_ptr<EditorScene> scene_;
   std::unique_ptr<EditorModel> model_;

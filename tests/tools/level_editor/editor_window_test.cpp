@@ -2,6 +2,7 @@
 // ImGui 1.86 reads the mouse in its platform backend's NewFrame, so the test sets it after that
 // (EditorApp::beforeNewFrame) and steps whole frames.
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <imgui.h>
 
 #include <cstdlib>
@@ -73,6 +74,35 @@ class EditorWindowTest : public ::testing::Test {
   ImVec2 mouse{-1, -1};
   bool down = false, ctrl = false;
 };
+
+// Standing still the window sleeps until an event (no frames drawn); it stays awake while
+// input comes, a little after it, and while anything moves.
+TEST_F(EditorWindowTest, RestsOnlyWhileNothingMovesOrComes) {
+  Frames(3);
+  EXPECT_TRUE(editor->AtRest()) << "nothing has happened for three frames";
+
+  SDL_Event moved{};
+  moved.type = SDL_MOUSEMOTION;
+  moved.motion.x = 100;
+  moved.motion.y = 100;
+  SDL_PushEvent(&moved);
+  Frames();
+  EXPECT_FALSE(editor->AtRest()) << "an event came in this frame";
+  Frames(3);
+  EXPECT_TRUE(editor->AtRest());
+
+  EditorModel& model = editor->Model();
+  model.Place({ObjectKind::kReflect, "Reflect_Object_0"}, {0, 0});
+  model.SelectedActions()->actionType = Zendrix::ActionType::MOVE;
+  model.SelectedActions()->endValue = {1, 0, 0};
+  model.Commit();
+  model.PreviewAll(true);
+  Frames(5);
+  EXPECT_FALSE(editor->AtRest()) << "the preview moves";
+  model.PreviewAll(false);
+  Frames(3);
+  EXPECT_TRUE(editor->AtRest()) << "the preview has stopped";
+}
 
 TEST_F(EditorWindowTest, PlaceFromThePaletteDragAndSave) {
   EditorModel& model = editor->Model();
