@@ -52,9 +52,8 @@ TutorialViewController& BuildTutorialView(SceneObject& playingView) {
   Pill(panel, {700, 168}, kPanel);
   tutorial.lineText = &Text(UiChild(panel, "Line", At({0, 24}, {660, 100})),
                             std::string(kTutorialLine), 31.0f, kWhite, true);
-  tutorial.goalText =
-      &Text(UiChild(panel, "Goal", At({0, -52}, {600, 48})), "Goal: fade 1 of the 2 shapes", 31.0f,
-            kSoft);
+  tutorial.goalText = &Text(UiChild(panel, "Goal", At({0, -52}, {600, 48})),
+                            "Goal: fade 1 of the 2 shapes", 31.0f, kSoft);
 
   // The gesture: the dots, the ball, the ring of the press, and the hand over them. The hand's
   // rect is its fingertip: its parts hang below it.
@@ -87,11 +86,13 @@ TipViewController& BuildTipView(SceneObject& playingView) {
   auto& tip = view.AddComponent<TipViewController>();
   tip.viewName = "tip";
   // Room for the line in two rows of the player's larger text.
-  SceneObject& panel = UiChild(view, "Panel", At({0, kPanelY}, {716, 112}));
-  Pill(panel, {716, 112}, kPanel);
+  // The line keeps clear of the pill's round ends, on two rows where it is long.
+  SceneObject& panel = UiChild(view, "Panel", At({0, kPanelY}, {680, 112}));
+  Pill(panel, {680, 112}, kPanel);
   tip.content = panel.GetComponent<UiRect>();
-  tip.tipText = &Text(UiChild(panel, "Line", At({0, 0}, {700, 100})),
+  tip.tipText = &Text(UiChild(panel, "Line", At({0, 0}, {600, 100})),
                       "Grey blocks bounce the ball and never fade", 29.0f, kWhite, true);
+  tip.tipText->SetWrap(true);
   view.SetActive(false);
   return tip;
 }

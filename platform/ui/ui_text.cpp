@@ -35,7 +35,8 @@ void UiText::Draw(Painter& painter, const UiPlacement& placement, float pixelsPe
   const float wanted = s_.fontSize * (s_.keepsSize ? 1.0f : std::max(textScale, 1.0f));
   const int asked = std::max(1, static_cast<int>(std::lround(wanted * pixelsPerUnit)));
   const Vec2 room = placement.localMax - placement.localMin;
-  const bool fits = wanted <= s_.fontSize;  // at its own size a text is drawn as it comes
+  // At its own size a text is drawn as it comes, unless it is to keep within its rect.
+  const bool fits = wanted <= s_.fontSize && !s_.wrap;
   if (redraws_ == 0 || s_.text != drawnText_ || asked != askedSize_ ||
       (!fits && !(room == fitRoom_))) {
     askedSize_ = asked;

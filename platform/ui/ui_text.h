@@ -39,6 +39,9 @@ class UiText : public Component {
     /// Drawn at its own size whatever the player's text size: an advert's text, which comes
     /// from its network as it is.
     bool keepsSize = false;
+    /// Breaks its lines at spaces where it is wider than its rect, at any text size (a grown
+    /// text does so anyway).
+    bool wrap = false;
   };
 
   UiText() : UiText(Settings{}) {}
@@ -56,6 +59,8 @@ class UiText : public Component {
   bool IsBold() const { return s_.bold; }
   bool IsDecoration() const { return s_.decoration; }
   bool KeepsSize() const { return s_.keepsSize; }
+  bool Wraps() const { return s_.wrap; }
+  void SetWrap(bool wrap) { s_.wrap = wrap; }
   VerticalAlign GetVerticalAlign() const { return s_.verticalAlign; }
   void SetVerticalAlign(VerticalAlign align) { s_.verticalAlign = align; }
 

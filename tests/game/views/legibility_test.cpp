@@ -338,6 +338,8 @@ std::vector<ViewRun> EveryView() {
                   .ads = "ready",
                   .moments = {{"playing", 50}, {"playing", 200}},
                   .frames = 300});
+  runs.push_back(
+      {.name = "a first-time tip", .level = 11, .moments = {{"tip", 40}}, .frames = 200});
   runs.push_back({.name = "pause",
                   .level = 1,
                   .replay = "125 click pause\n",

@@ -279,4 +279,11 @@ TEST(UiDraw, LargerTextGrowsWithinItsRectBreakingLinesOrShrinkingAsItMust) {
   h.Step();
   EXPECT_FLOAT_EQ(roomy.DrawnFontSize(), 40.0f);
   EXPECT_LT(wraps.DrawnMax().y - wraps.DrawnMin().y, 60.0f) << "back on one line";
+  // A text that is to keep within its rect breaks its lines at its own size too.
+  wraps.SetWrap(true);
+  wraps.SetText("Watch a video to keep on playing");
+  h.Step();
+  EXPECT_FLOAT_EQ(wraps.DrawnFontSize(), 40.0f);
+  EXPECT_LE(wraps.DrawnMax().x - wraps.DrawnMin().x, 400.5f);
+  EXPECT_GT(wraps.DrawnMax().y - wraps.DrawnMin().y, 80.0f) << "two lines";
 }
