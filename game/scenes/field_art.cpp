@@ -8,6 +8,7 @@
 #include "game/level/utilities.h"
 #include "game/objects/reflect_object_controller.h"
 #include "game/objects/timed_actions.h"
+#include "game/services/player_options.h"
 #include "platform/render/painter.h"
 #include "platform/render/shapes.h"
 
@@ -55,6 +56,8 @@ void LookLayer::Draw(platform::Painter& painter) {
     strength *= c.a;
   } else {
     if (!s_.reflect || !s_.reflect->IsFaded) return;
+    // With reduced motion a hit glows but does not flash.
+    if (s_.when == When::kHitFlash && ReducesMotion(s_.reflect->GetEngine())) return;
     // How far the fade has gone, from the alpha the object had (its placement's) to none.
     const float start = s_.reflect->originalColor.a > 0.0f ? s_.reflect->originalColor.a : 1.0f;
     const float gone = platform::Clamp01(1.0f - c.a / start);
