@@ -1,6 +1,6 @@
 // The tutorial and the tips: nothing in them is a button, so every press goes through to the
-// field. Their panels sit low over the field, above the score; the hand works just above them,
-// where a first shot is placed.
+// field. Their panels sit low over the field, above the score; the hand works above them, its
+// palm hanging clear of the panel.
 #include "game/scenes/first_time_ui.h"
 
 #include <string>

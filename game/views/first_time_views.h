@@ -64,8 +64,8 @@ class TutorialViewController : public ViewController {
   platform::UiText* lineText = nullptr;
   platform::UiText* goalText = nullptr;
   /// Reference pixels from the screen's centre: where the hand presses and where it lets go.
-  platform::Vec2 pressAt{-130.0f, -290.0f};
-  platform::Vec2 releaseAt{110.0f, -190.0f};
+  platform::Vec2 pressAt{30.0f, -170.0f};
+  platform::Vec2 releaseAt{230.0f, -90.0f};
 
   /// Shows the tutorial with the level's goal: `toFade` of `total` reflect objects.
   void Show(int toFade, int total);
