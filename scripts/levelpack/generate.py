@@ -59,19 +59,22 @@ def features(n):
         return dict(reflects=(2, 3) if k < 4 else (3, 4), fade_all_but=1,
                     obstacles=(1, 1) if k < 4 else (2, 3), kinds=[], actions=0, moves=3,
                     scale=1.2)
+    # A new action comes in on a few large shapes with nothing in the way, then grows busier.
+    easy = dict(reflects=(2, 3), obstacles=(0, 0), scale=1.2) if k < 3 else {}
     if c == 3:
         curves = GENTLE if k < 4 else LIVELY if k < 8 else ELASTIC
-        return dict(reflects=(3, 4), fade_all_but=1, obstacles=(0, 1) if k < 5 else (1, 2),
-                    kinds=["move"], actions=1 if k < 5 else 2, moves=3, curves=curves)
+        return dict(dict(reflects=(3, 4), fade_all_but=1, obstacles=(0, 1) if k < 5 else (1, 2),
+                         kinds=["move"], actions=1 if k < 5 else 2, moves=3, curves=curves),
+                    **easy)
     if c == 4:
-        return dict(reflects=(3, 4), fade_all_but=1, obstacles=(0, 1) if k < 5 else (1, 2),
-                    kinds=["rotate"], actions=1 if k < 5 else 2, moves=3,
-                    curves=GENTLE if k < 5 else GENTLE + LIVELY)
+        return dict(dict(reflects=(3, 4), fade_all_but=1, obstacles=(0, 1) if k < 5 else (1, 2),
+                         kinds=["rotate"], actions=1 if k < 5 else 2, moves=3,
+                         curves=GENTLE if k < 5 else GENTLE + LIVELY), **easy)
     if c == 5:
-        return dict(reflects=(3, 4) if k < 5 else (4, 5), fade_all_but=1,
-                    obstacles=(0, 1) if k < 5 else (1, 2), kinds=["scale"],
-                    actions=1 if k < 5 else 2, moves=3,
-                    curves=GENTLE if k < 5 else GENTLE + LIVELY)
+        return dict(dict(reflects=(3, 4) if k < 5 else (4, 5), fade_all_but=1,
+                         obstacles=(0, 1) if k < 5 else (1, 2), kinds=["scale"],
+                         actions=1 if k < 5 else 2, moves=3,
+                         curves=GENTLE if k < 5 else GENTLE + LIVELY), **easy)
     return dict(reflects=(4, 5) if k < 5 else (5, 6), fade_all_but=1, obstacles=(1, 2),
                 kinds=["move", "rotate", "scale"], actions=1 if k == 0 else (2, 3),
                 moves=3 if k == 0 else 2, curves=GENTLE + LIVELY + ELASTIC)

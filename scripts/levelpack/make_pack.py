@@ -4,7 +4,7 @@ and generated ones around them, each played by the solver, one chosen a slot alo
 difficulty curve, saved as the editor saves levels, with the editor's screenshots and the most
 tolerant winning shot a level.
 
-    scripts/levelpack/make_pack.py [--editor build/bin/bantovelle-editor] [--candidates 6]
+    scripts/levelpack/make_pack.py [--editor build/bin/bantovelle-editor] [--candidates 10]
 
 Run from the project folder. A level of scripts/levelpack/pinned/N.json is level N as it
 stands (only its hint marker is moved to its stored shot). A level file that this script did
@@ -92,7 +92,7 @@ def canonical(editor, n, level):
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--editor", default="build/bin/bantovelle-editor")
-    p.add_argument("--candidates", type=int, default=6)
+    p.add_argument("--candidates", type=int, default=10)
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--jobs", type=int, default=6)
     a = p.parse_args()
