@@ -1,6 +1,7 @@
 #include "game/app/window_run.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -73,6 +74,17 @@ class ReplayRecorder {
   bool failureSaid_ = false;
 };
 
+// Opens addresses in the system's browser, and tells the event log of each one (--log-events).
+class LoggedLinkOpener final : public platform::LinkOpener {
+ public:
+  platform::Result<void> Open(const std::string& address) override {
+    if (listener) listener(address);
+    return browser.Open(address);
+  }
+  platform::SdlLinkOpener browser;
+  std::function<void(const std::string&)> listener;
+};
+
 std::string StartOptions(const LaunchOptions& o) {
   if (o.level > 0) return "--level " + std::to_string(o.level);
   if (!o.levelFile.empty()) return "--level-file " + o.levelFile;
@@ -87,7 +99,7 @@ std::string StartOptions(const LaunchOptions& o) {
 struct WindowSession {
   ReplayRecorder recorder;
   std::unique_ptr<EventLog> log;
-  platform::SdlLinkOpener browser;
+  LoggedLinkOpener browser;
   platform::SdlClipboard clipboard;
   std::unique_ptr<platform::ShareSheet> systemShare;
   std::unique_ptr<Zendrix::SoundLibrary> sounds;  // the engine's clips wait on its worker
@@ -151,10 +163,13 @@ int RunWindow(const LaunchOptions& o, const scenes::SceneSettings& settings,
     if (auto* network = engine.FindComponent<platform::SimulatedAdNetwork>()) {
       s.events->WatchAds(*network);
     }
+    HeadlessLog* events = s.events.get();
+    s.browser.listener = [events](const std::string& address) { events->OnLink(address); };
   }
   engine.LoadScene(startScene);
   platform::SdlAppSettings window{.title = "Bantovelle", .background = scenes::kBackgroundColor};
   if (o.frames) window.frameLimit = static_cast<std::uint64_t>(*o.frames);
+  if (o.logEvents) window.onQuit = [&engine] { LogEvent(engine, "quit"); };
   // What the first start looks up (the font's files) the next ones find kept.
   if (dataFolder) window.keepFolder = dataFolder.Value();
   // Sound waits until the window shows the game: after its second frame the sounds are read

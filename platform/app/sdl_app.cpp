@@ -259,7 +259,10 @@ bool SdlApp::RunFrame(float dt) {
   pending_.clear();
   engine_->Step(dt);
   BackKey& back = BackKey::Of(*engine_);
-  if (back.TakePress() || back.QuitRequested()) closing_ = true;
+  if (back.TakePress() || back.QuitRequested()) {
+    closing_ = true;
+    if (settings_.onQuit) settings_.onQuit();
+  }
   if (settings_.onFrameDrawn) settings_.onFrameDrawn();
   presented_ = backend_->FinishFrame();
   if (presented_) {

@@ -57,6 +57,9 @@ struct SdlAppSettings {
   std::function<void(const PointerEvent&, std::uint64_t frame)> onPointerEvent{};
   /// Called with the number of the frame a back key press (Escape) lands in.
   std::function<void(std::uint64_t frame)> onBackKey{};
+  /// Called once when the game ends the run by itself (the back key on the home screen), after
+  /// that frame's step.
+  std::function<void()> onQuit{};
   /// The logical screen letterboxed into the window. (0, 0) draws at the window's own pixels
   /// instead (a tool whose interface fills the window); pointer positions are then window
   /// pixels, y up.

@@ -40,7 +40,8 @@ class SdlAppTest : public ::testing::Test {
                               .background = {0.2f, 0.4f, 0.6f, 1},
                               .onPointerEvent = [this](const PointerEvent& e, std::uint64_t frame) {
                                 recorded.push_back({e, frame});
-                              }});
+                              },
+                              .onQuit = [this] { ++quits; }});
     ASSERT_TRUE(opened) << opened.Error();
     app = std::move(opened.Value());
   }
@@ -91,6 +92,7 @@ class SdlAppTest : public ::testing::Test {
   Engine engine;
   std::unique_ptr<SdlApp> app;
   std::vector<Recorded> recorded;
+  int quits = 0;  // what the window's event log writes as "quit"
 };
 
 TEST_F(SdlAppTest, OpensAPortraitWindowAndDrawsTheScreenIntoIt) {
@@ -190,7 +192,9 @@ TEST_F(SdlAppTest, ClosesOnQuitAndOnAnEscapeTheGameLeaves) {
   EXPECT_TRUE(app->IsClosing());
   EXPECT_FALSE(app->RunFrame(1.0f / 60.0f));
   EXPECT_EQ(app->FrameCount(), 2u);
+  EXPECT_EQ(quits, 1);
   app.reset();
+  quits = 0;
 
   // A game that takes it stays open, until it asks to quit.
   struct Taker : Component {
@@ -204,10 +208,12 @@ TEST_F(SdlAppTest, ClosesOnQuitAndOnAnEscapeTheGameLeaves) {
   SDL_PushEvent(&key);
   EXPECT_TRUE(app->RunFrame(1.0f / 60.0f));
   EXPECT_FALSE(app->IsClosing());
+  EXPECT_EQ(quits, 0);
   taker.quit = true;
   SDL_PushEvent(&key);
   EXPECT_TRUE(app->RunFrame(1.0f / 60.0f));
   EXPECT_TRUE(app->IsClosing());
+  EXPECT_EQ(quits, 1) << "the game's own end of the run is told once";
   app.reset();
 
   Open();
