@@ -413,7 +413,12 @@ void SimulatedAdNetwork::UpdateScreen() {
     const float left = std::max(0.0f, s_.rewardedSeconds - t);
     const int whole = static_cast<int>(std::ceil(left - 1e-4f));
     countdown_->SetText("Reward in " + std::to_string(whole) + " s");
-    progressFill_->SetFillAmount(s_.rewardedSeconds > 0.0f ? t / s_.rewardedSeconds : 1.0f);
+    // The bar tells the same count as the words, a step a second, so that it is full only when
+    // the reward comes (a bar at 99 % beside "Reward in 1 s" reads as a broken promise).
+    const float seconds = s_.rewardedSeconds;
+    progressFill_->SetFillAmount(
+        seconds > 0.0f ? std::clamp((seconds - static_cast<float>(whole)) / seconds, 0.0f, 1.0f)
+                       : 1.0f);
   } else {
     screenTitle_->SetText("Sample advert");
     screenLine_->SetText(test + "A short word from a sponsor");

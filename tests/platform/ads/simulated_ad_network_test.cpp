@@ -10,6 +10,8 @@
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
 #include "tests/support/harness.h"
 
 using namespace platform;
@@ -92,6 +94,33 @@ TEST(SimulatedAdNetwork, ARewardedVideoFreezesTheGameFinishesByItselfAndLoadsAga
                                       "start rewardedVideo", "finish rewardedVideo 2"}));
   n.StepSeconds(2.1f);
   EXPECT_TRUE(n.ads->IsReady("rewardedVideo")) << "a shown placement loads again";
+}
+
+TEST(SimulatedAdNetwork, ARewardedVideosWordsAndBarTellTheSameCountEveryFrame) {
+  Network n(AdNetworkMode::kReady);
+  n.Step();
+  n.ads->Show("rewardedVideo");
+  UiText* words = nullptr;
+  UiImage* bar = nullptr;
+  for (UiText* t : n.engine.FindComponents<UiText>())
+    if (t->Object().Name() == "Countdown") words = t;
+  for (UiImage* i : n.engine.FindComponents<UiImage>())
+    if (i->Object().Name() == "Fill") bar = i;
+  ASSERT_TRUE(words && bar);
+  const float seconds = SimulatedAdSettings{}.rewardedSeconds;
+  int frames = 0;
+  while (n.ads->IsShowingFullScreen()) {
+    SCOPED_TRACE("frame " + std::to_string(frames) + ": " + words->Text());
+    const std::string& text = words->Text();
+    ASSERT_EQ(text.rfind("Reward in ", 0), 0u);
+    const int count = std::stoi(text.substr(10));
+    EXPECT_GE(count, 1) << "the reward comes as the count ends";
+    EXPECT_FLOAT_EQ(bar->FillAmount(), (seconds - static_cast<float>(count)) / seconds);
+    EXPECT_LT(bar->FillAmount(), 1.0f) << "full only when the reward comes";
+    n.Step();
+    ASSERT_LT(++frames, 1000);
+  }
+  EXPECT_GE(frames, static_cast<int>(seconds * 60.0f) - 1);
 }
 
 TEST(SimulatedAdNetwork, ClosingAVideoEarlySkipsItAndAPlacementNotReadyFails) {
