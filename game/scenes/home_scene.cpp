@@ -1,6 +1,8 @@
 // The "Home" scene: a calm gradient with a few soft glows for depth, the character (the ball
 // with eyes) that wanders the screen, and the colliders it bounces off: four walls just outside
-// the visible screen and a disc under the play button. The character carries no collider.
+// the visible screen, a disc under the play button, and one under each text and button of the
+// home view, so that it never passes over what the player reads or presses. The character
+// carries no collider.
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/home_art.h"
 #include "game/scenes/object_templates.h"
@@ -38,6 +40,18 @@ void Wall(platform::Engine& engine, std::string name, Vec2 centre, Vec2 size) {
   o.AddComponent<platform::Collider>(platform::ColliderShape::Box(size));
 }
 
+// A point of the interface's reference canvas (720 x 1280, y up from the bottom), in the world.
+Vec2 FromCanvas(float x, float y) {
+  return {(x - platform::kScreenWidth * 0.5f) / 128.0f,
+          (y - platform::kScreenHeight * 0.5f) / 128.0f};
+}
+
+void RoundKeepOut(platform::Engine& engine, std::string name, Vec2 centre, float radius) {
+  SceneObject& o = engine.CreateObject(std::move(name));
+  o.GetTransform().SetPosition({centre.x, centre.y, 0.0f});
+  o.AddComponent<platform::Collider>(platform::ColliderShape::Circle(radius));
+}
+
 }  // namespace
 
 void BuildHomeScene(platform::Engine& engine) {
@@ -46,8 +60,8 @@ void BuildHomeScene(platform::Engine& engine) {
   // The gradient and its glows never change: blended once into one picture, drawn as one sprite.
   const platform::WorldRect back = HomeBackdropArea();
   SpriteObject(engine, "Background", back.centre,
-               {.texture = platform::FlattenedPicture(kHomeBackdropWidth, kHomeBackdropHeight,
-                                                      back, HomeBackdropLayers()),
+               {.texture = platform::FlattenedPicture(kHomeBackdropWidth, kHomeBackdropHeight, back,
+                                                      HomeBackdropLayers()),
                 .size = back.size,
                 .sortingOrder = -20});
 
@@ -61,6 +75,21 @@ void BuildHomeScene(platform::Engine& engine) {
   SceneObject& playDisc = engine.CreateObject("PlayCollider");
   playDisc.GetTransform().SetPosition({0.0f, -10.0f / 128.0f, 0.0f});
   playDisc.AddComponent<platform::Collider>(platform::ColliderShape::Circle(116.0f / 128.0f));
+
+  // The home view's texts and buttons where they rest (see home_view_ui.cpp and
+  // level_select_ui.cpp), each with its shadow: the title's name and tagline, the levels button,
+  // the play button's name, the two switches and the bottom row.
+  const float top = platform::kScreenHeight;
+  Wall(engine, "TitleCollider", FromCanvas(360, top - 260), {630.0f / 128.0f, 124.0f / 128.0f});
+  Wall(engine, "TaglineCollider", FromCanvas(360, top - 352), {350.0f / 128.0f, 46.0f / 128.0f});
+  Wall(engine, "LevelsCollider", FromCanvas(360, top - 451), {344.0f / 128.0f, 100.0f / 128.0f});
+  Wall(engine, "PlayLabelCollider", FromCanvas(360, 640 - 10 - 178),
+       {150.0f / 128.0f, 56.0f / 128.0f});
+  const float button = 62.0f / 128.0f;  // 112 across, and its shadow 6 below
+  for (float x : {-80.0f, 80.0f})
+    RoundKeepOut(engine, "SwitchCollider", FromCanvas(360 + x, 640 - 330), button);
+  for (float x : {-190.0f, 0.0f, 190.0f})
+    RoundKeepOut(engine, "BottomRowCollider", FromCanvas(360 + x, 150), button);
 
   // The character: the ball with two eyes, looking the way it happens to go.
   SceneObject& character =

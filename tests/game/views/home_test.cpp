@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "game/scenes/game_scenes.h"
@@ -12,6 +15,7 @@
 #include "game/views/home_view_controller.h"
 #include "game/views/view_manager.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "tests/support/game/game_fixture.h"
@@ -143,9 +147,30 @@ TEST(HomeManager, TheWallsKeepTheCharacterOnScreenForTenMinutes) {
   const float r = manager->characterSpRender->Width() * 0.5f;
   int bounces = 0;
   Vec2 last = manager->movingDir;
+  g.h.StepSeconds(1.0f);  // the buttons rest where they stay
+  // Every button of the home view, in world units: the character keeps clear of them.
+  std::vector<std::pair<std::string, std::pair<Vec2, Vec2>>> buttons;
+  for (platform::UiButton* b : g.h.engine.FindComponents<platform::UiButton>()) {
+    if (!b->IsInteractable()) continue;
+    const platform::UiPlacement placed = b->Object().GetComponent<platform::UiRect>()->Placement();
+    auto world = [](Vec2 p) { return Vec2{(p.x - 360.0f) / 128.0f, (p.y - 640.0f) / 128.0f}; };
+    buttons.push_back({b->Object().Name(), {world(placed.Min()), world(placed.Max())}});
+  }
+  ASSERT_GE(buttons.size(), 7u);
   for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
     g.h.Step();
     const platform::Vec3 p = character.Position();
+    for (const auto& [name, box] : buttons) {
+      // A square button is round: the distance from its disc; another, from its box.
+      const Vec2 size = box.second - box.first;
+      const Vec2 centre = (box.first + box.second) * 0.5f;
+      const float nx = std::clamp(p.x, box.first.x, box.second.x);
+      const float ny = std::clamp(p.y, box.first.y, box.second.y);
+      const float d = std::fabs(size.x - size.y) < 1e-3f
+                          ? std::hypot(p.x - centre.x, p.y - centre.y) - size.x * 0.5f
+                          : std::hypot(p.x - nx, p.y - ny);
+      ASSERT_GE(d, r - 0.3f) << "frame " << frame << ": the character is over " << name;
+    }
     // Its centre never passes the screen's edge; at most a sliver of it leaves.
     ASSERT_LE(std::fabs(p.x), 2.8125f - r + 0.25f) << "frame " << frame;
     ASSERT_LE(std::fabs(p.y), 5.0f - r + 0.25f) << "frame " << frame;
