@@ -102,8 +102,10 @@ SceneObject& WideButton(SceneObject& parent, const char* name, Vec2 at, Vec2 siz
   Pill(b, size, color);
   const float glyphSide = size.y * 0.46f;
   GlyphImage(b, glyph, {-size.x * 0.5f + size.y * 0.62f, 0}, glyphSide, kWhite);
-  Label(b, "Label", {size.y * 0.3f, 0}, {size.x - size.y, size.y}, std::move(label), fontSize,
-        kWhite, true);
+  // The label's rect starts a little after the glyph's right edge (0.85 of the height from the
+  // left end), so that even a text as wide as its rect keeps clear of the glyph.
+  Label(b, "Label", {size.y * 0.335f, 0}, {size.x - size.y * 1.27f, size.y}, std::move(label),
+        fontSize, kWhite, true);
   b.AddComponent<platform::UiButton>(onClick);
   return b;
 }
@@ -264,7 +266,8 @@ EndGameViewController& BuildEndGameView(SceneObject& parent) {
   end.blackPanelImg = &Image(panel, {0.0f, 0.0f, 0.0f, 0.0f});
 
   SceneObject& message = Panel(view, "OutOfMoves", {0, 190}, {640, 300});
-  Label(message, "Title", {0, 36}, {600, 120}, "Out of moves", 80, kWhite, true);
+  // Set so that it leaves the card a margin of its own (at 80 it filled it to a few pixels).
+  Label(message, "Title", {0, 36}, {560, 120}, "Out of moves", 68, kWhite, true);
   Label(message, "Note", {0, -70}, {600, 96}, "Try the level again, or show a friend", 30, kDim);
   end.outOfMovesText = message.GetComponent<UiRect>();
   end.outOfMovesText->SetLocalScale(Vec3{0, 0, 0});
