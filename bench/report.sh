@@ -11,6 +11,9 @@
 #                  and attempt_bench (whole attempts in one process)
 #   solver         solver_bench (placed shots a second, one core, rebuilds included) and the
 #                  proof of the whole pack on two cores
+#   bursts         hit_burst_bench: a flying frame drawn with a hit's burst of particles (and
+#                  with a whole hit: particles, squash and "+10") against one without, and the
+#                  heap allocations of each
 #   web            bench/web_page.mjs: the page's sizes and its first frame in chromium (only
 #                  when scripts/web.sh --build-only has built build-web/bin)
 #
@@ -20,8 +23,9 @@ cd "$(dirname "$0")/.."
 bin=build-release/bin
 if [[ "${1:-}" == -b ]]; then bin=$2; shift 2; fi
 parts=("$@")
-((${#parts[@]})) || parts=(start-up idle attempts solver web)
-for p in bantovelle bantovelle-editor empty_window first_frame_probe.so solver_bench attempt_bench; do
+((${#parts[@]})) || parts=(start-up idle attempts solver bursts web)
+for p in bantovelle bantovelle-editor empty_window first_frame_probe.so solver_bench attempt_bench \
+  hit_burst_bench; do
   [[ -e "$bin/$p" ]] || { echo "$bin/$p is missing: cmake --preset release && cmake --build --preset release" >&2; exit 1; }
 done
 if [[ ! -e /dev/snd ]]; then export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"; fi
@@ -61,6 +65,12 @@ for part in "${parts[@]}"; do
       taskset -c "$two" "$bin/bantovelle-editor" solve $(seq 1 60) --jobs 2 >/dev/null
       t1=$(date +%s%N)
       awk -v ns=$((t1 - t0)) 'BEGIN {printf "  %.1f s\n", ns / 1e9}'
+      ;;
+    bursts)
+      echo "## A hit's burst (hit_burst_bench, medians of 7, on core $one)"
+      BANTOVELLE_SOURCE_DIR="$PWD" taskset -c "$one" "$bin/hit_burst_bench" --benchmark_repetitions=7 \
+        --benchmark_report_aggregates_only=true --benchmark_filter='FlightFrame/|FlightStep' \
+        2>/dev/null | grep '_median'
       ;;
     web)
       echo "## The browser build (bench/web_page.mjs)"
