@@ -36,7 +36,7 @@ while (($#)); do
     --libraries) build_only=1; libraries_only=1 ;;
     --packages) run_tests=1; packages_only=1 ;;
     --port) port="${2:?--port needs a number}"; shift ;;
-    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
