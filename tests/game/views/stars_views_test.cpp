@@ -13,6 +13,7 @@
 #include "game/flow/star_rating.h"
 #include "game/player/player_controller.h"
 #include "game/scenes/game_scenes.h"
+#include "game/scenes/object_templates.h"
 #include "game/services/preference_keys.h"
 #include "game/views/complete_card_view_controller.h"
 #include "game/views/end_game_view_controller.h"
@@ -22,10 +23,12 @@
 #include "game/views/playing_view_controller.h"
 #include "game/views/stars_row.h"
 #include "game/views/view_manager.h"
+#include "platform/image/frame_capture.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_inventory.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "tests/support/game/game_fixture.h"
@@ -277,6 +280,53 @@ TEST(LevelNumber, TheNumberThatDropsInIsTheLevelBeingBuiltAndNoneAfterTheLast) {
     EXPECT_EQ(ingame.PlayingViewControl().levelNumberTxtTrans->AnchoredPosition().y,
               PlayingViewController::kLevelNumberHiddenY)
         << "no level 6 drops in";
+  }
+}
+
+TEST(EndViews, TitlesHaveRoomInTheirCardsAndLabelsKeepClearOfTheirGlyphs) {
+  // What the views draw, found by the end of its path.
+  auto text = [](platform::Engine& engine, const std::string& tail) {
+    platform::ShownText found;
+    for (const platform::ShownText& t : platform::ShownTexts(engine)) {
+      if (t.path.size() >= tail.size() && t.path.ends_with(tail)) found = t;
+    }
+    EXPECT_TRUE(found.text) << "no text " << tail;
+    return found;
+  };
+  auto rect = [](platform::Engine& engine, const std::string& name) {
+    for (platform::UiRect* r : engine.FindComponents<platform::UiRect>()) {
+      if (r->Object().Name() == name) return r->Placement();
+    }
+    ADD_FAILURE() << "no rect " << name;
+    return platform::UiPlacement{};
+  };
+  constexpr float kMargin = 32.0f;  // reference pixels between a title and its card's edge
+  {
+    SCOPED_TRACE("game over");
+    Game g(scenes::kIngame, 1, 1);
+    g.h.StepSeconds(1.5f);
+    g.Manager().GameOver();
+    g.h.StepSeconds(1.5f);
+    ASSERT_TRUE(platform::RenderDetached(g.h.engine, 720, 1280, scenes::kBackgroundColor));
+    const platform::ShownText title = text(g.h.engine, "OutOfMoves/Title");
+    const platform::UiPlacement card = rect(g.h.engine, "OutOfMoves");
+    EXPECT_GE(title.drawnMin.x - card.Min().x, kMargin);
+    EXPECT_GE(card.Max().x - title.drawnMax.x, kMargin);
+  }
+  {
+    SCOPED_TRACE("every level completed");
+    Game g(scenes::kHome, 2);
+    g.prefs.store.SetInt(Zendrix::PreferenceKeys::SAVED_LEVEL_PPK, 3);
+    g.Tap(g.Centre("play"));
+    g.h.StepSeconds(0.5f);
+    ASSERT_TRUE(platform::RenderDetached(g.h.engine, 720, 1280, scenes::kBackgroundColor));
+    const platform::ShownText label = text(g.h.engine, "play_again/Label");
+    platform::UiPlacement glyph{};
+    for (platform::UiRect* r : g.h.engine.FindComponents<platform::UiRect>()) {
+      if (r->Object().Name() == "Glyph" && r->Object().Parent()->Name() == "play_again")
+        glyph = r->Placement();
+    }
+    EXPECT_GE(label.drawnMin.x - glyph.Max().x, 12.0f) << "the icon touches the label";
   }
 }
 
