@@ -52,8 +52,9 @@ grep -q 'No winning shot found' "$tmp/out" || fail "text: $(cat "$tmp/out")"
 grep -qi 'unsolvable' "$tmp/out" && fail "text says unsolvable"
 
 # More threads than the system gives (here: an address-space limit): the search goes on with
-# the threads it got. (A sanitizer's shadow memory does not start under such a limit.)
-if ! grep -q AddressSanitizer "$editor" && ! grep -q ThreadSanitizer "$editor"; then
+# the threads it got. (A sanitizer's shadow memory does not start under such a limit; GCC links
+# the sanitizers' runtimes as shared libraries, so it is their names that show in the binary.)
+if ! grep -aq -e AddressSanitizer -e ThreadSanitizer -e libasan.so -e libtsan.so "$editor"; then
   program=(bash -c 'ulimit -v 3000000 && exec "$0" "$@"' "$editor")
   run "threads refused" 0 solve "$fixtures/one_object.json" --grid 1 --directions 8 --jobs 1024
   program=("$editor")
