@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <future>
 
+#include "game/flow/ingame_manager.h"
 #include "game/objects/score_script.h"
 #include "game/scenes/object_templates.h"
 #include "platform/core/worker_launch.h"
@@ -16,6 +19,7 @@
 #include "platform/links/link_opener.h"
 #include "platform/render/render_system.h"
 #include "platform/share/share.h"
+#include "platform/ui/font.h"
 
 namespace Zendrix {
 namespace {
@@ -47,6 +51,78 @@ platform::Result<void> WriteScreenshotFile(platform::Image picture, std::filesys
     std::fprintf(stderr, "bantovelle: cannot write the screenshot: %s\n", written.Error().c_str());
   }
   return written;
+}
+
+// Draws `text` into `picture` (RGBA) with its top left at (x, y), in `color`.
+void Stamp(platform::Image& picture, const platform::TextPixels& text, int x, int y,
+           platform::Rgba color) {
+  for (int ty = 0; ty < text.height; ++ty) {
+    const int py = y + ty;
+    if (py < 0 || py >= picture.height) continue;
+    for (int tx = 0; tx < text.width; ++tx) {
+      const int px = x + tx;
+      if (px < 0 || px >= picture.width) continue;
+      const std::uint8_t* t = &text.rgba[(static_cast<size_t>(ty) * text.width + tx) * 4];
+      const float a = t[3] / 255.0f * color.a;
+      std::uint8_t* p = picture.At(px, py);
+      p[0] = static_cast<std::uint8_t>(p[0] + (color.r * t[0] - p[0]) * a + 0.5f);
+      p[1] = static_cast<std::uint8_t>(p[1] + (color.g * t[1] - p[1]) * a + 0.5f);
+      p[2] = static_cast<std::uint8_t>(p[2] + (color.b * t[2] - p[2]) * a + 0.5f);
+    }
+  }
+}
+
+// The band along the bottom of a shared picture (RGBA): the game's name and the level's number.
+void AddBand(platform::Image& picture, int level) {
+  const int band = std::max(1, picture.height * 6 / 100);
+  constexpr platform::Rgba kBand{0.04f, 0.055f, 0.12f, 0.8f};
+  for (int y = picture.height - band; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      std::uint8_t* p = picture.At(x, y);
+      for (int c = 0; c < 3; ++c) {
+        const float under = p[c];
+        p[c] = static_cast<std::uint8_t>(under + ((&kBand.r)[c] * 255.0f - under) * kBand.a + 0.5f);
+      }
+    }
+  }
+  const int size = std::max(8, band * 42 / 100), margin = band / 2;
+  const int middle = picture.height - band / 2;
+  if (auto name = platform::DrawText("Bantovelle", size, platform::TextAlign::kLeft, true)) {
+    Stamp(picture, name.Value(), margin, middle - name.Value().height / 2, {1, 1, 1, 1});
+  }
+  if (level <= 0) return;
+  if (auto number = platform::DrawText("Level " + std::to_string(level), size,
+                                       platform::TextAlign::kRight, true)) {
+    Stamp(picture, number.Value(), picture.width - margin - number.Value().width,
+          middle - number.Value().height / 2, {1.0f, 0.83f, 0.30f, 1.0f});
+  }
+}
+
+// The picture that sharing sends: the level as it looks, at the screen's own pixel size,
+// without the interface over it (the buttons, an advert's banner), and with the game's band.
+platform::Result<platform::Image> SharedPicture(platform::Engine& engine) {
+  platform::Result<platform::Image> picture = platform::Failure{"nothing draws"};
+  if (platform::RenderSystem* render = platform::RenderSystem::Of(engine)) {
+    const platform::Vec2 size =
+        render->Backend().TargetSize() * render->Backend().OutputScale();
+    picture = platform::RenderOffscreen(engine, static_cast<int>(std::lround(size.x)),
+                                        static_cast<int>(std::lround(size.y)));
+  } else {
+    picture = platform::RenderDetached(engine, 720, 1280, scenes::kBackgroundColor, 4,
+                                       /*withInterface=*/false);
+  }
+  if (!picture) return picture;
+  platform::Image& rgba = picture.Value();
+  const IngameManager* game = IngameManager::Instance(engine);
+  AddBand(rgba, game ? game->PlayedLevel() : 0);
+  platform::Image rgb{rgba.width, rgba.height, 3, {}};
+  rgb.pixels.resize(rgba.pixels.size() / 4 * 3);
+  for (size_t i = 0, j = 0; i < rgba.pixels.size(); i += 4, j += 3) {
+    rgb.pixels[j] = rgba.pixels[i];
+    rgb.pixels[j + 1] = rgba.pixels[i + 1];
+    rgb.pixels[j + 2] = rgba.pixels[i + 2];
+  }
+  return rgb;
 }
 
 }  // namespace
@@ -84,10 +160,7 @@ platform::Routine ShareManager::CRTakeScreenshot() {
   if (!takeScreenshots) co_return;
   co_await platform::EndOfFrame{};
   platform::Engine& engine = GetEngine();
-  platform::Result<platform::Image> frame =
-      platform::RenderSystem::Of(engine)
-          ? platform::ReadBackFrame(engine, 3)
-          : platform::RenderDetached(engine, 720, 1280, scenes::kBackgroundColor, 3);
+  platform::Result<platform::Image> frame = SharedPicture(engine);
   if (!frame) {
     std::fprintf(stderr, "bantovelle: no screenshot: %s\n", frame.Error().c_str());
     co_return;

@@ -17,7 +17,8 @@ Result<Image> ReadBackFrame(Engine& engine, int channels) {
   return render->ReadFrame(channels);
 }
 
-Result<Image> RenderDetached(Engine& engine, int width, int height, Rgba background, int channels) {
+Result<Image> RenderDetached(Engine& engine, int width, int height, Rgba background, int channels,
+                             bool withInterface) {
   auto backend = SdlRenderBackend::CreateSoftware(
       width, height, {static_cast<float>(width), static_cast<float>(height)});
   if (!backend) return Failure{backend.Error()};
@@ -28,10 +29,10 @@ Result<Image> RenderDetached(Engine& engine, int width, int height, Rgba backgro
   // has the picture's size, and read back in the channels asked for: no second target and no
   // copy of the pixels.
   UiSystem ui;
-  render.AddOverlay(&ui);
+  if (withInterface) render.AddOverlay(&ui);
   render.OnDraw(engine);
   Result<Image> picture = render.ReadFrame(channels);
-  render.RemoveOverlay(&ui);
+  if (withInterface) render.RemoveOverlay(&ui);
   return picture;
 }
 

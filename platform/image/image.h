@@ -23,6 +23,7 @@ struct Image {
   const std::uint8_t* At(int x, int y) const {
     return &pixels[(static_cast<size_t>(y) * width + x) * channels];
   }
+  std::uint8_t* At(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * channels]; }
 };
 
 /// The whole PNG file of an image.

@@ -193,6 +193,9 @@ TEST(ShareManager, HeadlessScreenshotsAreWrittenWhenSharedAndTheLastOneWins) {
   const std::uint8_t* centre = &png.pixels[(640u * 720u + 360u) * 3u];
   EXPECT_EQ(centre[0], 0);
   EXPECT_EQ(centre[1], 255);
+  // Along the bottom, the game's dark band over the scene.
+  const std::uint8_t* band = &png.pixels[(1275u * 720u + 360u) * 3u];
+  EXPECT_LT(band[1], 80);
   EXPECT_TRUE(f.share->FinishScreenshotFile());
   subscription.Reset();
 }
