@@ -63,7 +63,8 @@ void BuildHomeScene(platform::Engine& engine) {
                {.texture = platform::FlattenedPicture(kHomeBackdropWidth, kHomeBackdropHeight, back,
                                                       HomeBackdropLayers()),
                 .size = back.size,
-                .sortingOrder = -20});
+                .sortingOrder = -20,
+                .backdrop = true});
 
   // The walls stand just outside the screen, so the character turns at its edge.
   const float w = kWallThickness;

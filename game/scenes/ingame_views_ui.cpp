@@ -140,13 +140,15 @@ PlayingViewController& BuildPlayingView(SceneObject& parent, IngameViewControlle
 
   // Everything at the top hangs just under the banner's strip (or the screen's top edge when
   // there is none), so that resting at y = -5 it is clear of the banner and moved to y = 100 it
-  // is out of sight: behind the banner, or above the screen.
+  // is out of sight: behind the banner, or above the screen. On a window of another shape it
+  // keeps to the corners of what is seen, clear of a phone's notch.
   SceneObject& top = UiChild(view, "Top",
-                             {.anchorMin = {0.5f, 1},
-                              .anchorMax = {0.5f, 1},
+                             {.anchorMin = {0, 1},
+                              .anchorMax = {1, 1},
                               .anchoredPosition = {0, kTopOverhang},
-                              .size = {720, 1280 + kTopOverhang},
-                              .pivot = {0.5f, 1}});
+                              .size = {0, 1280 + kTopOverhang},
+                              .pivot = {0.5f, 1},
+                              .toVisibleScreen = true});
   top.AddComponent<BelowTheBanner>();
 
   SceneObject& moves = UiChild(top, "MovesText",

@@ -446,7 +446,7 @@ void SimulatedAdNetwork::UpdateScreen() {
 
 void SimulatedAdNetwork::BuildBanner() {
   if (banner_) return;
-  banner_ = &Rect(Object(), "AdBanner", {.size = {720, s_.bannerHeight}, .overViews = true});
+  banner_ = &Rect(Object(), "AdBanner", {.size = {720, s_.bannerHeight}, .overViews = true, .toVisibleScreen = true});
   bannerRect_ = banner_->GetComponent<UiRect>();
   banner_->AddComponent<UiImage>(UiImage::Settings{.color = kBannerBack});
   AddTag(*banner_, {0, 0.5f}, {0, 0.5f}, {16, 0}, 1.0f);

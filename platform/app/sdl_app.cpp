@@ -138,9 +138,57 @@ struct SdlApp::DrawAhead {
 SdlApp::SdlApp(Engine& engine, SdlAppSettings settings)
     : engine_(&engine), settings_(std::move(settings)) {}
 
-// SDL converts mouse positions to the logical screen itself (y down); the engine's are y up.
-Vec2 SdlApp::FromSdl(float x, float y) const {
-  return {x, backend_->TargetSize().y - y};
+// The mouse's window position (SDL's points, y down) on the logical screen (y up), worked out
+// to the very pixel as SDL's renderer did it when it letterboxed the screen itself: in whole
+// logical pixels, through the window's points per output pixel.
+Vec2 SdlApp::FromSdl(int x, int y) const {
+  const Vec2 size = backend_->TargetSize();
+  int outW = 0, outH = 0, winW = 0, winH = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0 ||
+      settings_.logicalSize.x <= 0.0f) {
+    return {static_cast<float>(x), size.y - static_cast<float>(y)};
+  }
+  SDL_GetWindowSize(window_, &winW, &winH);
+  const float dpiX = static_cast<float>(winW) / static_cast<float>(outW);
+  const float dpiY = static_cast<float>(winH) / static_cast<float>(outH);
+  const LetterboxRect box = Letterbox({static_cast<float>(outW), static_cast<float>(outH)}, size);
+  const int lx = static_cast<int>((x - static_cast<int>(box.x * static_cast<double>(dpiX))) /
+                                  (box.scale * dpiX));
+  const int ly = static_cast<int>((y - static_cast<int>(box.y * static_cast<double>(dpiY))) /
+                                  (box.scale * dpiY));
+  return {static_cast<float>(lx), size.y - static_cast<float>(ly)};
+}
+
+// A finger's position (0..1 across the window, y down) on the logical screen (y up), as SDL's
+// renderer made it when it letterboxed the screen, but not held to the screen's edges.
+Vec2 SdlApp::FingerToLogical(float x, float y) const {
+  const Vec2 size = backend_->TargetSize();
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0 ||
+      settings_.logicalSize.x <= 0.0f) {
+    return {x * size.x, (1.0f - y) * size.y};
+  }
+  const float physicalW = static_cast<float>(outW), physicalH = static_cast<float>(outH);
+  const LetterboxRect box = Letterbox({physicalW, physicalH}, size);
+  const float fx = (x - static_cast<float>(box.x) / physicalW) /
+                   (static_cast<float>(box.width) / physicalW);
+  const float fy = (y - static_cast<float>(box.y) / physicalH) /
+                   (static_cast<float>(box.height) / physicalH);
+  return {fx * size.x, (1.0f - fy) * size.y};
+}
+
+void SdlApp::SetSafeInsets(float left, float right, float bottom, float top) {
+  safeInsets_ = {{std::max(0.0f, left), std::max(0.0f, bottom)},
+                 {std::max(0.0f, right), std::max(0.0f, top)}};
+}
+
+void SdlApp::UpdateVisibleScreen() {
+  VisibleScreen& seen = VisibleScreen::Of(*engine_);
+  seen.visible = backend_->VisibleArea();
+  seen.safe = {seen.visible.min + safeInsets_.min, seen.visible.max - safeInsets_.max};
+  if (seen.safe.max.x <= seen.safe.min.x || seen.safe.max.y <= seen.safe.min.y) {
+    seen.safe = seen.visible;
+  }
 }
 
 Result<std::unique_ptr<SdlApp>> SdlApp::Open(Engine& engine, SdlAppSettings settings) {
@@ -257,6 +305,7 @@ bool SdlApp::RunFrame(float dt) {
     if (settings_.onPointerEvent) settings_.onPointerEvent(p, frames_);
   }
   pending_.clear();
+  UpdateVisibleScreen();
   engine_->Step(dt);
   BackKey& back = BackKey::Of(*engine_);
   if (back.TakePress() || back.QuitRequested()) {
@@ -368,25 +417,23 @@ void SdlApp::Handle(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
       if (holder_ != Holder::kNone) return;
       holder_ = Holder::kMouse;
-      Queue(Kind::kDown, FromSdl(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      Queue(Kind::kDown, FromSdl(e.button.x, e.button.y));
       return;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || holder_ != Holder::kMouse) return;
-      Queue(Kind::kMove, FromSdl(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      Queue(Kind::kMove, FromSdl(e.motion.x, e.motion.y));
       return;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
       if (holder_ != Holder::kMouse) return;
       holder_ = Holder::kNone;
-      Queue(Kind::kUp, FromSdl(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      Queue(Kind::kUp, FromSdl(e.button.x, e.button.y));
       return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      // SDL's renderer has already made finger positions 0..1 across the letterboxed screen
-      // (clamped to its edges); only the scale to logical pixels is left.
-      const Vec2 size = backend_->TargetSize();
-      Vec2 logical{e.tfinger.x * size.x, (1.0f - e.tfinger.y) * size.y};
+      // Beside the screen a finger comes out beyond its edges: the interface reaches there.
+      const Vec2 logical = FingerToLogical(e.tfinger.x, e.tfinger.y);
       if (e.type == SDL_FINGERDOWN) {
         if (holder_ != Holder::kNone) return;
         holder_ = Holder::kTouch;

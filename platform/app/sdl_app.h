@@ -48,10 +48,11 @@ struct SdlAppSettings {
   /// The window's size at start, window pixels.
   int width = 405;
   int height = 720;
-  /// The screen's colour behind everything drawn.
+  /// The screen's colour behind everything drawn; it fills the whole window, beyond the
+  /// screen's edges too when the window's shape differs.
   Rgba background{0.0f, 0.0f, 0.0f, 1.0f};
-  /// The bars beside or above the screen when the window's shape differs.
-  Rgba letterbox{0.0f, 0.0f, 0.0f, 1.0f};
+  /// Bars of their own colour beside or above the screen instead (a tool's view).
+  std::optional<Rgba> letterbox{};
   /// Called with each pointer event as it is queued into the engine, and the number of the
   /// frame it lands in (counted from 0, the first frame the app runs): what --record writes.
   std::function<void(const PointerEvent&, std::uint64_t frame)> onPointerEvent{};
@@ -119,6 +120,9 @@ class SdlApp {
   UiSystem& Interface() { return ui_; }
   SdlRenderBackend& Backend() { return *backend_; }
   SDL_Window* Window() const { return window_; }
+  /// How far in from the window's left, right, bottom and top edges the part clear of a
+  /// phone's notch and rounded corners lies, logical screen pixels (none at first).
+  void SetSafeInsets(float left, float right, float bottom, float top);
 
  private:
   SdlApp(Engine& engine, SdlAppSettings settings);
@@ -132,8 +136,12 @@ class SdlApp {
   void WaitWhileAway();
   // Keeps the font choice and the first frames' text sizes for the next start, aside.
   void KeepForNextStart();
-  Vec2 FromSdl(float x, float y) const;
+  Vec2 FromSdl(int x, int y) const;
+  Vec2 FingerToLogical(float x, float y) const;
+  // Sets the engine's VisibleScreen from the window's size and the safe insets.
+  void UpdateVisibleScreen();
 
+  ScreenRect safeInsets_{{0.0f, 0.0f}, {0.0f, 0.0f}};  // left-bottom and right-top
   enum class Holder { kNone, kMouse, kTouch };
 
   Engine* engine_;

@@ -13,6 +13,14 @@ namespace platform {
 inline constexpr float kScreenWidth = 720.0f;
 inline constexpr float kScreenHeight = 1280.0f;
 
+/// A rectangle of pixels, y up (the logical screen's by default).
+struct ScreenRect {
+  Vec2 min{0.0f, 0.0f};
+  Vec2 max{kScreenWidth, kScreenHeight};
+  Vec2 Size() const { return {max.x - min.x, max.y - min.y}; }
+  bool operator==(const ScreenRect&) const = default;
+};
+
 struct PointerEvent {
   enum class Kind { kDown, kMove, kUp };
   Kind kind = Kind::kMove;

@@ -55,6 +55,19 @@ struct Camera {
   static Camera& Main(Engine& engine) { return engine.Service<Camera>(); }
 };
 
+/// What the player sees of the game, in logical screen pixels (y up). The screen itself, the
+/// play area, is always (0, 0) to (720, 1280); a window or a page of another shape shows more
+/// around it, where the background goes on and the interface's edges move out to. `safe` is
+/// the part clear of a phone's notch and rounded corners. The window sets it each frame; where
+/// nothing sets it (a headless run, a test) both are the screen.
+struct VisibleScreen {
+  ScreenRect visible;
+  ScreenRect safe;
+
+  /// The engine's (a service of the engine).
+  static VisibleScreen& Of(Engine& engine) { return engine.Service<VisibleScreen>(); }
+};
+
 /// Where the logical screen lands in a window: window pixels, origin top left, y down.
 struct LetterboxRect {
   int x = 0, y = 0, width = 0, height = 0;
@@ -96,6 +109,15 @@ inline Vec2 WindowToLogical(Vec2 windowPixel, Vec2 windowSize,
   LetterboxRect r = Letterbox(windowSize, logicalSize);
   if (r.width == 0) return {};
   return {(windowPixel.x - r.x) / r.scale, logicalSize.y - (windowPixel.y - r.y) / r.scale};
+}
+
+/// The whole of a window of `windowSize` pixels in logical screen pixels (y up): the screen
+/// letterboxed into it and the parts beside it.
+inline ScreenRect WindowInLogical(Vec2 windowSize, Vec2 logicalSize = {kScreenWidth, kScreenHeight}) {
+  LetterboxRect r = Letterbox(windowSize, logicalSize);
+  if (r.width == 0) return {{0.0f, 0.0f}, logicalSize};
+  return {{-r.x / r.scale, logicalSize.y - (windowSize.y - r.y) / r.scale},
+          {(windowSize.x - r.x) / r.scale, logicalSize.y + r.y / r.scale}};
 }
 
 /// A logical screen position (y up) as a window pixel (origin top left, y down).

@@ -12,6 +12,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/input/pointer_state.h"
 
 namespace platform {
 
@@ -27,6 +28,10 @@ class Drawable : public Component {
 
   /// Draws this in world space; called only while the object is active.
   virtual void Draw(Painter& painter) = 0;
+  /// Draws what this shows beyond the screen's edges, within `area` (target pixels, around
+  /// the target) but outside the target: a backdrop going on where a window of another shape
+  /// shows more than the screen. Nothing by default: the world is seen through the screen.
+  virtual void DrawBeyondScreen(Painter& painter, const ScreenRect& area) {}
 
  protected:
   explicit Drawable(int sortingOrder = 0) : sortingOrder_(sortingOrder) {}

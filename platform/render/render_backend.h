@@ -13,6 +13,7 @@
 
 #include "platform/files/result.h"
 #include "platform/image/image.h"
+#include "platform/input/pointer_state.h"
 #include "platform/math/math.h"
 #include "platform/render/texture.h"
 
@@ -41,7 +42,10 @@ class RenderBackend {
   virtual Vec2 TargetSize() const = 0;
   /// Pixels of output per target pixel (the window's letterbox scale; 1 off screen).
   virtual float OutputScale() const = 0;
-  /// Fills the target with `color` (a window's bars take the backend's letterbox colour).
+  /// What is drawn on, target pixels: the target itself, or on a window wider or taller than
+  /// the screen the whole window around it (drawing beyond the target's edges shows there).
+  virtual ScreenRect VisibleArea() const { return {{0.0f, 0.0f}, TargetSize()}; }
+  /// Fills the target with `color`; on a window, the whole window.
   virtual void Clear(Rgba color) = 0;
   /// Draws triangles of `vertices` by `indices`, textured unless `texture` is nullptr.
   virtual void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,

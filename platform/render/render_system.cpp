@@ -65,11 +65,32 @@ void RenderSystem::DrawPass(Engine& engine, const Camera& view, bool withOverlay
   });
   for (Drawable* d : order_) d->Draw(painter_);
   drawnLastPass_ = order_.size();
+  CoverBesideTheScreen();
 
   if (withOverlays) {
     for (size_t i = 0; i < overlays_.size(); ++i) overlays_[i]->DrawOverlay(engine, painter_);
   }
   painter_.Flush();
+}
+
+void RenderSystem::CoverBesideTheScreen() {
+  // The world is seen through the screen alone: a window of another shape shows the clear
+  // colour around it (the background going on), and only the interface reaches out there.
+  const ScreenRect area = backend_->VisibleArea();
+  const Vec2 size = painter_.TargetSize();
+  if (area.min.x >= 0.0f && area.min.y >= 0.0f && area.max.x <= size.x && area.max.y <= size.y) {
+    return;
+  }
+  auto cover = [&](Vec2 lo, Vec2 hi) {
+    if (hi.x <= lo.x || hi.y <= lo.y) return;
+    const Vec2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+    painter_.Quad(nullptr, corners, clearColor_.WithAlpha(1.0f));
+  };
+  cover(area.min, {0.0f, area.max.y});          // left
+  cover({size.x, area.min.y}, area.max);        // right
+  cover({0.0f, area.min.y}, {size.x, 0.0f});    // below
+  cover({0.0f, size.y}, {size.x, area.max.y});  // above
+  for (Drawable* d : order_) d->DrawBeyondScreen(painter_, area);
 }
 
 Result<Image> RenderSystem::RenderOffscreen(Engine& engine, int width, int height,

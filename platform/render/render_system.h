@@ -85,6 +85,8 @@ class RenderSystem : public FrameSystem {
 
  private:
   void DrawPass(Engine& engine, const Camera& view, bool withOverlays);
+  // Fills what a window shows beyond the screen's edges with the clear colour.
+  void CoverBesideTheScreen();
 
   RenderBackend* backend_;
   Painter painter_;

@@ -42,10 +42,7 @@ class SdlRenderTexture final : public RenderTexture {
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Vec2 logicalSize)
     : renderer_(renderer), logicalSize_(logicalSize) {
-  if (HasLogicalSize()) {
-    SDL_RenderSetLogicalSize(renderer_, static_cast<int>(logicalSize.x),
-                             static_cast<int>(logicalSize.y));
-  }
+  if (HasLogicalSize()) box_ = Letterbox(OutputSize(), logicalSize_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   scratch_.reserve(4096 + 256);
   software_ = RendererName() == "software";
@@ -118,7 +115,14 @@ float SdlRenderBackend::OutputScale() const {
   return box.width > 0 ? box.scale : 1.0f;
 }
 
+ScreenRect SdlRenderBackend::VisibleArea() const {
+  if (offscreen_ || !HasLogicalSize()) return {{0.0f, 0.0f}, TargetSize()};
+  return WindowInLogical(OutputSize(), logicalSize_);
+}
+
 void SdlRenderBackend::Clear(Rgba color) {
+  // A frame starts with a clear: the window's size is taken for the whole frame.
+  if (!offscreen_ && HasLogicalSize()) box_ = Letterbox(OutputSize(), logicalSize_);
   if (Keeping()) {
     // A clear starts the frame over: what was drawn before it is hidden anyway.
     frame_.Clear();
@@ -130,22 +134,20 @@ void SdlRenderBackend::Clear(Rgba color) {
 }
 
 void SdlRenderBackend::ClearNow(Rgba color) {
-  // With no bars (the window has the screen's shape) the screen is the whole output.
-  const Vec2 output = offscreen_ || !HasLogicalSize() ? Vec2{} : OutputSize();
-  const LetterboxRect box = Letterbox(output, logicalSize_);
-  const bool bars =
-      box.width != static_cast<int>(output.x) || box.height != static_cast<int>(output.y);
-  if (offscreen_ || !HasLogicalSize() || !bars) {
+  if (offscreen_ || !HasLogicalSize() || !letterbox_) {
     SetDrawColor(renderer_, color);
     SDL_RenderClear(renderer_);
     return;
   }
-  // Clearing takes the whole window, bars included; the screen is then filled within them.
-  SetDrawColor(renderer_, letterbox_.WithAlpha(1.0f));
+  // Bars of their own colour, then the screen filled within them.
+  SetDrawColor(renderer_, letterbox_->WithAlpha(1.0f));
   SDL_RenderClear(renderer_);
+  const Vec2 output = OutputSize();
+  const LetterboxRect box = Letterbox(output, logicalSize_);
+  const SDL_Rect screen{box.x, box.y, box.width, box.height};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SetDrawColor(renderer_, color);
-  SDL_RenderFillRect(renderer_, nullptr);
+  SDL_RenderFillRect(renderer_, &screen);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -194,10 +196,15 @@ void SdlRenderBackend::DropUnused() {
 
 void SdlRenderBackend::ConvertVertices(std::span<const Vertex> vertices, SDL_Vertex* out) const {
   const float height = TargetSize().y;
+  // On a window, target pixels are placed where the letterbox puts the screen, and scaled.
+  const bool placed = !offscreen_ && HasLogicalSize();
+  const float x0 = placed ? static_cast<float>(box_.x) : 0.0f;
+  const float y0 = placed ? static_cast<float>(box_.y) : 0.0f;
+  const float scale = placed ? box_.scale : 1.0f;
   for (size_t i = 0; i < vertices.size(); ++i) {
     const Vertex& v = vertices[i];
     SDL_Vertex& s = out[i];
-    s.position = {v.position.x, height - v.position.y};
+    s.position = {x0 + v.position.x * scale, y0 + (height - v.position.y) * scale};
     s.color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
     s.tex_coord = {v.uv.x, v.uv.y};
   }

@@ -1,7 +1,10 @@
 // The drawing backend on SDL's 2D renderer (hardware, or SDL's software renderer).
 //
-// On a window it sets the renderer's logical size to the 720 x 1280 screen, which SDL
-// letterboxes into the window (and into which it converts mouse positions). Textures are
+// On a window it draws the 720 x 1280 logical screen letterboxed into the window: the largest
+// rectangle of its shape in the middle. What is drawn beyond the screen's edges shows in the
+// rest of the window (VisibleArea), which a clear fills too, so a window of any shape is
+// filled edge to edge. Mouse and finger positions are the window's own (SdlApp converts
+// them with WindowToLogical). Textures are
 // uploaded on first use and again when their pixels change; the copy is dropped once the last
 // handle to the texture is gone. Off-screen targets are render-target textures.
 //
@@ -20,11 +23,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/input/pointer_state.h"
+#include "platform/render/camera.h"
 #include "platform/render/render_backend.h"
 
 struct SDL_Renderer;
@@ -59,8 +64,9 @@ class SdlRenderBackend final : public RenderBackend {
   /// builds the one every frame uses now, while the caller's helpers still work, rather than
   /// at the first frame. Nothing is shown: a frame starts with a clear. For a window's start.
   void PrepareDrawing();
-  /// Colour of the bars beside or above the letterboxed screen.
-  void SetLetterboxColor(Rgba color) {
+  /// Colour that a clear gives the window beside or above the letterboxed screen; without one
+  /// (the default) the clear's own colour fills the whole window.
+  void SetLetterboxColor(std::optional<Rgba> color) {
     letterbox_ = color;
     shownKnown_ = false;
   }
@@ -80,6 +86,7 @@ class SdlRenderBackend final : public RenderBackend {
 
   Vec2 TargetSize() const override;
   float OutputScale() const override;
+  ScreenRect VisibleArea() const override;
   void Clear(Rgba color) override;
   void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                      std::span<const int> indices) override;
@@ -139,7 +146,8 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_Surface* ownedSurface_ = nullptr;  // the software renderer's own, if any
   bool ownsRenderer_ = false;
   Vec2 logicalSize_;
-  Rgba letterbox_{0.0f, 0.0f, 0.0f, 1.0f};
+  std::optional<Rgba> letterbox_;
+  LetterboxRect box_;  // where the screen lies in the window, as of the frame's clear
   SDL_Texture* offscreen_ = nullptr;
   bool offscreenKept_ = false;  // a render texture's: EndOffscreen leaves it alone
   int offscreenWidth_ = 0, offscreenHeight_ = 0;

@@ -27,6 +27,9 @@ class Sprite : public Drawable {
     Rgba color{};
     int sortingOrder = 0;
     bool visible = true;
+    /// The scene's backdrop: unturned, it goes on beyond the screen's edges where a window
+    /// of another shape shows more, its edge pixels stretched out to the window's edges.
+    bool backdrop = false;
   };
 
   Sprite() : Sprite(Settings{}) {}
@@ -48,12 +51,14 @@ class Sprite : public Drawable {
   void WorldCorners(Vec2 (&corners)[4]) const;
 
   void Draw(Painter& painter) override;
+  void DrawBeyondScreen(Painter& painter, const ScreenRect& area) override;
 
  private:
   TexturePtr texture_;
   Vec2 size_;
   Rgba color_;
   bool visible_;
+  bool backdrop_;
 };
 
 }  // namespace platform

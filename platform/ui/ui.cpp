@@ -10,6 +10,14 @@
 #include "platform/ui/ui_view.h"
 
 namespace platform {
+namespace {
+// `r` cut to `bounds`; `bounds` itself where they do not meet.
+ScreenRect Within(const ScreenRect& r, const ScreenRect& bounds) {
+  ScreenRect c{{std::max(r.min.x, bounds.min.x), std::max(r.min.y, bounds.min.y)},
+               {std::min(r.max.x, bounds.max.x), std::min(r.max.y, bounds.max.y)}};
+  return c.max.x > c.min.x && c.max.y > c.min.y ? c : bounds;
+}
+}  // namespace
 
 bool Ui::IsModalRoot(const UiRect& rect) {
   return rect.Object().GetComponent<UiModalLayer>() != nullptr;
@@ -168,8 +176,9 @@ void UiSystem::OnInput(Engine& engine) {
   const PointerState& pointer = engine.Pointer();
   Ui& ui = Ui::Of(engine);
   ui.SettleSpent();
+  const UiCanvas canvas = UiCanvas::Of(engine);
   if (pointer.wentDown) {
-    UiButton* hit = ui.ButtonAt(pointer.position);
+    UiButton* hit = ui.ButtonAt(pointer.position, canvas);
     const bool takes = hit && ui.TakesPress(*hit);
     ui.selected_ = takes ? hit : nullptr;
     ui.pressed_ = ui.selected_;
@@ -180,14 +189,19 @@ void UiSystem::OnInput(Engine& engine) {
     UiButton* pressed = ui.pressed_;
     ui.pressed_ = nullptr;
     // Checked again: what began since the press (another view's click, a hold) wins.
-    if (pressed && ui.TakesPress(*pressed) && ui.ButtonAt(pointer.position) == pressed) {
+    if (pressed && ui.TakesPress(*pressed) && ui.ButtonAt(pointer.position, canvas) == pressed) {
       ui.Act(*pressed);
     }
   }
 }
 
 void UiSystem::DrawOverlay(Engine& engine, Painter& painter) {
-  const UiCanvas canvas = UiCanvas::ForTarget(painter.TargetSize());
+  // On a window that shows more than the screen, the interface is laid out on all of it.
+  const ScreenRect area = painter.Backend().VisibleArea();
+  const UiCanvas canvas =
+      area == ScreenRect{{0.0f, 0.0f}, painter.TargetSize()}
+          ? UiCanvas::ForTarget(painter.TargetSize())
+          : UiCanvas::Seen(area, Within(VisibleScreen::Of(engine).safe, area));
   const float pixelsPerUnit = PixelsPerUnit(painter.TargetSize(), painter.OutputScale());
   const Ui& ui = Ui::Of(engine);
   const float textScale = ui.TextScale();

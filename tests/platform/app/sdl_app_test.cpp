@@ -152,6 +152,47 @@ TEST_F(SdlAppTest, ATouchCountsOnceAndLandsRightInALetterboxedWindow) {
   EXPECT_NEAR(recorded[0].event.position.y, 170, 2);
 }
 
+TEST_F(SdlAppTest, AWindowOfAnotherShapeIsFilledAndPressesBesideTheScreenComeOutBeyondIt) {
+  Open(1000, 500);  // screen 281 x 500 in the middle, scale 0.390625, 359 pixels either side
+  app->RunFrame(1.0f / 60.0f);
+  const VisibleScreen& seen = VisibleScreen::Of(engine);
+  EXPECT_NEAR(seen.visible.min.x, -359 / 0.390625f, 0.01f);
+  EXPECT_NEAR(seen.visible.max.x, (1000 - 359) / 0.390625f, 0.01f);
+  EXPECT_NEAR(seen.visible.min.y, 0, 0.01f);
+  EXPECT_NEAR(seen.visible.max.y, 1280, 0.01f);
+  EXPECT_EQ(seen.safe, seen.visible);
+
+  // The whole window shows the background: no bars.
+  std::vector<std::uint8_t> pixels(1000 * 500 * 3);
+  ASSERT_EQ(SDL_RenderReadPixels(app->Backend().Renderer(), nullptr, SDL_PIXELFORMAT_RGB24,
+                                 pixels.data(), 1000 * 3),
+            0)
+      << SDL_GetError();
+  for (Vec2 at : {Vec2{2, 2}, Vec2{997, 497}, Vec2{100, 250}}) {
+    const std::uint8_t* p = &pixels[(static_cast<size_t>(at.y) * 1000 + at.x) * 3];
+    EXPECT_NEAR(p[0], 51, 2) << at.x << "," << at.y;
+    EXPECT_NEAR(p[2], 153, 2) << at.x << "," << at.y;
+  }
+  // The frame read back is still the screen itself.
+  auto frame = ReadBackFrame(engine);
+  ASSERT_TRUE(frame) << frame.Error();
+  EXPECT_EQ(frame.Value().width, 281);
+  EXPECT_EQ(frame.Value().height, 500);
+
+  // Inside the screen, in whole logical pixels as ever; beside it, beyond its edges.
+  Mouse(SDL_MOUSEBUTTONDOWN, {500, 100});
+  Mouse(SDL_MOUSEBUTTONUP, {500, 100});
+  Finger(SDL_FINGERDOWN, {20, 400});
+  Finger(SDL_FINGERUP, {990, 10});
+  app->RunFrame(1.0f / 60.0f);
+  ASSERT_EQ(recorded.size(), 4u);
+  EXPECT_EQ(recorded[0].event.position, (Vec2{360, 1280 - 256}));
+  // A finger, as SDL had it, across the screen's 281 pixels.
+  EXPECT_NEAR(recorded[2].event.position.x, (20 - 359) / 281.0f * 720, 0.01f);
+  EXPECT_NEAR(recorded[2].event.position.y, 1280 * (1 - 400 / 500.0f), 0.01f);
+  EXPECT_GT(recorded[3].event.position.x, 720 + 600);
+}
+
 TEST_F(SdlAppTest, MovesWhileHeldReachTheEngineOncePerFrame) {
   Open();
   Mouse(SDL_MOUSEBUTTONDOWN, {100, 100});

@@ -47,7 +47,7 @@ struct KnownScene : testing_support::Harness {
     auto made = SdlRenderBackend::CreateSoftware(width, height, logical);
     EXPECT_TRUE(made) << made.Error();
     backend = std::move(made.Value());
-    backend->SetLetterboxColor({0, 0, 0, 1});
+    backend->SetLetterboxColor(Rgba{0, 0, 0, 1});
     render = std::make_unique<RenderSystem>(*backend);
     render->SetClearColor(kGreen);
     render->Attach(engine);
@@ -86,6 +86,37 @@ TEST(SdlRenderBackend, TheFrameReadBackIsTheLetterboxedScreenAtOutputSize) {
   EXPECT_EQ(frame.Value().height, 128);
   ExpectNear(PixelAt(frame.Value(), 1, 1), {0, 255, 0}, "the screen starts past the bar");
   ExpectNear(PixelAt(frame.Value(), 36, 64), {255, 0, 0}, "middle");
+}
+
+TEST(SdlRenderBackend, BesideTheScreenAWiderWindowShowsTheBackdropGoingOnAndNoWorld) {
+  KnownScene s(144, 128);  // the screen 72 wide in the middle, 36 pixels either side
+  s.backend->SetLetterboxColor(std::nullopt);
+  EXPECT_NEAR(s.backend->VisibleArea().min.x, -360, 1e-3f);
+  EXPECT_NEAR(s.backend->VisibleArea().max.x, 1080, 1e-3f);
+  // A red square beyond the screen's right edge is not seen; a backdrop, yellow on its left
+  // column and magenta on its right, goes on outwards from each edge.
+  SceneObject& out = s.engine.CreateObject("out");
+  out.GetTransform().SetPosition({4, 0, 0});
+  out.AddComponent<Sprite>(Sprite::Settings{.size = {2, 2}, .color = kRed});
+  s.engine.CreateObject("backdrop").AddComponent<Sprite>(Sprite::Settings{
+      .texture = Texture::FromPixels(2, 1, {255, 255, 0, 255, 255, 0, 255, 255}),
+      .size = {2.0f * kHalfViewWidth, 2.0f * kHalfViewHeight},
+      .color = {1, 1, 1, 1},
+      .sortingOrder = -5,
+      .backdrop = true});
+  s.Step();
+  std::vector<std::uint8_t> pixels(144 * 128 * 3);
+  ASSERT_EQ(SDL_RenderReadPixels(s.backend->Renderer(), nullptr, SDL_PIXELFORMAT_RGB24,
+                                 pixels.data(), 144 * 3),
+            0);
+  auto at = [&](int x, int y) {
+    const std::uint8_t* p = &pixels[(static_cast<size_t>(y) * 144 + x) * 3];
+    return Rgb{p[0], p[1], p[2]};
+  };
+  ExpectNear(at(2, 64), {255, 255, 0}, "far left: the backdrop's left edge");
+  ExpectNear(at(141, 64), {255, 0, 255}, "far right: its right edge");
+  ExpectNear(at(36 + 72 + 14, 64), {255, 0, 255}, "where the red square would be");
+  ExpectNear(at(72, 64), {255, 0, 0}, "the middle: the screen's own square");
 }
 
 TEST(SdlRenderBackend, RendersOffscreenAtAnySizeAndTheResultEncodesAsPng) {
@@ -284,7 +315,7 @@ TEST(SdlRenderBackend, AKeptFrameIsDrawnAgainOnlyWhenItsPictureChanges) {
       {"the background's colour changed", [&] { s.render->SetClearColor(kBlue); }},
       {"the bars' colour changed",
        [&] {
-         s.backend->SetLetterboxColor({1, 1, 1, 1});
+         s.backend->SetLetterboxColor(Rgba{1, 1, 1, 1});
        }},
       {"the window lost its picture", [&] { s.backend->ForgetShownFrame(); }},
   };

@@ -117,6 +117,54 @@ TEST(UiLayout, ThroughTheLetterboxAButtonLandsWhereTheWindowShowsIt) {
               "1000x1000");
 }
 
+TEST(UiLayout, AWindowThatShowsMoreKeepsRectsOnTheScreenAndTheTopBarInItsSafeCorners) {
+  // A wide window showing 400 logical pixels either side of the screen and 100 below; the
+  // safe part keeps 50 from the left and 30 from the top.
+  const ScreenRect visible{{-400, -100}, {1120, 1280}};
+  const ScreenRect safe{{-350, -100}, {1120, 1250}};
+  const UiCanvas seen = UiCanvas::Seen(visible, safe);
+  testing_support::Harness h;
+  // Every placement the views rely on stays where it is on the screen.
+  for (const RectCase& c : kRects) {
+    SCOPED_TRACE(c.name);
+    auto& rect = h.engine.CreateObject(c.name).AddComponent<UiRect>(c.rect);
+    if (c.rect.anchorMin != c.rect.anchorMax) continue;  // stretched: below
+    ExpectPoint(rect.Placement(seen).Min(), c.min, "min");
+    ExpectPoint(rect.Placement(seen).Max(), c.max, "max");
+  }
+  // A view's backdrop covers the whole window; what is anchored in it keeps to the screen.
+  SceneObject& view = h.engine.CreateObject("view");
+  auto& backdrop = view.AddComponent<UiRect>(UiRect::Settings{.anchorMin = {0, 0},
+                                                              .anchorMax = {1, 1},
+                                                              .size = {0, 0}});
+  ExpectPoint(backdrop.Placement(seen).Min(), visible.min, "backdrop min");
+  ExpectPoint(backdrop.Placement(seen).Max(), visible.max, "backdrop max");
+  auto& inView = view.CreateChild("corner").AddComponent<UiRect>(kRects[6].rect);
+  ExpectPoint(inView.Placement(seen).Max(), {690, 1250}, "corner in the view");
+
+  // The top bar reaches out to the safe corners, and its buttons with it.
+  SceneObject& bar = view.CreateChild("bar");
+  auto& barRect = bar.AddComponent<UiRect>(UiRect::Settings{.anchorMin = {0, 1},
+                                                            .anchorMax = {1, 1},
+                                                            .size = {0, 100},
+                                                            .pivot = {0.5f, 1},
+                                                            .toVisibleScreen = true});
+  ExpectPoint(barRect.Placement(seen).Min(), {-350, 1150}, "bar min");
+  ExpectPoint(barRect.Placement(seen).Max(), {1120, 1250}, "bar max");
+  auto& pause = bar.CreateChild("pause").AddComponent<UiRect>(UiRect::Settings{
+      .anchorMin = {0, 1}, .anchorMax = {0, 1}, .anchoredPosition = {24, -5}, .size = {88, 88},
+      .pivot = {0, 1}});
+  ExpectPoint(pause.Placement(seen).Min(), {-350 + 24, 1250 - 5 - 88}, "pause");
+  auto& middle = bar.CreateChild("moves").AddComponent<UiRect>(UiRect::Settings{
+      .anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .size = {420, 76}, .pivot = {0.5f, 1}});
+  ExpectPoint(middle.Placement(seen).Center(), {(-350 + 1120) / 2.0f, 1250 - 38}, "moves");
+
+  // Where the window shows just the screen, the seen canvas is the screen's.
+  const UiCanvas plain = UiCanvas::Seen(ScreenRect{}, ScreenRect{});
+  ExpectPoint(pause.Placement(plain).Min(), {24, 1280 - 5 - 88}, "pause on the screen");
+  ExpectPoint(backdrop.Placement(plain).Max(), {720, 1280}, "backdrop on the screen");
+}
+
 TEST(UiLayout, ChildrenArePlacedInTheirParentAndTakeItsScale) {
   testing_support::Harness h;
   SceneObject& parent = h.engine.CreateObject("panel");
