@@ -271,7 +271,7 @@ void SimulatedAdNetwork::HideBanner(bool destroy) {
 
 bool SimulatedAdNetwork::BannerHolds(Vec2 screen) const {
   return bannerShown_ && bannerRect_ && bannerRect_->Object().ActiveInHierarchy() &&
-         bannerRect_->Placement().Contains(screen);
+         bannerRect_->Placement(UiCanvas::Of(GetEngine())).Contains(screen);
 }
 
 float SimulatedAdNetwork::TopInset() const {
