@@ -194,6 +194,15 @@ void FieldBackground::Draw(platform::Painter& painter) {
   painter.Quad(picture_.get(), target, {1.0f, 1.0f, 1.0f, 1.0f});
 }
 
+void FieldBackground::DrawBeyondScreen(platform::Painter& painter,
+                                       const platform::ScreenRect& area) {
+  if (!picture_) return;
+  const Vec2 centre = GetTransform().Position().XY();
+  const Vec2 half = size_ * 0.5f;
+  platform::DrawEdgesOutwards(painter, picture_.get(), painter.WorldToTarget(centre - half),
+                              painter.WorldToTarget(centre + half), area, {1.0f, 1.0f, 1.0f, 1.0f});
+}
+
 FieldBackground& AddFieldBackground(platform::Engine& engine, Vec2 size) {
   return engine.CreateObject("Background").AddComponent<FieldBackground>(size);
 }

@@ -113,6 +113,8 @@ class FieldBackground : public platform::Drawable {
   const platform::Texture* Picture() const { return picture_.get(); }
 
   void Draw(platform::Painter& painter) override;
+  /// Beyond the screen of a window of another shape, the picture's edges go on outwards.
+  void DrawBeyondScreen(platform::Painter& painter, const platform::ScreenRect& area) override;
 
  private:
   platform::Vec2 size_;

@@ -1,6 +1,7 @@
 #include "platform/render/painter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 namespace {
@@ -108,6 +109,56 @@ void Painter::Triangles(const Texture* texture, std::span<const Vertex> vertices
     box.max = {std::max(box.max.x, v.position.x), std::max(box.max.y, v.position.y)};
   }
   AddPiece(texture, firstVertex, firstIndex, box);
+}
+
+void DrawEdgesOutwards(Painter& painter, const Texture* texture, Vec2 lo, Vec2 hi,
+                       const ScreenRect& area, Rgba color) {
+  if (!(hi.x > lo.x && hi.y > lo.y)) return;
+  // Each point beyond the target shows the texture's pixel at the nearest point of the box:
+  // its edges and corners stretched outwards. Where a cell's coordinate stands still along an
+  // axis it spans the one edge texel instead, so that a renderer that copies an upright cell
+  // as a rectangle of the texture copies that texel (a rectangle no texel wide is nothing).
+  const Vec2 texels = texture ? Vec2{static_cast<float>(std::max(1, texture->Width())),
+                                     static_cast<float>(std::max(1, texture->Height()))}
+                              : Vec2{1.0f, 1.0f};
+  auto uv = [&](Vec2 p) {
+    return Vec2{(std::clamp(p.x, lo.x, hi.x) - lo.x) / (hi.x - lo.x),
+                (hi.y - std::clamp(p.y, lo.y, hi.y)) / (hi.y - lo.y)};
+  };
+  auto oneTexel = [](float& a, float& b, float count) {
+    if (a != b) return;
+    a = std::clamp(std::floor(a * count), 0.0f, count - 1.0f) / count;
+    b = a + 1.0f / count;
+  };
+  const Rgba stretched = color;
+  // Cells split where the box's edges cross, so that each maps its texture linearly.
+  auto cuts = [](float a, float b, float c1, float c2) {
+    std::vector<float> v{a};
+    for (float c : {c1, c2})
+      if (c > v.back() && c < b) v.push_back(c);
+    v.push_back(b);
+    return v;
+  };
+  auto fill = [&](Vec2 rlo, Vec2 rhi) {
+    if (!(rhi.x > rlo.x && rhi.y > rlo.y)) return;
+    const std::vector<float> xs = cuts(rlo.x, rhi.x, lo.x, hi.x);
+    const std::vector<float> ys = cuts(rlo.y, rhi.y, lo.y, hi.y);
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+      for (size_t j = 0; j + 1 < ys.size(); ++j) {
+        const Vec2 a{xs[i], ys[j]}, b{xs[i + 1], ys[j + 1]};
+        const Vec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
+        Vec2 uvA = uv({a.x, b.y}), uvB = uv({b.x, a.y});  // top left, bottom right
+        oneTexel(uvA.x, uvB.x, texels.x);
+        oneTexel(uvA.y, uvB.y, texels.y);
+        painter.Quad(texture, corners, stretched, uvA, uvB);
+      }
+    }
+  };
+  const Vec2 size = painter.TargetSize();
+  fill(area.min, {0.0f, area.max.y});
+  fill({size.x, area.min.y}, area.max);
+  fill({0.0f, area.min.y}, {size.x, 0.0f});
+  fill({0.0f, size.y}, {size.x, area.max.y});
 }
 
 }  // namespace platform

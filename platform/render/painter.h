@@ -77,4 +77,10 @@ class Painter {
   std::vector<int> sendIndices_;
 };
 
+/// Draws, within `area` but outside the target (target pixels), `texture` as a box from `lo`
+/// to `hi` would go on beyond the target's edges: each point shows the texture's pixel at the
+/// box's nearest point. How a backdrop fills a window wider or taller than the screen.
+void DrawEdgesOutwards(Painter& painter, const Texture* texture, Vec2 lo, Vec2 hi,
+                       const ScreenRect& area, Rgba color);
+
 }  // namespace platform
