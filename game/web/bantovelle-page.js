@@ -46,6 +46,23 @@ function bantovelleModule(canvas, status) {
     document.addEventListener(e, unlock, true);
   });
 
+  // A hidden page makes no sound: its frames stop, and so does the music, until it shows again.
+  var hushed = false;
+  document.addEventListener('visibilitychange', function () {
+    var sdl = module.SDL2;
+    var context = sdl && sdl.audioContext;
+    if (!context) return;
+    if (document.visibilityState === 'hidden') {
+      if (context.state === 'running') {
+        hushed = true;
+        context.suspend();
+      }
+    } else if (hushed) {
+      hushed = false;
+      context.resume();
+    }
+  });
+
   // No scrolling, zooming or the long-press menu over the game.
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });

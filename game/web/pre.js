@@ -18,7 +18,26 @@ Module['preRun'].push(function () {
   });
 });
 
-Module['storage'] = { syncing: false, queued: false, done: 0, failed: 0 };
+Module['storage'] = { syncing: false, queued: false, done: 0, failed: 0, storedNow: 0 };
+// One small file (the preferences) straight into the storage, in a transaction of its own
+// started now, during the game's frame: the saved level and the stars do not wait for the end
+// of the frame or for a sync under way. The entry is the one a sync would write.
+Module['storeNow'] = function (path) {
+  var s = Module['storage'];
+  var db = IDBFS.dbs[bantovelleSavedFolder];
+  if (!db || path.indexOf(bantovelleSavedFolder + '/') !== 0) return;
+  try {
+    var stat = FS.stat(path);
+    var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    tx.objectStore(IDBFS.DB_STORE_NAME).put(
+      { timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) }, path);
+    tx.oncomplete = function () { s.storedNow++; };
+    tx.onerror = function () { console.error('bantovelle: cannot save ' + path + ' to the browser storage', tx.error); };
+    if (tx.commit) tx.commit();
+  } catch (e) {
+    console.error('bantovelle: cannot save ' + path + ' to the browser storage', e);
+  }
+};
 Module['syncStorage'] = function (why) {
   var s = Module['storage'];
   if (s.syncing) {

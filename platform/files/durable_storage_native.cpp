@@ -3,7 +3,7 @@
 
 namespace platform::detail {
 
-void NoteFileWritten() {}
+void NoteFileWritten(const std::filesystem::path&, std::size_t) {}
 void SyncWrittenFiles() {}
 
 }  // namespace platform::detail

@@ -12,8 +12,14 @@ namespace {
 std::atomic<bool> g_written{false};
 }  // namespace
 
-void NoteFileWritten() {
+void NoteFileWritten(const std::filesystem::path& path, std::size_t bytes) {
   g_written = true;
+  if (bytes > kStoredAtOnceBytes) return;
+  EM_ASM(
+      {
+        if (Module.storeNow) Module.storeNow(UTF8ToString($0));
+      },
+      path.c_str());
 }
 
 void SyncWrittenFiles() {

@@ -175,7 +175,7 @@ Result<void> WriteFileAtomically(const fs::path& path, std::span<const std::uint
   if (int error = 0; !FsyncFolder(files, folder, error)) {
     return Fail("cannot flush the folder", folder, error);
   }
-  detail::NoteFileWritten();
+  detail::NoteFileWritten(path, bytes.size());
   return {};
 }
 

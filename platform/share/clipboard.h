@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,23 @@ namespace platform {
 class Clipboard {
  public:
   virtual ~Clipboard() = default;
-  /// Replaces the clipboard's content with `text` (UTF-8).
+  /// Replaces the clipboard's content with `text` (UTF-8). A failure is known at once; a
+  /// success may still be under way (the browser's clipboard answers later): see Outcome.
   virtual Result<void> SetText(const std::string& text) = 0;
+  /// How the last SetText ended: nothing while it is under way. At once where the clipboard
+  /// takes the text there and then.
+  virtual std::optional<Result<void>> Outcome() { return Result<void>{}; }
 };
 
-/// The system's clipboard through SDL (needs SDL's video to be running: the window's).
+/// The system's clipboard through SDL (needs SDL's video to be running: the window's); in the
+/// browser, the page's navigator.clipboard, whose answer comes in a later frame.
 class SdlClipboard final : public Clipboard {
  public:
   Result<void> SetText(const std::string& text) override;
+  std::optional<Result<void>> Outcome() override;
+
+ private:
+  int asked_ = 0;  // the browser's: number of the last text handed to the page
 };
 
 /// Writes nothing anywhere: keeps each text, and tells the listener when there is one.

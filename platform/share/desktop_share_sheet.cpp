@@ -213,8 +213,22 @@ void DesktopShareSheet::Close() {
 }
 
 void DesktopShareSheet::CopyText() {
-  if (auto copied = ClipboardOf(GetEngine()).SetText(text_); !copied) {
+  Clipboard& clipboard = ClipboardOf(GetEngine());
+  if (auto copied = clipboard.SetText(text_); !copied) {
     PrintNote("share: %s", copied.Error().c_str());
+    return;
+  }
+  copying_ = true;
+  ShowCopyOutcome();
+}
+
+void DesktopShareSheet::ShowCopyOutcome() {
+  if (!copying_) return;
+  std::optional<Result<void>> outcome = ClipboardOf(GetEngine()).Outcome();
+  if (!outcome) return;  // still under way: asked again next frame
+  copying_ = false;
+  if (!*outcome) {
+    PrintNote("share: %s", outcome->Error().c_str());
     return;
   }
   copyLabel_->SetText("Copied");

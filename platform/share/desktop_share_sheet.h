@@ -55,8 +55,11 @@ class DesktopShareSheet : public Component, public ShareSheet {
  protected:
   void OnCreated() override;
   void OnDestroyed() override;
+  void OnFrame() override { ShowCopyOutcome(); }
 
  private:
+  // Says "Copied" once the clipboard has the text (a browser's answers in a later frame).
+  void ShowCopyOutcome();
   void Pressed() {
     if (onButtonPressed) onButtonPressed();
   }
@@ -72,6 +75,7 @@ class DesktopShareSheet : public Component, public ShareSheet {
   SceneObject* openButton_ = nullptr;
   std::string text_;
   std::string imagePath_;
+  bool copying_ = false;
 };
 
 }  // namespace platform

@@ -11,4 +11,8 @@ Result<void> SdlClipboard::SetText(const std::string& text) {
   return {};
 }
 
+std::optional<Result<void>> SdlClipboard::Outcome() {
+  return Result<void>{};
+}
+
 }  // namespace platform
