@@ -25,7 +25,22 @@ struct BrowserLoop {
   int cssHeight = 0;
 };
 
-// Sizes the window (the canvas) to the page's box for it, which the page's style letterboxes.
+// The page's safe-area inset on one side (CSS pixels): the padding of its measuring element,
+// which the page's style sets from env(safe-area-inset-*).
+double SafeInset(int side) {
+  return EM_ASM_DOUBLE(
+      {
+        var el = document.getElementById('safe-area');
+        if (!el) return 0;
+        var s = getComputedStyle(el);
+        var v = $0 == 0 ? s.paddingLeft : $0 == 1 ? s.paddingRight : $0 == 2 ? s.paddingBottom : s.paddingTop;
+        return parseFloat(v) || 0;
+      },
+      side);
+}
+
+// Sizes the window (the canvas) to the page, which it fills, and tells the app how far in the
+// part clear of a notch lies.
 void FitCanvas(BrowserLoop& loop) {
   double w = 0.0, h = 0.0;
   if (emscripten_get_element_css_size("#canvas", &w, &h) != EMSCRIPTEN_RESULT_SUCCESS) return;
@@ -34,6 +49,14 @@ void FitCanvas(BrowserLoop& loop) {
   if (width == loop.cssWidth && height == loop.cssHeight) return;
   loop.cssWidth = width;
   loop.cssHeight = height;
+  // CSS pixels per logical pixel of the letterboxed screen.
+  const double scale = std::min(width / 720.0, height / 1280.0);
+  if (scale > 0.0) {
+    loop.app->SetSafeInsets(static_cast<float>(SafeInset(0) / scale),
+                            static_cast<float>(SafeInset(1) / scale),
+                            static_cast<float>(SafeInset(2) / scale),
+                            static_cast<float>(SafeInset(3) / scale));
+  }
   // With high-density drawing allowed, SDL makes the canvas's pixels this size times the
   // device's pixel ratio and keeps its style at this size.
   SDL_SetWindowSize(loop.app->Window(), width, height);

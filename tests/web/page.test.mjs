@@ -50,9 +50,8 @@ test('the page fits a phone held upright, sharp, with nothing to scroll or zoom;
       manifest: document.querySelector('link[rel=manifest]').href,
     };
   });
-  // Letterboxed: the full width of the phone, 9:16, centred.
-  assert.equal(shape.css[0], shape.view[0]);
-  assert.ok(Math.abs(shape.css[1] - shape.css[0] * 16 / 9) < 1, `canvas ${shape.css}`);
+  // The game fills the whole page.
+  assert.deepEqual(shape.css, shape.view);
   // Drawn in device pixels.
   assert.ok(Math.abs(shape.pixels[0] - shape.css[0] * shape.ratio) <= 1, `pixels ${shape.pixels}`);
   assert.ok(Math.abs(shape.pixels[1] - shape.css[1] * shape.ratio) <= 2, `pixels ${shape.pixels}`);

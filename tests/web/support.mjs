@@ -35,9 +35,11 @@ export function missingShot(n) {
   return { from, to: [from[0], from[1] - 0.25] };
 }
 
-/// Serves the built page on 127.0.0.1 at a free port; resolves to { url, close }.
-export async function servePage() {
+/// Serves the built page on 127.0.0.1 at a free port; resolves to { url, close }. While
+/// `slow.delayMs` is set, every answer waits that long first (a network that crawls).
+export async function servePage(slow = {}) {
   const server = createServer(async (req, res) => {
+    if (slow.delayMs) await new Promise((r) => setTimeout(r, slow.delayMs));
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(pageDir, name.endsWith('/') ? name + 'index.html' : name);
     if (!file.startsWith(pageDir + path.sep)) {
@@ -60,11 +62,11 @@ export async function servePage() {
 /// For the tests of one file: the page served and chromium started before them, both closed
 /// after them. The returned object's `url` and `browser` are set once the tests run.
 export function servePageToBrowser() {
-  const site = { url: '', browser: null };
+  const site = { url: '', browser: null, delayMs: 0 };
   let server;
   before(async () => {
     await mkdir(outDir, { recursive: true });
-    server = await servePage();
+    server = await servePage(site);
     site.url = server.url;
     site.browser = await launchBrowser();
   });
@@ -89,7 +91,7 @@ export function findChromium() {
 export async function launchBrowser() {
   const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--no-first-run', '--disable-quic', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
-    '--autoplay-policy=user-gesture-required'];
+    '--autoplay-policy=document-user-activation-required'];
   // Chromium's sandbox cannot start as root (CI here); everyone else keeps it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: findChromium(), headless: true, args });
@@ -156,9 +158,11 @@ export async function worldToPage(page, x, y) {
     const b = c.getBoundingClientRect();
     return { left: b.left, top: b.top, width: b.width, height: b.height };
   });
-  // The logical screen is 720 x 1280 and the canvas has its shape, so it fills the canvas.
-  const unitsWide = 10 * 720 / 1280;
-  return { x: r.left + (x / unitsWide + 0.5) * r.width, y: r.top + (0.5 - y / 10) * r.height };
+  // The canvas fills the page; the logical screen, 720 x 1280, is the largest rectangle of its
+  // shape in the middle of it.
+  const scale = Math.min(r.width / 720, r.height / 1280);
+  const left = r.left + (r.width - 720 * scale) / 2, top = r.top + (r.height - 1280 * scale) / 2;
+  return { x: left + (x * 128 + 360) * scale, y: top + (640 - y * 128) * scale };
 }
 
 /// A finger down at `from`, dragged to `to` in a few steps, then lifted (world units).
