@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/scenes/object_templates.h"
 #include "game/scenes/ui_parts.h"
 #include "game/views/first_time_views.h"
 #include "platform/render/shapes.h"
@@ -63,7 +64,7 @@ TutorialViewController& BuildTutorialView(SceneObject& playingView) {
     tutorial.dots.push_back(dot.GetComponent<UiRect>());
   }
   SceneObject& ball = UiChild(content, "Ball", At(tutorial.pressAt, {58, 58}));
-  Image(ball, kWhite, ShapeTexture(Shape::kCircle));
+  Image(ball, BallColor(), ShapeTexture(Shape::kCircle));  // the ball the player will place
   tutorial.ball = ball.GetComponent<UiRect>();
   SceneObject& ring = UiChild(content, "Ring", At(tutorial.pressAt, {100, 100}));
   Image(ring, kTouch, ShapeTexture(Shape::kRing));
