@@ -7,7 +7,9 @@
 # would wait, as the game does behind another window); after a second to settle, the user and system time of each process (every thread,
 # from /proc/PID/stat) over the same SECONDS of wall time gives its share of one core. Cases:
 #   home          the game's home screen, animated (the character, the play button's pulse)
-#   level         the game on a level that stands still (GAME_ARGS, default --level 1)
+#   level         the game on a level that stands still (GAME_ARGS, default --level 1), from a
+#                 data folder whose player has done the tutorial and seen every tip: on a fresh
+#                 folder level 1 shows the tutorial's hand, which moves for as long as it is up
 #   hidden        the same game with its window unmapped, which should cost close to nothing;
 #                 it must come back: its window is mapped again and it runs on to its limit
 #   editor        the level editor with a level open, nothing moving
@@ -102,6 +104,16 @@ if has home; then
 fi
 
 if has level || has hidden; then
+  # A player past the first minutes: no tutorial hand and no tip over the level.
+  cat >"$data/prefs.json" <<'PREFS'
+{
+  "ZENDRIX_TIP_SHOWN_moving": 1,
+  "ZENDRIX_TIP_SHOWN_obstacle": 1,
+  "ZENDRIX_TIP_SHOWN_scaling": 1,
+  "ZENDRIX_TIP_SHOWN_turning": 1,
+  "ZENDRIX_TUTORIAL_DONE": 1
+}
+PREFS
   # Long enough for every measure; it ends by itself, so that it must have come back.
   start_pair "$bin/bantovelle" --frames $(((4 + 3 * secs) * 60)) "${game_args[@]}"
   if has level; then
