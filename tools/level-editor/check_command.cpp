@@ -88,13 +88,8 @@ int RunCheckWarnings(const std::vector<std::string>& files, std::ostream& out, s
       status = 1;
       continue;
     }
-    const LevelData& data = level.Value();
     EditorScene scene(".");
-    scene.Manager().LayOut({.numberOfMoves = data.NumberOfMoves,
-                            .percentToCompleteLevel = data.PercentToCompleteLevel,
-                            .hint = data.HintData,
-                            .reflectObjects = data.ListReflectObjectData,
-                            .obstacles = data.ListObstacleData});
+    scene.Manager().LayOut(LayoutOf(level.Value()));
     for (const LayoutWarning& w : FindLayoutWarnings(scene.Manager())) {
       out << path << ": " << w.text << '\n';
       status = 1;

@@ -429,11 +429,7 @@ bool HintMarkerFits(const HintData& pose, const std::vector<std::vector<Vec2>>& 
 
 std::vector<std::vector<Vec2>> LevelOutlines(const LevelData& level) {
   EditorScene scene(".");
-  scene.Manager().LayOut({.numberOfMoves = level.NumberOfMoves,
-                          .percentToCompleteLevel = level.PercentToCompleteLevel,
-                          .hint = level.HintData,
-                          .reflectObjects = level.ListReflectObjectData,
-                          .obstacles = level.ListObstacleData});
+  scene.Manager().LayOut(LayoutOf(level));
   std::vector<std::vector<Vec2>> outlines;
   platform::Engine& engine = scene.Engine();
   for (const ReflectObjectController* r : engine.FindComponents<ReflectObjectController>()) {

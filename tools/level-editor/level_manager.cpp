@@ -148,6 +148,14 @@ Result<bool> LevelManager::IsLevelNullData(int levelNumber) const {
   return IsBlank(*text.Value());
 }
 
+SceneLayout LayoutOf(const LevelData& level) {
+  return SceneLayout{.numberOfMoves = level.NumberOfMoves,
+                     .percentToCompleteLevel = level.PercentToCompleteLevel,
+                     .hint = level.HintData,
+                     .reflectObjects = level.ListReflectObjectData,
+                     .obstacles = level.ListObstacleData};
+}
+
 SceneLayout LevelManager::ReadLayout() const {
   platform::Engine& engine = GetEngine();
   SceneLayout layout;
@@ -244,12 +252,7 @@ Result<SceneLayout> LevelManager::ReadLevelFile(int levelNumber) const {
       .isKnownReflectObjectID = [this](const std::string& id) { return ReflectTemplate(id); },
       .isKnownObstacleID = [this](const std::string& id) { return ObstacleTemplate(id); }};
   if (auto fault = CheckLevel(level.Value(), known)) return Failure{what + *fault};
-  const LevelData& l = level.Value();
-  return SceneLayout{.numberOfMoves = l.NumberOfMoves,
-                     .percentToCompleteLevel = l.PercentToCompleteLevel,
-                     .hint = l.HintData,
-                     .reflectObjects = l.ListReflectObjectData,
-                     .obstacles = l.ListObstacleData};
+  return LayoutOf(level.Value());
 }
 
 Result<void> LevelManager::LoadLevel(int levelNumber) {

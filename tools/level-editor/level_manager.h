@@ -52,6 +52,9 @@ struct SceneLayout {
   friend bool operator==(const SceneLayout&, const SceneLayout&) = default;
 };
 
+/// What the editor's scene lays out of a level read from its file.
+SceneLayout LayoutOf(const LevelData& level);
+
 class LevelManager : public platform::Component {
  public:
   /// Template of the hint marker.
