@@ -24,6 +24,7 @@
 #include "game/player/player_controller.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/object_templates.h"
+#include "platform/audio/audio.h"
 #include "platform/core/transform.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_render_backend.h"
@@ -38,15 +39,6 @@ namespace {
 
 using platform::Vec2;
 
-// Plays nothing and keeps nothing: the sound service's calls cost no allocation here.
-class NullAudio final : public platform::AudioBackend {
- public:
-  void Apply(const platform::AudioSource&, platform::AudioCall,
-             const platform::AudioClipPtr&) override {}
-  bool IsSounding(const platform::AudioSource&) const override { return false; }
-  std::string_view Name() const override { return "null"; }
-};
-
 std::filesystem::path StarterLevels() {
   const char* source = std::getenv("BANTOVELLE_SOURCE_DIR");
   return std::filesystem::path(source ? source : ".") / "tests" / "fixtures" / "starter";
@@ -55,7 +47,10 @@ std::filesystem::path StarterLevels() {
 struct HeldShot : testing_support::GameFixture {
   HitEffects* effects = nullptr;
 
-  HeldShot() : GameFixture(std::make_shared<NullAudio>()) {
+  // Sound that keeps no record of its calls, so that they cost no allocation here.
+  HeldShot()
+      : GameFixture(std::make_shared<platform::SilentAudioBackend>(
+            platform::SilentAudioBackend::Listener{}, /*keepRecords=*/false)) {
     platform::SetResourceRoot(h.engine, StarterLevels());
     scenes::SceneSettings settings = testing_support::TestSceneSettings();
     settings.testingLevel = 1;
